@@ -1,0 +1,30 @@
+# gunman_library(NAME DIR [DEPS ...]): one static library of every .cpp in DIR.
+function(gunman_library name dir)
+  file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+  if(NOT _src)
+    # A folder whose code has not been written yet still gives a library, so dependents link.
+    set(_src "${CMAKE_BINARY_DIR}/empty_${name}.cpp")
+    file(WRITE ${_src} "")
+  endif()
+  add_library(${name} STATIC ${_src})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  if(ARGN)
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  endif()
+endfunction()
+
+# gunman_test(NAME DIR [DEPS ...]): one GoogleTest program of every .cpp in tests/DIR, registered with CTest.
+function(gunman_test name dir)
+  file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp")
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(${name} ${_src})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  target_compile_definitions(${name} PRIVATE GUNMAN_SOURCE_CONTENT="${GUNMAN_SOURCE_CONTENT}"
+    GUNMAN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+endfunction()

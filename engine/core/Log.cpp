@@ -1,0 +1,121 @@
+#include "engine/core/Log.h"
+
+#include <mutex>
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+namespace gm {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::shared_ptr<spdlog::logger> console;
+    std::shared_ptr<spdlog::logger> file;
+    std::vector<std::pair<int, Log::Listener>> listeners;
+    int nextId = 1;
+    LogLevel consoleLevel = LogLevel::Info;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+spdlog::level::level_enum ToSpd(LogLevel level) {
+    switch (level) {
+    case LogLevel::Debug: return spdlog::level::debug;
+    case LogLevel::Info: return spdlog::level::info;
+    case LogLevel::Warning: return spdlog::level::warn;
+    case LogLevel::Error: return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+
+std::shared_ptr<spdlog::logger>& Console(LogState& s) {
+    if (!s.console) {
+        // Log lines go to stderr so that commands such as `prefs get` keep stdout for their answer.
+        s.console = spdlog::stderr_color_mt("gunman");
+        s.console->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+        s.console->set_level(spdlog::level::trace);
+    }
+    return s.console;
+}
+
+} // namespace
+
+void Log::Write(LogLevel level, std::string_view message) {
+    auto& s = State();
+    std::vector<Listener> toCall;
+    {
+        std::lock_guard lock(s.mutex);
+        if (level >= s.consoleLevel) Console(s)->log(ToSpd(level), "{}", message);
+        if (s.file) s.file->log(ToSpd(level), "{}", message);
+        for (auto& [id, fn] : s.listeners) toCall.push_back(fn);
+    }
+    for (auto& fn : toCall) fn(level, message);
+}
+
+void Log::SetConsoleLevel(LogLevel level) {
+    std::lock_guard lock(State().mutex);
+    State().consoleLevel = level;
+}
+
+void Log::SetFile(const std::string& path) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file) {
+        spdlog::drop(s.file->name());
+        s.file.reset();
+    }
+    if (path.empty()) return;
+    try {
+        s.file = spdlog::basic_logger_mt("gunman-file", path);
+        s.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+        s.file->set_level(spdlog::level::trace);
+        s.file->flush_on(spdlog::level::warn);
+    } catch (const spdlog::spdlog_ex& e) {
+        Console(s)->error("cannot open log file {}: {}", path, e.what());
+    }
+}
+
+int Log::AddListener(Listener listener) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    int id = s.nextId++;
+    s.listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Log::RemoveListener(int id) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.listeners, [id](auto& p) { return p.first == id; });
+}
+
+LogCapture::LogCapture() {
+    id_ = Log::AddListener([this](LogLevel level, std::string_view message) {
+        lines_.emplace_back(level, std::string(message));
+    });
+}
+
+LogCapture::~LogCapture() { Log::RemoveListener(id_); }
+
+bool LogCapture::Contains(std::string_view text) const { return CountContaining(text) > 0; }
+
+bool LogCapture::HasLine(std::string_view line) const { return Count(line) > 0; }
+
+int LogCapture::Count(std::string_view line) const {
+    int n = 0;
+    for (auto& [level, l] : lines_) n += (l == line);
+    return n;
+}
+
+int LogCapture::CountContaining(std::string_view text) const {
+    int n = 0;
+    for (auto& [level, l] : lines_) n += (l.find(text) != std::string::npos);
+    return n;
+}
+
+} // namespace gm

@@ -1,0 +1,59 @@
+#pragma once
+// The engine's logger. Game texts pass through unchanged: Log::Info("Wave: 1") prints exactly that
+// message, so tests and players read the same lines the game writes.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace gm {
+
+enum class LogLevel { Debug, Info, Warning, Error };
+
+class Log {
+public:
+    static void Debug(std::string_view message) { Write(LogLevel::Debug, message); }
+    static void Info(std::string_view message) { Write(LogLevel::Info, message); }
+    static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+    static void Error(std::string_view message) { Write(LogLevel::Error, message); }
+
+    template <class... A> static void Debugf(fmt::format_string<A...> f, A&&... a) { Debug(fmt::format(f, std::forward<A>(a)...)); }
+    template <class... A> static void Infof(fmt::format_string<A...> f, A&&... a) { Info(fmt::format(f, std::forward<A>(a)...)); }
+    template <class... A> static void Warningf(fmt::format_string<A...> f, A&&... a) { Warning(fmt::format(f, std::forward<A>(a)...)); }
+    template <class... A> static void Errorf(fmt::format_string<A...> f, A&&... a) { Error(fmt::format(f, std::forward<A>(a)...)); }
+
+    static void Write(LogLevel level, std::string_view message);
+
+    // Lines below this level are not printed (they still reach listeners).
+    static void SetConsoleLevel(LogLevel level);
+    // Also write every line to this file (appending); empty closes it.
+    static void SetFile(const std::string& path);
+
+    using Listener = std::function<void(LogLevel, std::string_view)>;
+    static int AddListener(Listener listener);
+    static void RemoveListener(int id);
+};
+
+// Records every line written while it lives; tests use it to check the game's log texts.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    bool Contains(std::string_view text) const;          // some line contains text
+    bool HasLine(std::string_view line) const;           // some line equals line
+    int Count(std::string_view line) const;              // lines equal to line
+    int CountContaining(std::string_view text) const;
+    const std::vector<std::pair<LogLevel, std::string>>& Lines() const { return lines_; }
+    void Clear() { lines_.clear(); }
+
+private:
+    int id_;
+    std::vector<std::pair<LogLevel, std::string>> lines_;
+};
+
+} // namespace gm

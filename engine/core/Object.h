@@ -1,0 +1,44 @@
+#pragma once
+// Everything a scene owns (game objects and components) is an Object with a generational handle.
+// A handle outlives its object safely: once the object is gone the handle resolves to null.
+#include <cstdint>
+#include <string>
+
+namespace gm {
+
+struct ObjectId {
+    uint32_t index = 0;
+    uint32_t generation = 0;  // 0 never names a live object
+    bool operator==(const ObjectId&) const = default;
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    ObjectId Handle() const { return id_; }
+    // The live object behind a handle, or null once it has been destroyed.
+    static Object* Resolve(ObjectId id);
+    static size_t LiveCount();
+
+private:
+    ObjectId id_;
+};
+
+// Thrown (after an error line in the log) when game code dereferences a Ref whose object is gone.
+// The frame loop catches it at the component boundary, so a stale handle never crashes the game.
+class DeadReferenceError : public std::exception {
+public:
+    explicit DeadReferenceError(std::string what) : what_(std::move(what)) {}
+    const char* what() const noexcept override { return what_.c_str(); }
+
+private:
+    std::string what_;
+};
+
+[[noreturn]] void ThrowDeadReference(const char* typeName);
+
+} // namespace gm

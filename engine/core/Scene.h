@@ -1,0 +1,155 @@
+#pragma once
+// The world of game objects and the frame loop that drives them. One Scene instance holds the loaded
+// scene's objects and the persistent (DontDestroyOnLoad) ones; a scene switch replaces the former.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneService.h"
+
+namespace gm {
+
+class Scene {
+public:
+    explicit Scene(std::string name = "");
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene that Instantiate, Find and the singletons use.
+    static Scene* Active();
+    static void SetActive(Scene* scene);
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    // A new, live game object (active, its lifecycle runs as components are added).
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // The loader's form: the object and its components stay dormant until FinishCreation.
+    GameObject* CreateDormant(std::string name, Transform* parent, bool activeSelf);
+    // Runs the creation steps of a dormant subtree, depth-first in child order.
+    void FinishCreation(GameObject& root);
+
+    // Deferred to the end of the frame (or until delay seconds of game time have passed).
+    void Destroy(Object* object, float delay = 0);
+    void DestroyImmediate(Object* object);
+    void DontDestroyOnLoad(GameObject& object);
+
+    // One frame: input, fixed steps, Starts, Updates, routines, tweens, LateUpdates, main-thread
+    // queue, render, end-of-frame routines, deferred destroys, a requested scene switch.
+    void Tick(float deltaTime, const std::function<void()>& render = {});
+
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_) {
+            if (o->destroying_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_) {
+            if (o->destroying_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            for (auto& c : o->components_)
+                if (!c->destroying_)
+                    if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+        return out;
+    }
+    // By name (first active root-or-child with that name), or by a path from a root ("/Canvas/Hud").
+    GameObject* Find(std::string_view nameOrPath) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    std::vector<GameObject*> RootObjects() const;
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // A service of type S, made on first use.
+    template <class S> S& Service() {
+        auto it = services_.find(std::type_index(typeid(S)));
+        if (it != services_.end()) return static_cast<S&>(*it->second);
+        auto s = std::make_unique<S>(*this);
+        S& ref = *s;
+        services_.emplace(std::type_index(typeid(S)), std::move(s));
+        serviceOrder_.push_back(&ref);
+        return ref;
+    }
+    template <class S> S* FindService() const {
+        auto it = services_.find(std::type_index(typeid(S)));
+        return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+
+    // Scene switching, applied at the end of the frame by the scene manager's loader.
+    void RequestSwitch(std::string sceneName);
+    const std::string& pendingSwitch() const { return pendingSwitch_; }
+    // Destroys every object not marked DontDestroyOnLoad (with their OnDisable/OnDestroy).
+    void UnloadSceneObjects();
+
+    // Broadcast to every live component.
+    void SendApplicationPause(bool paused);
+
+    // Used by GameObject and Component.
+    void OnComponentAdded(Component& c);
+    void SetComponentEnabled(Component& c, bool enabled);
+    void SetObjectActive(GameObject& o, bool active);
+    void OnParentChanged(GameObject& o);
+    static void Guard(const char* what, Component& c, const std::function<void()>& fn);
+
+    float fixedAccumulator() const { return fixedAccumulator_; }
+
+private:
+    enum Step { StepUpdate = 0, StepLate = 1, StepFixed = 2 };
+    struct StepList {
+        std::vector<Component*> items;
+        size_t holes = 0;
+    };
+    struct PendingDestroy {
+        ObjectId id;
+        float dueTime;
+    };
+
+    void Activate(Component& c);    // Awake (once), OnEnable, steps, queued Start
+    void Deactivate(Component& c);  // OnDisable, steps off
+    void RefreshHierarchy(GameObject& o);
+    void CollectSubtree(GameObject& o, std::vector<ObjectId>& out) const;
+    void AddStep(Component& c, int step);
+    void RemoveStep(Component& c, int step);
+    void RunSteps(int step);
+    void CompactSteps(int step);
+    void RunPhase(ScenePhase phase);
+    void RunPendingStarts();
+    void DestroyNow(Object* object);
+    void DestroyObjectNow(GameObject& o);
+    void DestroyComponentNow(Component& c);
+    void ProcessDestroys(bool all);
+    void ApplySwitch();
+
+    std::string name_;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    StepList steps_[3];
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<PendingDestroy> pendingDestroys_;
+    std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
+    std::vector<SceneService*> serviceOrder_;
+    std::string pendingSwitch_;
+    float fixedAccumulator_ = 0;
+    uint64_t nextCreationIndex_ = 1;
+    int iterating_ = 0;
+};
+
+// Shorthands that act on the active scene.
+GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+void Destroy(Object* object, float delay = 0);
+template <class T> void Destroy(const Ref<T>& ref, float delay = 0) { Destroy(static_cast<Object*>(ref.Get()), delay); }
+void DontDestroyOnLoad(GameObject& object);
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
+    Scene* s = Scene::Active();
+    return s ? s->FindObjectOfType<T>(includeInactive) : nullptr;
+}
+
+} // namespace gm

@@ -1,0 +1,39 @@
+#include "engine/core/Time.h"
+
+#include <chrono>
+
+namespace gm {
+namespace {
+const auto startup = std::chrono::steady_clock::now();
+}
+
+double Time::realtimeSinceStartup() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - startup).count();
+}
+
+void Time::BeginFrame(float unscaledDelta) {
+    if (unscaledDelta < 0) unscaledDelta = 0;
+    unscaledDeltaTime_ = unscaledDelta;
+    unscaledTime_ += unscaledDelta;
+    deltaTime_ = unscaledDelta * timeScale_;
+    time_ += deltaTime_;
+    ++frameCount_;
+}
+
+void Time::BeginFixedStep() {
+    inFixed_ = true;
+    fixedTime_ += fixedDeltaTime_;
+}
+
+void Time::EndFixedStep() { inFixed_ = false; }
+
+void Time::Reset() {
+    time_ = deltaTime_ = unscaledTime_ = unscaledDeltaTime_ = 0;
+    fixedTime_ = 0;
+    fixedDeltaTime_ = 0.02f;
+    timeScale_ = 1;
+    frameCount_ = 0;
+    inFixed_ = false;
+}
+
+} // namespace gm

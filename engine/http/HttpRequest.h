@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gm {
+
+enum class HttpMethod : std::int32_t { Get, Post };
+
+struct HttpRequest {
+    HttpMethod method = HttpMethod::Get;
+    std::string url;
+    std::vector<std::string> headers; // "Name: value"
+    std::string body;                 // raw bytes
+
+    static HttpRequest Get(std::string url);
+    static HttpRequest Post(std::string url);
+    // The text, escaped like a form field, as "application/x-www-form-urlencoded"; empty text sends
+    // no body at all.
+    static HttpRequest PostForm(std::string url, std::string_view text);
+    static HttpRequest PostBytes(std::string url, std::string bytes, std::vector<std::string> headers);
+
+    // Form escaping: letters, digits and "*-._" stay, a space becomes "+", every other byte %XX.
+    static std::string FormEscape(std::string_view text);
+};
+
+} // namespace gm

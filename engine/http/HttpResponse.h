@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace gm {
+
+struct HttpResponse {
+    long status = 0;        // 0 when no HTTP answer arrived (and for file://)
+    std::string body;
+    std::string error;      // curl's message, or the status line of an HTTP error
+    bool transferred = false; // the transport finished without error
+
+    bool ok() const { return transferred && (status == 0 || (status >= 200 && status < 300)); }
+
+    static HttpResponse Failure(std::string error);
+    // A finished HTTP exchange; a status outside 2xx becomes an error that reads like its status line.
+    static HttpResponse FromHttp(long status, std::string_view statusLine, std::string body);
+    // A finished transfer of a scheme without HTTP statuses (file://).
+    static HttpResponse FromTransfer(long status, std::string body);
+
+    // The status line as the server sent it, with a standard reason phrase when it sent none.
+    static std::string StatusError(long status, std::string_view statusLine);
+};
+
+} // namespace gm

@@ -1,0 +1,157 @@
+#include "engine/http/HttpWorker.h"
+
+#include <strings.h>
+
+#include <mutex>
+
+#include "engine/core/Log.h"
+
+namespace gm {
+namespace {
+
+size_t AppendBody(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+// Keeps the last status line: an interim "100 Continue" comes before the real one.
+size_t KeepStatusLine(char* data, size_t size, size_t count, void* user) {
+    std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) *static_cast<std::string*>(user) = line;
+    return size * count;
+}
+
+bool HasHeader(const std::vector<std::string>& headers, std::string_view name) {
+    for (const auto& h : headers) {
+        if (h.size() > name.size() && h[name.size()] == ':' && strncasecmp(h.data(), name.data(), name.size()) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+HttpWorker::Transfer::~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
+}
+
+HttpWorker::HttpWorker(Finished onFinished) : onFinished_(std::move(onFinished)) {
+    static std::once_flag globalInit;
+    std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    multi_ = curl_multi_init();
+    if (!multi_) {
+        Log::Error("http: could not create the transfer handle; every request will fail");
+        return;
+    }
+    thread_ = std::thread([this] { Run(); });
+}
+
+HttpWorker::~HttpWorker() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    if (!multi_) return;
+    curl_multi_wakeup(multi_);
+    thread_.join();
+    for (auto& [easy, transfer] : transfers_) curl_multi_remove_handle(multi_, easy);
+    transfers_.clear();
+    curl_multi_cleanup(multi_);
+}
+
+void HttpWorker::Add(std::uint64_t id, HttpRequest request, HttpSettings settings) {
+    if (!multi_) {
+        onFinished_(id, HttpResponse::Failure("http: could not start the request"));
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        inbox_.push_back(Job{id, std::move(request), settings});
+    }
+    curl_multi_wakeup(multi_);
+}
+
+void HttpWorker::Run() {
+    std::vector<Job> jobs;
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return;
+            jobs.swap(inbox_);
+        }
+        for (auto& job : jobs) Begin(std::move(job));
+        jobs.clear();
+
+        int running = 0;
+        curl_multi_perform(multi_, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+            if (msg->msg == CURLMSG_DONE) Finish(msg->easy_handle, msg->data.result);
+        }
+        // Wakes early for new work or shutdown, and for curl's own time-outs.
+        curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    }
+}
+
+void HttpWorker::Begin(Job job) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->id = job.id;
+    transfer->request = std::move(job.request);
+    transfer->easy = curl_easy_init();
+    CURL* easy = transfer->easy;
+    if (!easy) {
+        onFinished_(job.id, HttpResponse::Failure("http: could not start the request"));
+        return;
+    }
+    const HttpRequest& request = transfer->request;
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job.settings.connectTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.settings.totalTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, KeepStatusLine);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer->statusLine);
+    for (const auto& header : request.headers) transfer->headers = curl_slist_append(transfer->headers, header.c_str());
+    if (request.method == HttpMethod::Post) {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+        // curl would label every post as a form; only the request's own headers say what the body is.
+        if (!HasHeader(request.headers, "Content-Type"))
+            transfer->headers = curl_slist_append(transfer->headers, "Content-Type:");
+    }
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+
+    if (CURLMcode code = curl_multi_add_handle(multi_, easy); code != CURLM_OK) {
+        onFinished_(job.id, HttpResponse::Failure(curl_multi_strerror(code)));
+        return;
+    }
+    transfers_.emplace(easy, std::move(transfer));
+}
+
+void HttpWorker::Finish(CURL* easy, CURLcode result) {
+    auto it = transfers_.find(easy);
+    curl_multi_remove_handle(multi_, easy);
+    if (it == transfers_.end()) return;
+    std::unique_ptr<Transfer> transfer = std::move(it->second);
+    transfers_.erase(it);
+
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    HttpResponse response;
+    if (result != CURLE_OK) {
+        response = HttpResponse::Failure(curl_easy_strerror(result));
+        response.status = status;
+    } else {
+        const char* scheme = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_SCHEME, &scheme);
+        bool http = scheme && (strcasecmp(scheme, "http") == 0 || strcasecmp(scheme, "https") == 0);
+        response = http ? HttpResponse::FromHttp(status, transfer->statusLine, std::move(transfer->body))
+                        : HttpResponse::FromTransfer(status, std::move(transfer->body));
+    }
+    onFinished_(transfer->id, std::move(response));
+}
+
+} // namespace gm

@@ -1,0 +1,61 @@
+#pragma once
+// The HTTP client's worker thread: runs every transfer through one curl multi handle.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include <curl/curl.h>
+
+#include "engine/http/HttpRequest.h"
+#include "engine/http/HttpResponse.h"
+#include "engine/http/HttpSettings.h"
+
+namespace gm {
+
+class HttpWorker {
+public:
+    // Called on the worker thread once per request.
+    using Finished = std::function<void(std::uint64_t id, HttpResponse response)>;
+
+    explicit HttpWorker(Finished onFinished);
+    // Joins the thread; transfers still running are abandoned without a report.
+    ~HttpWorker();
+    HttpWorker(const HttpWorker&) = delete;
+    HttpWorker& operator=(const HttpWorker&) = delete;
+
+    void Add(std::uint64_t id, HttpRequest request, HttpSettings settings);
+
+private:
+    struct Job {
+        std::uint64_t id;
+        HttpRequest request;
+        HttpSettings settings;
+    };
+    struct Transfer {
+        std::uint64_t id = 0;
+        HttpRequest request; // owns the body curl sends from
+        CURL* easy = nullptr;
+        curl_slist* headers = nullptr;
+        std::string body;
+        std::string statusLine;
+        ~Transfer();
+    };
+
+    void Run();
+    void Begin(Job job);
+    void Finish(CURL* easy, CURLcode result);
+
+    Finished onFinished_;
+    CURLM* multi_ = nullptr;
+    std::mutex mutex_;
+    std::vector<Job> inbox_;
+    bool stopping_ = false;
+    std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers_; // worker thread only
+    std::thread thread_;
+};
+
+} // namespace gm

@@ -1,0 +1,50 @@
+#pragma once
+// Saved values by key: integers, floats and strings. Every write is committed when the call returns.
+// Implementations are safe to call from any thread.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gm {
+
+enum class PrefType { Int, Float, String };
+
+// "int", "float", "string": the names `gunman prefs list` prints.
+constexpr std::string_view PrefTypeName(PrefType type) {
+    switch (type) {
+    case PrefType::Int: return "int";
+    case PrefType::Float: return "float";
+    case PrefType::String: return "string";
+    }
+    return "int";
+}
+
+struct PrefEntry {
+    std::string key;
+    PrefType type = PrefType::Int;
+    long long intValue = 0;   // Int
+    double floatValue = 0;    // Float (holds a float's value exactly)
+    std::string stringValue;  // String
+};
+
+class PreferenceStore {
+public:
+    virtual ~PreferenceStore() = default;
+
+    // A key that holds another type reads as the default.
+    virtual int GetInt(std::string_view key, int defaultValue) = 0;
+    virtual float GetFloat(std::string_view key, float defaultValue) = 0;
+    virtual std::string GetString(std::string_view key, std::string_view defaultValue) = 0;
+    virtual void SetInt(std::string_view key, int value) = 0;
+    virtual void SetFloat(std::string_view key, float value) = 0;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+    virtual bool HasKey(std::string_view key) = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+    virtual void DeleteAll() = 0;
+
+    virtual std::optional<PrefEntry> Get(std::string_view key) = 0;
+    virtual std::vector<PrefEntry> All() = 0;  // sorted by key (byte order)
+};
+
+} // namespace gm

@@ -1,0 +1,377 @@
+#include "engine/prefs/SqlitePreferenceStore.h"
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include <sqlite3.h>
+
+#include "engine/core/Log.h"
+
+namespace gm {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;  // the game and `gunman prefs` may write at the same moment
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
+    " value"
+    ") WITHOUT ROWID";
+
+constexpr std::string_view kInt = "int";
+constexpr std::string_view kFloat = "float";
+constexpr std::string_view kString = "string";
+
+std::string_view ColumnText(sqlite3_stmt* stmt, int column) {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    if (!text) return {};
+    return {text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))};
+}
+
+void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    // An empty view may carry a null pointer, which SQLite would store as NULL rather than ''.
+    sqlite3_bind_text(stmt, index, text.data() ? text.data() : "", static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+// Errors that say the file itself is bad (or not ours), so that moving it aside is the cure.
+bool IsUnusableFile(int rc, const std::string& file) {
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+        return true;
+    case SQLITE_CANTOPEN: {
+        std::error_code ec;
+        return fs::exists(file, ec);
+    }
+    default:
+        return false;
+    }
+}
+
+std::string UtcStamp() {
+    auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+// Renames the store file and its side files to "<path>.corrupt-<time>[-n]"; they are kept, never deleted.
+bool MoveAside(const std::string& path, std::string& aside, std::string& error) {
+    std::error_code ec;
+    std::string base = path + ".corrupt-" + UtcStamp();
+    aside = base;
+    for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n) aside = base + "-" + std::to_string(n);
+
+    bool moved = false;
+    if (fs::exists(fs::symlink_status(path, ec))) {
+        fs::rename(path, aside, ec);
+        if (ec) {
+            error = ec.message();
+            return false;
+        }
+        moved = true;
+    }
+    for (const char* suffix : kSideFiles) {
+        std::string side = path + suffix;
+        if (!fs::exists(fs::symlink_status(side, ec))) continue;
+        fs::rename(side, aside + suffix, ec);
+        if (ec) {
+            error = fmt::format("{}: {}", side, ec.message());
+            return false;
+        }
+        moved = true;
+    }
+    if (!moved) error = "no file to move";
+    return moved;
+}
+
+} // namespace
+
+std::shared_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::string& path) {
+    std::shared_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(path));
+    std::error_code ec;
+    fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+
+    std::string error;
+    OpenResult result = store->TryOpen(path, error);
+    if (result == OpenResult::Ok) return store;
+
+    if (result == OpenResult::Unusable) {
+        std::string aside, moveError;
+        if (MoveAside(path, aside, moveError)) {
+            Log::Errorf("Preference store {} is corrupt or unreadable ({}); moved it aside to {} and started a fresh store",
+                        path, error, aside);
+            result = store->TryOpen(path, error);
+            if (result == OpenResult::Ok) return store;
+        } else {
+            Log::Errorf("Preference store {} is corrupt or unreadable ({}) and could not be moved aside ({})", path,
+                        error, moveError);
+        }
+    }
+
+    Log::Errorf("Cannot open preference store {} ({}); saved values are kept in memory for this run only", path, error);
+    store->persistent_ = false;
+    std::string memoryError;
+    if (store->TryOpen(":memory:", memoryError) != OpenResult::Ok)
+        Log::Errorf("Cannot open an in-memory preference store ({}); values will not be kept", memoryError);
+    return store;
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
+
+void SqlitePreferenceStore::Close() {
+    for (sqlite3_stmt** stmt : {&select_, &has_, &upsert_, &delete_, &deleteAll_, &all_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(const std::string& file, std::string& error) {
+    Close();
+    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    auto fail = [&](int code, std::string_view step, bool schemaStep = false) {
+        error = fmt::format("{}: {}", step, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+        bool unusable = IsUnusableFile(code, file) || (schemaStep && (code & 0xff) == SQLITE_ERROR);
+        Close();
+        return unusable ? OpenResult::Unusable : OpenResult::Unavailable;
+    };
+    if (rc != SQLITE_OK) return fail(rc, "open");
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+    // The first statements read the header, so they are where a file of garbage shows itself.
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
+    std::string mode;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            mode = ColumnText(stmt, 0);
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) return fail(rc, "journal_mode");
+    if (mode != "wal" && persistent_)
+        Log::Warningf("Preference store {} runs in journal mode '{}' instead of WAL", file, mode);
+
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "synchronous");
+
+    stmt = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr);
+    std::string check;
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            if (!check.empty()) check += "; ";
+            check += ColumnText(stmt, 0);
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return fail(rc, "quick_check");
+    if (check != "ok") {
+        error = "quick_check: " + check;
+        Close();
+        return OpenResult::Unusable;
+    }
+
+    rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "create table", true);
+
+    struct {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    } statements[] = {
+        {&select_, "SELECT type, value FROM prefs WHERE key = ?1"},
+        {&has_, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&upsert_, "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
+                   " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+        {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+        {&deleteAll_, "DELETE FROM prefs"},
+        {&all_, "SELECT key, type, value FROM prefs ORDER BY key"},
+    };
+    for (auto& s : statements) {
+        rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
+        // A prefs table of some other shape: the file is not a store this game can use.
+        if (rc != SQLITE_OK) return fail(rc, "prepare", true);
+    }
+    readErrorLogged_ = false;
+    return OpenResult::Ok;
+}
+
+void SqlitePreferenceStore::LogReadError(int rc) {
+    // Reads happen every frame; one line is enough to say the store is failing.
+    if (readErrorLogged_) return;
+    readErrorLogged_ = true;
+    Log::Errorf("Cannot read preference store {} ({}); values read as their defaults", path_,
+                db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+}
+
+template <class OnRow>
+void SqlitePreferenceStore::ReadKey(sqlite3_stmt* stmt, std::string_view key, OnRow&& onRow) {
+    if (!stmt) return;
+    BindText(stmt, 1, key);
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) onRow(stmt);
+    else if (rc != SQLITE_DONE) LogReadError(rc);
+    // Resetting ends the read transaction, so the next read sees other processes' writes.
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+}
+
+template <class Bind>
+void SqlitePreferenceStore::Write(sqlite3_stmt* stmt, std::string_view what, std::string_view key, Bind&& bind) {
+    if (!stmt) {
+        Log::Errorf("Cannot {} preference {} in {}: the store is not open", what, key, path_);
+        return;
+    }
+    bind(stmt);
+    int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE)
+        Log::Errorf("Cannot {} preference {} in {} ({})", what, key, path_, sqlite3_errmsg(db_));
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+}
+
+int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) {
+    std::lock_guard lock(mutex_);
+    int result = defaultValue;
+    ReadKey(select_, key, [&](sqlite3_stmt* s) {
+        if (ColumnText(s, 0) != kInt || sqlite3_column_type(s, 1) != SQLITE_INTEGER) return;
+        sqlite3_int64 v = sqlite3_column_int64(s, 1);
+        if (v >= INT_MIN && v <= INT_MAX) result = static_cast<int>(v);
+    });
+    return result;
+}
+
+float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) {
+    std::lock_guard lock(mutex_);
+    float result = defaultValue;
+    ReadKey(select_, key, [&](sqlite3_stmt* s) {
+        if (ColumnText(s, 0) != kFloat) return;
+        switch (sqlite3_column_type(s, 1)) {
+        case SQLITE_FLOAT:
+        case SQLITE_INTEGER: result = static_cast<float>(sqlite3_column_double(s, 1)); break;
+        case SQLITE_NULL: result = std::numeric_limits<float>::quiet_NaN(); break;  // SQLite stores NaN as NULL
+        default: break;
+        }
+    });
+    return result;
+}
+
+std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_view defaultValue) {
+    std::lock_guard lock(mutex_);
+    std::string result(defaultValue);
+    ReadKey(select_, key, [&](sqlite3_stmt* s) {
+        int t = sqlite3_column_type(s, 1);
+        if (ColumnText(s, 0) == kString && (t == SQLITE_TEXT || t == SQLITE_BLOB)) result = ColumnText(s, 1);
+    });
+    return result;
+}
+
+void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
+    std::lock_guard lock(mutex_);
+    Write(upsert_, "save", key, [&](sqlite3_stmt* s) {
+        BindText(s, 1, key);
+        BindText(s, 2, kInt);
+        sqlite3_bind_int64(s, 3, value);
+    });
+}
+
+void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
+    std::lock_guard lock(mutex_);
+    Write(upsert_, "save", key, [&](sqlite3_stmt* s) {
+        BindText(s, 1, key);
+        BindText(s, 2, kFloat);
+        sqlite3_bind_double(s, 3, value);
+    });
+}
+
+void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
+    std::lock_guard lock(mutex_);
+    Write(upsert_, "save", key, [&](sqlite3_stmt* s) {
+        BindText(s, 1, key);
+        BindText(s, 2, kString);
+        BindText(s, 3, value);
+    });
+}
+
+bool SqlitePreferenceStore::HasKey(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    bool found = false;
+    ReadKey(has_, key, [&](sqlite3_stmt*) { found = true; });
+    return found;
+}
+
+void SqlitePreferenceStore::DeleteKey(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    Write(delete_, "delete", key, [&](sqlite3_stmt* s) { BindText(s, 1, key); });
+}
+
+void SqlitePreferenceStore::DeleteAll() {
+    std::lock_guard lock(mutex_);
+    Write(deleteAll_, "delete", "(all)", [](sqlite3_stmt*) {});
+}
+
+std::optional<PrefEntry> SqlitePreferenceStore::Decode(sqlite3_stmt* s, int typeColumn, int valueColumn, std::string key) {
+    std::string_view type = ColumnText(s, typeColumn);
+    int storage = sqlite3_column_type(s, valueColumn);
+    PrefEntry e;
+    e.key = std::move(key);
+    if (type == kInt && storage == SQLITE_INTEGER) {
+        e.type = PrefType::Int;
+        e.intValue = sqlite3_column_int64(s, valueColumn);
+    } else if (type == kFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER || storage == SQLITE_NULL)) {
+        e.type = PrefType::Float;
+        e.floatValue = storage == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN()
+                                              : static_cast<double>(static_cast<float>(sqlite3_column_double(s, valueColumn)));
+    } else if (type == kString && (storage == SQLITE_TEXT || storage == SQLITE_BLOB)) {
+        e.type = PrefType::String;
+        e.stringValue = ColumnText(s, valueColumn);
+    } else {
+        // Only an outside edit of the file makes such a row; the game reads it as the default.
+        Log::Warningf("Preference {} in {} holds a value of no known type ('{}'); it reads as the default", e.key,
+                      path_, type);
+        return std::nullopt;
+    }
+    return e;
+}
+
+std::optional<PrefEntry> SqlitePreferenceStore::Get(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    std::optional<PrefEntry> result;
+    ReadKey(select_, key, [&](sqlite3_stmt* s) { result = Decode(s, 0, 1, std::string(key)); });
+    return result;
+}
+
+std::vector<PrefEntry> SqlitePreferenceStore::All() {
+    std::lock_guard lock(mutex_);
+    std::vector<PrefEntry> out;
+    if (!all_) return out;
+    int rc;
+    while ((rc = sqlite3_step(all_)) == SQLITE_ROW) {
+        if (auto e = Decode(all_, 1, 2, std::string(ColumnText(all_, 0)))) out.push_back(std::move(*e));
+    }
+    if (rc != SQLITE_DONE) LogReadError(rc);
+    sqlite3_reset(all_);
+    return out;
+}
+
+} // namespace gm

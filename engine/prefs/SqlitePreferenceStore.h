@@ -1,0 +1,70 @@
+#pragma once
+// The saved data of the game: one SQLite file, one row per key, every write its own committed
+// transaction (WAL journal, synchronous=NORMAL). A killed process loses nothing it was told was
+// written; a power cut may lose the last moments, never the file. Reads always go to the file, so
+// values that another process (`gunman prefs set`) wrote are seen at once.
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/prefs/PreferenceStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace gm {
+
+class SqlitePreferenceStore final : public PreferenceStore {
+public:
+    // Opens the store at path, creating it (and its folder) when missing. A file that is not a
+    // SQLite database, is corrupt or cannot be opened is logged, renamed to
+    // "<path>.corrupt-<UTC time>" (with its -wal/-shm files) and replaced by a fresh store. When no
+    // file can be used at all (a locked or read-only folder, a full disk) the values live in memory
+    // for this run and the reason is logged. Never throws and never returns null.
+    static std::shared_ptr<SqlitePreferenceStore> Open(const std::string& path);
+
+    ~SqlitePreferenceStore() override;
+    SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+    SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // False when the store fell back to memory because its file could not be used.
+    bool IsPersistent() const { return persistent_; }
+
+    int GetInt(std::string_view key, int defaultValue) override;
+    float GetFloat(std::string_view key, float defaultValue) override;
+    std::string GetString(std::string_view key, std::string_view defaultValue) override;
+    void SetInt(std::string_view key, int value) override;
+    void SetFloat(std::string_view key, float value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    bool HasKey(std::string_view key) override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+    std::optional<PrefEntry> Get(std::string_view key) override;
+    std::vector<PrefEntry> All() override;
+
+private:
+    enum class OpenResult { Ok, Unusable, Unavailable };
+
+    explicit SqlitePreferenceStore(std::string path) : path_(std::move(path)) {}
+    OpenResult TryOpen(const std::string& file, std::string& error);
+    void Close();
+    template <class OnRow> void ReadKey(sqlite3_stmt* stmt, std::string_view key, OnRow&& onRow);
+    template <class Bind> void Write(sqlite3_stmt* stmt, std::string_view what, std::string_view key, Bind&& bind);
+    void LogReadError(int rc);
+    std::optional<PrefEntry> Decode(sqlite3_stmt* stmt, int typeColumn, int valueColumn, std::string key);
+
+    std::string path_;
+    bool persistent_ = true;
+    std::mutex mutex_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* has_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* all_ = nullptr;
+    bool readErrorLogged_ = false;
+};
+
+} // namespace gm
