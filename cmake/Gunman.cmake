@@ -13,9 +13,14 @@ function(gunman_library name dir)
   endif()
 endfunction()
 
-# gunman_test(NAME DIR [DEPS ...]): one GoogleTest program of every .cpp in tests/DIR, registered with CTest.
-function(gunman_test name dir)
-  file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp")
+# gunman_test(NAME DIRS [DEPS ...]): one GoogleTest program of every .cpp in tests/<dir> for each of
+# DIRS (a ;-list), registered with CTest.
+function(gunman_test name dirs)
+  set(_src)
+  foreach(dir ${dirs})
+    file(GLOB _s CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp")
+    list(APPEND _src ${_s})
+  endforeach()
   if(NOT _src)
     return()
   endif()
@@ -25,6 +30,30 @@ function(gunman_test name dir)
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   target_compile_definitions(${name} PRIVATE GUNMAN_SOURCE_CONTENT="${GUNMAN_SOURCE_CONTENT}"
     GUNMAN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gunman_link_whole(${name} ${ARGN})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+endfunction()
+
+# Components register themselves from their own .cpp files, which nothing else may reference: the
+# programs link those libraries whole so no registration is dropped. INTERFACE, so the executables that
+# link TARGET get it.
+function(gunman_link_whole target)
+  set(_opts)
+  foreach(l ${ARGN})
+    if(TARGET ${l})
+      get_target_property(_type ${l} TYPE)
+      if(_type STREQUAL "STATIC_LIBRARY")
+        list(APPEND _opts $<TARGET_FILE:${l}>)
+      endif()
+    endif()
+  endforeach()
+  if(_opts)
+    get_target_property(_ttype ${target} TYPE)
+    if(_ttype STREQUAL "EXECUTABLE")
+      target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${_opts} "LINKER:--no-whole-archive")
+    else()
+      target_link_options(${target} INTERFACE "LINKER:--whole-archive" ${_opts} "LINKER:--no-whole-archive")
+    endif()
+  endif()
 endfunction()

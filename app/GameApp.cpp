@@ -1,0 +1,137 @@
+#include "app/GameApp.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <unistd.h>
+
+#include "engine/content/ContentLoader.h"
+#include "engine/content/Json.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/http/HttpClient.h"
+#include "engine/platform/DataDir.h"
+#include "engine/platform/Settings.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsCommand.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+
+namespace {
+
+// A headless run with no frame limit and nothing else to end it stops after this much game time.
+constexpr long kDefaultHeadlessFrames = 600;
+
+std::shared_ptr<gm::PreferenceStore> OpenStore() {
+    std::string error;
+    if (!gm::DataDir::Ensure(&error)) gm::Log::Error(error);
+    return gm::SqlitePreferenceStore::Open(gm::DataDir::File("prefs.db"));
+}
+
+} // namespace
+
+int RunGunman(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    AppOptions options;
+    switch (ParseAppOptions(args, options, std::cout, std::cerr)) {
+    case ParseResult::Exit:
+        return 0;
+    case ParseResult::UsageError:
+        return 2;
+    case ParseResult::Run:
+        break;
+    }
+    GameApp app(std::move(options));
+    return app.Run();
+}
+
+int GameApp::Run() {
+    if (!options_.dataDir.empty()) gm::DataDir::Set(options_.dataDir);
+    if (options_.prefsCommand) return RunPrefs();
+    int exitCode = 0;
+    if (!Prepare(exitCode)) return exitCode;
+    return RunHeadless();
+}
+
+int GameApp::RunPrefs() {
+    auto store = OpenStore();
+    return gm::RunPrefsCommand(*store, options_.prefsArgs, std::cout, std::cerr, isatty(STDIN_FILENO) == 1);
+}
+
+bool GameApp::Prepare(int& exitCode) {
+    gm::PlayerPrefs::Use(OpenStore());
+
+    gm::Settings settings;
+    std::string error;
+    bool named = !options_.settingsFile.empty();
+    std::string settingsPath = named ? options_.settingsFile : gm::DataDir::Path() + "/settings.json";
+    if (!gm::Settings::LoadFile(settingsPath, !named, settings, error)) {
+        gm::Log::Error(error);
+        exitCode = 1;
+        return false;
+    }
+    gm::HttpClient::Default().SetSettings(settings.http);
+    gm::Settings::SetCurrent(std::move(settings));
+
+    if (!options_.contentDir.empty()) gm::Resources::SetContentRoot(options_.contentDir);
+    auto problems = gm::ContentLoader::Validate();
+    if (!problems.empty()) {
+        for (const std::string& p : problems) gm::Log::Error("Bad content: " + p);
+        exitCode = 1;
+        return false;
+    }
+    if (!gm::ContentLoader::Install(error)) {
+        gm::Log::Error(error);
+        exitCode = 1;
+        return false;
+    }
+
+    uint32_t seed = options_.seed.value_or(static_cast<uint32_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count() ^ static_cast<uint64_t>(getpid())));
+    gm::Random::InitState(seed);
+    gm::Log::Infof("Random seed {}", seed);
+    return true;
+}
+
+int GameApp::RunHeadless() {
+    if (!options_.headless) gm::Log::Info("This build has no window yet; running headless");
+    const float dt = static_cast<float>(1.0 / options_.fps);
+    const long frames = options_.frames > 0 ? options_.frames : kDefaultHeadlessFrames;
+    gm::Time::Reset();
+    gm::Scene scene("Loading");
+    gm::Scene::SetActive(&scene);
+    if (!gm::SceneManager::LoadInto(scene, "Loading")) {
+        gm::Log::Error("The first scene \"Loading\" could not be loaded");
+        return 1;
+    }
+    auto start = std::chrono::steady_clock::now();
+    long frame = 0;
+    for (; frame < frames; ++frame) scene.Tick(dt);
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double sim = frame / options_.fps;
+    gm::Log::Infof("Ran {} frames ({:.2f} s of game time in {:.2f} s); scene {}", frame, sim, wall, scene.name());
+    bool reportOk = WriteReport(frame, sim, wall);
+    gm::MainThreadQueue::Clear();
+    return reportOk ? 0 : 1;
+}
+
+bool GameApp::WriteReport(long frames, double simSeconds, double wallSeconds) {
+    if (options_.reportFile.empty()) return true;
+    gm::Json report = gm::Json::object();
+    report["frames"] = frames;
+    report["simSeconds"] = simSeconds;
+    report["wallSeconds"] = wallSeconds;
+    report["scene"] = gm::SceneManager::GetActiveSceneName();
+    report["levels"] = gm::Json::array();
+    std::ofstream out(options_.reportFile, std::ios::trunc);
+    out << report.dump(2) << "\n";
+    if (!out) {
+        gm::Log::Errorf("Cannot write the run report {}", options_.reportFile);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,252 @@
+#include "engine/content/ContentBuilder.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Fields.h"
+#include "engine/content/Layers.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace gm {
+namespace {
+
+constexpr int kMaxTemplateDepth = 24;
+
+std::string ChildPath(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
+
+class TemplateResolver final : public NodeResolver {
+public:
+    TemplateResolver(Scene& scene, GameObject* root) : scene_(scene), root_(root) {}
+    GameObject* FindNode(std::string_view path) override {
+        if (!path.empty() && path[0] == '/') return scene_.Find(path);
+        if (!root_) return nullptr;
+        if (path.empty() || path == ".") return root_;
+        Transform* t = root_->transform().Find(path);
+        return t ? &t->gameObject() : nullptr;
+    }
+    std::string PathOf(const GameObject& object) override {
+        std::string path;
+        for (const Transform* t = &object.transform(); t; t = t->parent()) path = "/" + t->gameObject().name + path;
+        return path;
+    }
+
+private:
+    Scene& scene_;
+    GameObject* root_;
+};
+
+const char* const kNodeKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                                 "components", "children", "template", "overrides"};
+
+bool IsNodeKey(const std::string& key) {
+    for (const char* k : kNodeKeys)
+        if (key == k) return true;
+    return false;
+}
+
+} // namespace
+
+bool ContentBuilder::Fail(const std::string& file, const std::string& nodePath, const std::string& what) {
+    if (error_.empty())
+        error_ = nodePath.empty() ? fmt::format("{}: {}", file, what) : fmt::format("{}: node \"{}\": {}", file, nodePath, what);
+    return false;
+}
+
+GameObject* ContentBuilder::Build(const std::shared_ptr<const Prefab>& source, const Json& node, Transform* parent,
+                                  const std::string& nodePath) {
+    keepAlive_.push_back(source);
+    return BuildNode(node, source->file, parent, nullptr, nodePath, 0);
+}
+
+bool ContentBuilder::ApplyNodeProperties(GameObject& object, const Json& node, const std::string& file,
+                                         const std::string& nodePath, bool allowStructure) {
+    Fields none = Fields::Reader(node, nullptr);
+    for (auto& [key, value] : node.items()) {
+        std::string problem;
+        if (key == "name") {
+            if (!value.is_string()) return Fail(file, nodePath, "\"name\" must be a string");
+            object.name = value.get<std::string>();
+        } else if (key == "tag") {
+            if (!value.is_string()) return Fail(file, nodePath, "\"tag\" must be a string");
+            object.tag = value.get<std::string>();
+        } else if (key == "layer") {
+            if (value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() < 32) {
+                object.layer = value.get<int>();
+            } else if (value.is_string() && Layers::NameToLayer(value.get<std::string>()) >= 0) {
+                object.layer = Layers::NameToLayer(value.get<std::string>());
+            } else {
+                return Fail(file, nodePath, "\"layer\": no layer " + value.dump());
+            }
+        } else if (key == "active") {
+            if (!value.is_boolean()) return Fail(file, nodePath, "\"active\" must be true or false");
+            if (object.underConstruction()) object.SetActive(value.get<bool>());
+        } else if (key == "position") {
+            Vec3 p;
+            if (!FieldCodec<Vec3>::Read(value, p, none, problem)) return Fail(file, nodePath, "\"position\": " + problem);
+            object.transform().SetLocalPosition(p);
+        } else if (key == "rotation") {
+            Quat q;
+            if (!FieldCodec<Quat>::Read(value, q, none, problem)) return Fail(file, nodePath, "\"rotation\": " + problem);
+            object.transform().SetLocalRotation(q);
+        } else if (key == "scale") {
+            Vec3 s;
+            if (value.is_number()) {
+                s = Vec3(value.get<float>());
+            } else if (!FieldCodec<Vec3>::Read(value, s, none, problem)) {
+                return Fail(file, nodePath, "\"scale\": " + problem);
+            }
+            object.transform().SetLocalScale(s);
+        } else if (IsNodeKey(key)) {
+            if (!allowStructure) return Fail(file, nodePath, "\"" + key + "\" cannot be overridden");
+        } else {
+            return Fail(file, nodePath, "unknown member \"" + key + "\"");
+        }
+    }
+    return true;
+}
+
+GameObject* ContentBuilder::BuildNode(const Json& node, const std::string& file, Transform* parent,
+                                      GameObject* templateRoot, const std::string& nodePath, int depth) {
+    if (!node.is_object()) {
+        Fail(file, nodePath, "a node must be an object");
+        return nullptr;
+    }
+    if (depth > kMaxTemplateDepth) {
+        Fail(file, nodePath, "templates nest too deep (a template that contains itself?)");
+        return nullptr;
+    }
+    GameObject* object = nullptr;
+    if (auto it = node.find("template"); it != node.end()) {
+        // An instance: the template's root becomes this node, then this node's own members apply.
+        if (!it->is_string()) {
+            Fail(file, nodePath, "\"template\" must be a resource path");
+            return nullptr;
+        }
+        auto prefab = Resources::TryLoad(it->get<std::string>());
+        if (!prefab) {
+            Fail(file, nodePath, "no template \"" + it->get<std::string>() + "\"");
+            return nullptr;
+        }
+        keepAlive_.push_back(prefab);
+        object = BuildNode(prefab->root, prefab->file, parent, nullptr, "", depth + 1);
+        if (!object) {
+            return nullptr;
+        }
+    } else {
+        std::string name = node.value("name", std::string("GameObject"));
+        object = scene_.CreateDormant(name, parent, true);
+        // Roots are kept at once, so a failed build can take back everything it made.
+        if (roots_.empty() || roots_.back().Get() != object) {
+            if (!templateRoot && (!parent || !parent->gameObject().underConstruction())) roots_.emplace_back(object);
+        }
+    }
+    std::string path = nodePath;
+    GameObject* root = templateRoot ? templateRoot : object;
+    if (!ApplyNodeProperties(*object, node, file, path, true)) return nullptr;
+
+    if (auto it = node.find("components"); it != node.end()) {
+        if (!it->is_array()) {
+            Fail(file, path, "\"components\" must be a list");
+            return nullptr;
+        }
+        for (const Json& c : *it) {
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                Fail(file, path, "a component needs a \"type\"");
+                return nullptr;
+            }
+            std::string type = c["type"].get<std::string>();
+            auto component = ComponentRegistry::Create(type);
+            if (!component) {
+                Fail(file, path, "unknown component type \"" + type + "\"");
+                return nullptr;
+            }
+            if (auto e = c.find("enabled"); e != c.end()) {
+                if (!e->is_boolean()) {
+                    Fail(file, path, type + ": \"enabled\" must be true or false");
+                    return nullptr;
+                }
+                component->SetEnabled(e->get<bool>());
+            }
+            Component* added = object->AddComponent(std::move(component));
+            jobs_.push_back({Ref<Component>(added), &c, file, Ref<GameObject>(root), path, type});
+        }
+    }
+    if (auto it = node.find("children"); it != node.end()) {
+        if (!it->is_array()) {
+            Fail(file, path, "\"children\" must be a list");
+            return nullptr;
+        }
+        for (const Json& child : *it) {
+            std::string childName = child.is_object() ? child.value("name", std::string("GameObject")) : "";
+            if (!BuildNode(child, file, &object->transform(), root, ChildPath(path, childName), depth))
+                return nullptr;
+        }
+    }
+    if (auto it = node.find("overrides"); it != node.end()) {
+        if (!node.contains("template")) {
+            Fail(file, path, "\"overrides\" needs a \"template\"");
+            return nullptr;
+        }
+        if (!ApplyOverrides(*object, *it, file, path)) return nullptr;
+    }
+    return object;
+}
+
+bool ContentBuilder::ApplyOverrides(GameObject& instanceRoot, const Json& overrides, const std::string& file,
+                                    const std::string& nodePath) {
+    if (!overrides.is_object()) return Fail(file, nodePath, "\"overrides\" must be an object");
+    for (auto& [childPath, members] : overrides.items()) {
+        std::string where = ChildPath(nodePath, childPath);
+        Transform* t = childPath.empty() ? &instanceRoot.transform() : instanceRoot.transform().Find(childPath);
+        if (!t) return Fail(file, nodePath, "overrides: the template has no node \"" + childPath + "\"");
+        if (!members.is_object()) return Fail(file, where, "an override must be an object");
+        GameObject& target = t->gameObject();
+        Json props = Json::object();
+        for (auto& [key, value] : members.items()) {
+            if (!ComponentRegistry::Has(key)) {
+                props[key] = value;
+                continue;
+            }
+            Component* found = nullptr;
+            for (auto& c : target.components())
+                if (ComponentRegistry::NameOf(*c) == key) {
+                    found = c.get();
+                    break;
+                }
+            if (!found) return Fail(file, where, "overrides: no " + key + " on this node");
+            if (!value.is_object()) return Fail(file, where, key + ": an override must be an object");
+            jobs_.push_back({Ref<Component>(found), &value, file, Ref<GameObject>(&instanceRoot), where, key});
+        }
+        if (!ApplyNodeProperties(target, props, file, where, false)) return false;
+    }
+    return true;
+}
+
+bool ContentBuilder::SetFields() {
+    for (FieldJob& job : jobs_) {
+        Component* c = job.component.Get();
+        if (!c) continue;
+        TemplateResolver resolver(scene_, job.root.Get());
+        auto problems = ReadComponentFields(*c, *job.fields, &resolver);
+        if (!problems.empty()) return Fail(job.file, job.nodePath, job.typeName + ": " + problems.front());
+    }
+    jobs_.clear();
+    return true;
+}
+
+void ContentBuilder::Activate() {
+    auto roots = roots_;
+    for (auto& r : roots)
+        if (GameObject* o = r.Get()) scene_.FinishCreation(*o);
+}
+
+void ContentBuilder::Discard() {
+    for (auto& r : roots_)
+        if (GameObject* o = r.Get()) scene_.DestroyImmediate(o);
+    roots_.clear();
+    jobs_.clear();
+}
+
+} // namespace gm

@@ -1,0 +1,62 @@
+#pragma once
+// Builds scene and template content in two passes, as the creation order requires: first every object
+// and component of the content (dormant), then every field (so references to objects later in the
+// file resolve), then the creation steps, root by root in file order.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/content/Json.h"
+#include "engine/content/Prefab.h"
+#include "engine/core/Ref.h"
+
+namespace gm {
+
+class Scene;
+class GameObject;
+class Transform;
+class Component;
+
+class ContentBuilder {
+public:
+    explicit ContentBuilder(Scene& scene) : scene_(scene) {}
+
+    // Pass one for one node (and its subtree) of the given content; the node becomes a root of the
+    // build. False with error() set when the content is bad.
+    GameObject* Build(const std::shared_ptr<const Prefab>& source, const Json& node, Transform* parent,
+                      const std::string& nodePath = "");
+    // Pass two: every field. False with error() set.
+    bool SetFields();
+    // Pass three: the creation steps of every root built, in order.
+    void Activate();
+    // Removes everything built (after an error), without running any lifecycle step.
+    void Discard();
+
+    const std::string& error() const { return error_; }
+    const std::vector<Ref<GameObject>>& roots() const { return roots_; }
+
+private:
+    struct FieldJob {
+        Ref<Component> component;
+        const Json* fields;
+        std::string file;
+        Ref<GameObject> root;  // the template root that relative paths start from
+        std::string nodePath;
+        std::string typeName;
+    };
+
+    GameObject* BuildNode(const Json& node, const std::string& file, Transform* parent, GameObject* templateRoot,
+                          const std::string& nodePath, int depth);
+    bool ApplyNodeProperties(GameObject& object, const Json& node, const std::string& file, const std::string& nodePath,
+                             bool allowStructure);
+    bool ApplyOverrides(GameObject& instanceRoot, const Json& overrides, const std::string& file, const std::string& nodePath);
+    bool Fail(const std::string& file, const std::string& nodePath, const std::string& what);
+
+    Scene& scene_;
+    std::vector<std::shared_ptr<const Prefab>> keepAlive_;
+    std::vector<FieldJob> jobs_;
+    std::vector<Ref<GameObject>> roots_;
+    std::string error_;
+};
+
+} // namespace gm

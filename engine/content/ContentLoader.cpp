@@ -1,0 +1,110 @@
+#include "engine/content/ContentLoader.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/content/ContentBuilder.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+
+namespace gm {
+namespace {
+
+// Builds a scene file's objects; leaves them dormant so the caller decides what runs.
+bool BuildScene(ContentBuilder& builder, const std::shared_ptr<const Prefab>& file, std::string& error) {
+    const Json& doc = file->root;
+    for (auto& [key, value] : doc.items())
+        if (key != "objects" && key != "name") {
+            error = file->file + ": unknown member \"" + key + "\"";
+            return false;
+        }
+    auto it = doc.find("objects");
+    if (it == doc.end()) return true;
+    if (!it->is_array()) {
+        error = file->file + ": \"objects\" must be a list";
+        return false;
+    }
+    for (const Json& node : *it) {
+        std::string name = node.is_object() ? node.value("name", std::string("GameObject")) : "";
+        if (!builder.Build(file, node, nullptr, name)) {
+            error = builder.error();
+            return false;
+        }
+    }
+    if (!builder.SetFields()) {
+        error = builder.error();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ContentLoader::Install(std::string& error) {
+    if (!Resources::LoadLayers(error)) return false;
+    SceneManager::SetLoader([](Scene& scene, const std::string& name) {
+        std::string problem;
+        if (LoadScene(scene, name, problem)) return true;
+        Log::Error(problem);
+        return false;
+    });
+    return true;
+}
+
+bool ContentLoader::LoadScene(Scene& scene, const std::string& name, std::string& error) {
+    auto file = Resources::LoadSceneFile(name, error);
+    if (!file) return false;
+    ContentBuilder builder(scene);
+    if (!BuildScene(builder, file, error)) {
+        builder.Discard();
+        return false;
+    }
+    scene.SetName(name);
+    builder.Activate();
+    return true;
+}
+
+std::vector<std::string> ContentLoader::Validate() {
+    std::vector<std::string> problems;
+    std::string error;
+    if (!Resources::LoadLayers(error)) problems.push_back(error);
+    namespace fs = std::filesystem;
+    const fs::path root = Resources::ContentRoot();
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const char* folder : {"scenes", "resources"}) {
+        if (!fs::is_directory(root / folder, ec)) continue;
+        for (auto it = fs::recursive_directory_iterator(root / folder, ec); it != fs::recursive_directory_iterator(); ++it)
+            if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    Scene* previous = Scene::Active();
+    for (const fs::path& file : files) {
+        Scene scratch("validate");
+        Scene::SetActive(&scratch);
+        ContentBuilder builder(scratch);
+        std::string problem;
+        fs::path rel = fs::relative(file, root, ec);
+        std::string key = rel.replace_extension().generic_string();
+        if (key.rfind("scenes/", 0) == 0) {
+            auto scene = Resources::LoadSceneFile(key.substr(7), problem);
+            if (!scene || !BuildScene(builder, scene, problem)) problems.push_back(problem);
+        } else {
+            auto prefab = Resources::TryLoad(key.substr(10));
+            if (!prefab) {
+                Json doc;
+                Resources::ReadDocument(file, doc, problem);
+                problems.push_back(problem.empty() ? file.string() + ": not a template" : problem);
+            } else if (!builder.Build(prefab, prefab->root, nullptr) || !builder.SetFields()) {
+                problems.push_back(builder.error());
+            }
+        }
+        builder.Discard();
+        Scene::SetActive(previous);
+    }
+    return problems;
+}
+
+} // namespace gm

@@ -1,0 +1,21 @@
+#pragma once
+// Scenes from content/scenes/<name>.json — { "objects": [ node, ... ] } — and the check of all content.
+#include <string>
+#include <vector>
+
+namespace gm {
+
+class Scene;
+
+class ContentLoader {
+public:
+    // Makes content scenes what SceneManager loads, and reads the layer names.
+    static bool Install(std::string& error);
+    // Builds the named scene's objects into scene and runs their creation steps.
+    static bool LoadScene(Scene& scene, const std::string& name, std::string& error);
+    // Builds every scene and template under the content root without running any of it; one line per
+    // problem (file, node path, field).
+    static std::vector<std::string> Validate();
+};
+
+} // namespace gm

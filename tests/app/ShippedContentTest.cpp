@@ -1,0 +1,11 @@
+// Every scene and template the game ships builds without a load error.
+#include <gtest/gtest.h>
+
+#include "engine/content/ContentLoader.h"
+#include "engine/content/Resources.h"
+
+TEST(ShippedContent, EveryFileLoads) {
+    gm::Resources::SetContentRoot(GUNMAN_SOURCE_CONTENT);
+    auto problems = gm::ContentLoader::Validate();
+    for (const auto& p : problems) ADD_FAILURE() << p;
+}
