@@ -1,0 +1,111 @@
+#include "game/StageController.h"
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+gm::Event<> StageController::OnAddStage = [] {
+    gm::Event<> e;
+    e.Add([] {});
+    return e;
+}();
+
+namespace {
+
+// The stored value as text, whatever its type, so that an unreadable record can be kept whole.
+std::string StoredText(const std::string& key) {
+    auto entry = gm::PlayerPrefs::Store().Get(key);
+    if (!entry) return {};
+    switch (entry->type) {
+    case gm::PrefType::String: return entry->stringValue;
+    case gm::PrefType::Int: return std::to_string(entry->intValue);
+    case gm::PrefType::Float: return fmt::format("{}", static_cast<float>(entry->floatValue));
+    }
+    return {};
+}
+
+StageData FreshRecord() {
+    StageData data;
+    data.stage = 1;
+    data.level = 0;
+    return data;
+}
+
+} // namespace
+
+StageData StageController::currentStageData() {
+    if (gm::PlayerPrefs::HasKey(STAGEDATA)) {
+        const std::string text = StoredText(STAGEDATA);
+        if (auto data = StageData::FromJson(text)) return *data;
+        // Progress is lost either way, but the text is kept so it can be looked at or mended.
+        gm::Log::Errorf("stageData: unreadable record '{}', kept under {}; starting again from stage 1, level 0",
+                        text, STAGEDATA_UNREADABLE);
+        gm::PlayerPrefs::SetString(STAGEDATA_UNREADABLE, text);
+    }
+    StageData data = FreshRecord();
+    Save(data);
+    return data;
+}
+
+void StageController::Save(const StageData& data) { gm::PlayerPrefs::SetString(STAGEDATA, data.ToJson()); }
+
+int StageController::GetCurrentStage() { return currentStageData().stage; }
+
+int StageController::GetCurrentLevel() { return currentStageData().level; }
+
+int StageController::GetTotalLevelPass() {
+    StageData data = currentStageData();
+    return data.level + 5 * data.stage - 5;
+}
+
+void StageController::AddLevel() {
+    StageData data = currentStageData();
+    if (data.level < maxLevelReset)
+        data.level++;
+    else
+        gm::Log::Error("Error");
+    Save(data);
+}
+
+void StageController::AddStage() {
+    StageData data = currentStageData();
+    data.stage++;
+    data.level = 1;
+    Save(data);
+    OnAddStage.Invoke();
+}
+
+void StageController::ResetLevel() {
+    StageData data = currentStageData();
+    data.level = 1;
+    Save(data);
+}
+
+void StageController::RemoveLevel() {
+    StageData data = currentStageData();
+    // Never below a stage's first level.
+    if (data.level > 1)
+        data.level--;
+    else
+        gm::Log::Error("Error");
+    Save(data);
+}
+
+void StageController::RemoveStage() {
+    StageData data = currentStageData();
+    // Never below the first stage: a stage 0 would name a map before the tutorial.
+    if (data.stage > 1)
+        data.stage--;
+    else
+        gm::Log::Error("Error");
+    data.level = 1;
+    Save(data);
+}
+
+void StageController::ResetStage() {
+    StageData data = currentStageData();
+    data.stage = 1;
+    data.level = 1;
+    Save(data);
+}
+
+void StageController::SaveData() { currentStageData(); }

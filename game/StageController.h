@@ -1,0 +1,36 @@
+#pragma once
+// Stage and level arithmetic over the saved record under "stageData". Every operation reads the
+// record afresh and writes it back at once, so nothing here can go stale.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "game/StageData.h"
+
+class StageController : public gm::Component {
+public:
+    // Raised after every AddStage; starts with one empty handler.
+    static gm::Event<> OnAddStage;
+
+    static inline const std::string STAGEDATA = "stageData";
+    // A record that cannot be read is kept here instead of being overwritten.
+    static inline const std::string STAGEDATA_UNREADABLE = "stageData_unreadable";
+    static constexpr int maxLevelReset = 5;
+
+    static int GetCurrentStage();
+    static int GetCurrentLevel();
+    // Levels passed so far; also the map index of the stage's current level before the maps wrap.
+    static int GetTotalLevelPass();
+
+    static void AddLevel();
+    static void AddStage();
+    static void ResetLevel();
+    static void RemoveLevel();
+    static void RemoveStage();
+    static void ResetStage();
+
+private:
+    static StageData currentStageData();
+    static void Save(const StageData& data);
+    void SaveData();
+};

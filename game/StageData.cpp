@@ -1,0 +1,42 @@
+#include "game/StageData.h"
+
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::optional<int> ReadInt(const nlohmann::ordered_json& object, const char* name) {
+    auto it = object.find(name);
+    if (it == object.end() || !it->is_number_integer()) return std::nullopt;
+    // Unsigned and signed members both land here; anything past int would wrap.
+    if (it->is_number_unsigned()) {
+        auto v = it->get<uint64_t>();
+        if (v > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+        return static_cast<int>(v);
+    }
+    auto v = it->get<int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+} // namespace
+
+std::string StageData::ToJson() const {
+    nlohmann::ordered_json j;
+    j["stage"] = stage;
+    j["level"] = level;
+    return j.dump();
+}
+
+std::optional<StageData> StageData::FromJson(std::string_view text) {
+    auto j = nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    auto stage = ReadInt(j, "stage");
+    auto level = ReadInt(j, "level");
+    if (!stage || !level) return std::nullopt;
+    StageData data;
+    data.stage = *stage;
+    data.level = *level;
+    return data;
+}

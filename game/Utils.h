@@ -1,0 +1,95 @@
+#pragma once
+// The player's saved progress (money, diamonds, map index, health, weapons, counters) and a few
+// general helpers. Every accessor goes to the preference store; nothing is cached here.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Random.h"
+
+class Utils {
+public:
+    // Draws use the game's one generator (gm::Random), so a seeded run replays the same numbers.
+    static inline int lastRandomNumber = 0;
+
+    static inline const std::string STAGE_DATA = "STAGE_DATA_";
+    static inline const std::string MONEY_DATA = "MONEY_DATA_";
+    static inline const std::string PLAYER_DATA = "PLAYER_DATA_";
+    static inline const std::string LEVEL_DATA = "LEVEL_DATA_";
+    static inline const std::string STAGE_TEXT_DATA = "STAGE_TEXT_DATA_";
+    static inline const std::string INDEX_WEAPON_DATA = "INDEX_WEAPON_DATA_";
+    static inline const std::string COUNT_ENEMY_DATA = "COUNT_ENEMY_DATA_";
+    static inline const std::string HLEATH_VALUE_DATA = "HLEATH_VALUE_DATA_";
+    static inline const std::string AMOUNT_DIAMOND_DATA = "AMOUNT_DIAMOND_DATA_";
+    static inline const std::string COUNT_LEVEL_DATA = "COUNT_LEVEL_DATA_";
+    static inline const std::string COUNT_ENEMY_DEAD_DATA = "COUNT_ENEMY_DEAD_DATA_";
+    static inline const std::string COUNT_ENEMY_DEAD_INGAME_DATA = "COUNT_ENEMY_DEAD_INGAME_DATA_";
+    static inline const std::string SHOW_POPUP_RATING_DATA = "SHOW_POPUP_RATING_DATA_";
+    static inline const std::string COUNT_LEVEL_CHANGE_COLOR_DATA = "COUNT_LEVEL_CHANGE_COLOR_DATA_";
+
+    // Map index: the N of the next map "Level/Stage " + N.
+    static void SetStage(int _index);
+    static int GetStage();
+
+    // SetMoney, SetAmountDiamond and SetCountStageOnText add to the stored value.
+    static void SetMoney(int count);
+    static int GetTotalMoney();
+    static void RemoveMoney(int count);
+
+    static void SetAmountDiamond(int diamond);
+    static int GetAmountDiamond();
+    static void RemoveDiamond(int diamond);
+
+    static void SetValueHealth(float _value);
+    static float GetCurrentValueHealth();
+
+    static void SetIndexWeapon(int index);
+    static int GetIndexWeapon();
+    static void UnlockWeapon(int index);
+    static bool IsUnlockWeapon(int index);
+
+    static void SetCountEnemyDead(int count);
+    static int GetTotalEnemyDead();
+    static void RemoveTotalEnemyDead();
+
+    static void SetShowPopupRating(int count);
+    static int GetShowPopupRating();
+
+    static void SetCountOnLevel(int _index);
+    static int GetCountOnLevel();
+    static void RemoveCountOnLevel(int index);
+
+    static void SetCountStageOnText(int _index);
+    static int GetCountStageOnText();
+    static void RemoveCountStageOnText();
+
+    static void SetCountLevel(int count);
+    static int GetCountLevel();
+
+    static void SetCountStage(int _index);
+    static int GetCountStage();
+
+    static void SetBool(const std::string& key, bool state);
+    static bool GetBool(const std::string& key);
+
+    // minimum + (maximum - minimum) * a draw in [0, 1).
+    static double GetRandomNumber(double minimum, double maximum);
+    static float GetRandomNumber(float minimum, float maximum);
+    // An integer in [min, max) other than the previous result, when the range holds one.
+    static int GenerateRandomNumber(int min, int max);
+
+    // Fisher-Yates from the end.
+    template <class T>
+    static void Shuffle(std::vector<T>& list) {
+        int n = static_cast<int>(list.size());
+        while (n > 1) {
+            int k = gm::Random::Range(0, n);
+            n--;
+            std::swap(list[k], list[n]);
+        }
+    }
+
+    // 1999 -> "1K", 2500000 -> "2M"; below 1000 (and every negative amount) in full.
+    static std::string ConvertMoneyToString(int64_t money);
+};

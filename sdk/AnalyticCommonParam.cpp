@@ -1,0 +1,12 @@
+#include "sdk/AnalyticCommonParam.h"
+
+#include "engine/prefs/PlayerPrefs.h"
+
+int AnalyticCommonParam::Property::Get() const { return gm::PlayerPrefs::GetInt(key_, 0); }
+
+void AnalyticCommonParam::Property::Set(int value) { gm::PlayerPrefs::SetInt(key_, value); }
+
+AnalyticCommonParam& AnalyticCommonParam::Instance() {
+    static AnalyticCommonParam instance;
+    return instance;
+}
