@@ -1,0 +1,66 @@
+// The gunman binary run as a user runs it: the prefs command across processes, a headless run with
+// its report, and the exit codes of bad input.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "e2e/RunGunman.h"
+
+namespace {
+
+using e2e::RunGunman;
+
+TEST(CommandLine, PrefsWrittenByOneProcessAreReadByTheNext) {
+    e2e::TempDir data;
+    auto set = RunGunman({"prefs", "set", "K", "5", "--int", "--data-dir", data.path()});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    auto get = RunGunman({"--data-dir", data.path(), "prefs", "get", "K"});
+    EXPECT_EQ(get.exitCode, 0) << get.err;
+    EXPECT_EQ(get.out, "5\n");
+    RunGunman({"--data-dir", data.path(), "prefs", "set", "name", "a b"});
+    RunGunman({"--data-dir", data.path(), "prefs", "set", "neg", "-2.5"});
+    auto list = RunGunman({"--data-dir", data.path(), "prefs", "list"});
+    EXPECT_EQ(list.out, "K\tint\t5\nname\tstring\ta b\nneg\tfloat\t-2.5\n");
+    auto reset = RunGunman({"--data-dir", data.path(), "prefs", "reset"});
+    EXPECT_NE(reset.exitCode, 0) << "reset needs --yes when not run from a terminal";
+    EXPECT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "get", "K"}).exitCode, 0);
+    EXPECT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "reset", "--yes"}).exitCode, 0);
+    EXPECT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "get", "K"}).exitCode, 1);
+}
+
+TEST(CommandLine, HeadlessRunWritesItsReport) {
+    e2e::TempDir data;
+    auto run = RunGunman({"--headless", "--frames", "90", "--seed", "1", "--data-dir", data.path(), "--report",
+                          data.File("report.json")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto report = nlohmann::json::parse(e2e::ReadFile(data.File("report.json")), nullptr, false);
+    ASSERT_TRUE(report.is_object());
+    EXPECT_EQ(report["frames"], 90);
+    EXPECT_NEAR(report["simSeconds"].get<double>(), 1.5, 1e-9);
+    EXPECT_TRUE(report["wallSeconds"].is_number());
+    EXPECT_TRUE(report["scene"].is_string());
+}
+
+TEST(CommandLine, BadInputExitsWithAClearMessage) {
+    e2e::TempDir data;
+    auto usage = RunGunman({"--frames", "many"});
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_NE(usage.err.find("--frames"), std::string::npos);
+
+    e2e::WriteFile(data.File("settings.json"), "{ \"baseAppUrl\": 5 }");
+    auto settings = RunGunman({"--headless", "--frames", "1", "--data-dir", data.path()});
+    EXPECT_EQ(settings.exitCode, 1);
+    EXPECT_NE(settings.err.find("settings.json"), std::string::npos) << settings.err;
+
+    e2e::TempDir content;
+    e2e::WriteFile(content.File("layers.json"), R"({"layers": ["Default"]})");
+    e2e::WriteFile(content.File("scenes/Loading.json"),
+                   R"({"objects": [ {"name": "A", "children": [ {"name": "B", "components": [ {"type": "NoSuchThing"} ]} ]} ]})");
+    e2e::TempDir cleanData;
+    auto bad = RunGunman({"--headless", "--frames", "1", "--data-dir", cleanData.path(), "--content", content.path()});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find("Loading.json"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("A/B"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("NoSuchThing"), std::string::npos) << bad.err;
+}
+
+} // namespace
