@@ -170,6 +170,18 @@ bool Resources::LoadLayers(std::string& error) {
     return true;
 }
 
+std::string TemplateObjectName(const Prefab& prefab) {
+    const Json* node = &prefab.root;
+    std::shared_ptr<const Prefab> inner;
+    for (int depth = 0; depth < 24; ++depth) {
+        if (auto it = node->find("name"); it != node->end() && it->is_string()) return it->get<std::string>();
+        auto t = node->find("template");
+        if (t == node->end() || !t->is_string() || !(inner = Resources::TryLoad(t->get<std::string>()))) break;
+        node = &inner->root;
+    }
+    return "GameObject";
+}
+
 GameObject* Instantiate(const Prefab& prefab, const Vec3* position, const Quat* rotation, Transform* parent) {
     Scene* scene = Scene::Active();
     if (!scene) {

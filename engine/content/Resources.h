@@ -37,6 +37,9 @@ public:
     static bool LoadLayers(std::string& error);
 };
 
+// The name its root object gets when instantiated.
+std::string TemplateObjectName(const Prefab& prefab);
+
 // Builds a template's objects in the active scene and runs their creation steps. Null (logged) when
 // the template is missing or its content is bad.
 GameObject* Instantiate(const PrefabRef& prefab, Transform* parent = nullptr);

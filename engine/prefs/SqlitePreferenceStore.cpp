@@ -3,9 +3,12 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include <sqlite3.h>
@@ -19,10 +22,12 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;  // the game and `gunman prefs` may write at the same moment
 
+// The CHECK is spelled with OR: SQLite builds a temporary index for an IN list on every write,
+// which more than doubles the cost of a SetInt.
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs ("
     " key TEXT PRIMARY KEY NOT NULL,"
-    " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
+    " type TEXT NOT NULL CHECK (type = 'int' OR type = 'float' OR type = 'string'),"
     " value"
     ") WITHOUT ROWID";
 
@@ -64,6 +69,27 @@ std::string UtcStamp() {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
     return buf;
+}
+
+// Files SQLite must not be handed: on opening them it would rewrite or delete their -wal and -shm
+// before reporting anything, and those may hold the latest saved values.
+std::optional<std::string> BadBeforeOpen(const std::string& file) {
+    std::error_code ec;
+    auto size = fs::file_size(file, ec);
+    if (ec || size == 0) {
+        // SQLite deletes the -wal of a missing or empty database.
+        auto walSize = fs::file_size(file + "-wal", ec);
+        if (!ec && walSize > 0) return "a -wal file without its database";
+        return std::nullopt;
+    }
+    static constexpr char kMagic[] = "SQLite format 3";  // with its terminating NUL: the 16-byte header string
+    char header[sizeof kMagic] = {};
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;  // unreadable: SQLite says why
+    in.read(header, sizeof header);
+    if (in.gcount() != static_cast<std::streamsize>(sizeof header) || std::memcmp(header, kMagic, sizeof kMagic) != 0)
+        return "not a SQLite database";
+    return std::nullopt;
 }
 
 constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
@@ -144,6 +170,12 @@ void SqlitePreferenceStore::Close() {
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(const std::string& file, std::string& error) {
     Close();
+    if (persistent_) {
+        if (auto why = BadBeforeOpen(file)) {
+            error = *why;
+            return OpenResult::Unusable;
+        }
+    }
     int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     auto fail = [&](int code, std::string_view step, bool schemaStep = false) {
@@ -155,9 +187,63 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(const std::stri
     if (rc != SQLITE_OK) return fail(rc, "open");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // Until the file has passed the checks below nothing may write to it: a checkpoint on close
+    // would fold the -wal into a file about to be moved aside and delete it.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    // The first statements read the header, so they are where a file of garbage shows itself.
+    // Read-only from here until the checks pass, so a file that is not ours is moved aside as it was.
     sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr);
+    std::string check;
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            if (!check.empty()) check += "; ";
+            check += ColumnText(stmt, 0);
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return fail(rc, "quick_check");
+    if (check != "ok") {
+        error = "quick_check: " + check;
+        Close();
+        return OpenResult::Unusable;
+    }
+
+    stmt = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE name = 'prefs' COLLATE NOCASE", -1, &stmt,
+                            nullptr);
+    bool hasTable = false;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        hasTable = rc == SQLITE_ROW;
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK) return fail(rc, "schema");
+
+    struct {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    } statements[] = {
+        {&select_, "SELECT type, value FROM prefs WHERE key = ?1"},
+        {&has_, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&upsert_, "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
+                   " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+        {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+        {&deleteAll_, "DELETE FROM prefs"},
+        {&all_, "SELECT key, type, value FROM prefs ORDER BY key"},
+    };
+    auto prepare = [&]() {
+        for (auto& s : statements) {
+            int prc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
+            if (prc != SQLITE_OK) return prc;
+        }
+        return SQLITE_OK;
+    };
+    // A prefs table of some other shape (or a view or index of that name): not a store this game can use.
+    if (hasTable && (rc = prepare()) != SQLITE_OK) return fail(rc, "prepare", true);
+
+    stmt = nullptr;
     rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
     std::string mode;
     if (rc == SQLITE_OK) {
@@ -175,43 +261,13 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(const std::stri
     rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "synchronous");
 
-    stmt = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr);
-    std::string check;
-    if (rc == SQLITE_OK) {
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            if (!check.empty()) check += "; ";
-            check += ColumnText(stmt, 0);
-        }
+    if (!hasTable) {
+        rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "create table", true);
+        if ((rc = prepare()) != SQLITE_OK) return fail(rc, "prepare", true);
     }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) return fail(rc, "quick_check");
-    if (check != "ok") {
-        error = "quick_check: " + check;
-        Close();
-        return OpenResult::Unusable;
-    }
-
-    rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "create table", true);
-
-    struct {
-        sqlite3_stmt** stmt;
-        const char* sql;
-    } statements[] = {
-        {&select_, "SELECT type, value FROM prefs WHERE key = ?1"},
-        {&has_, "SELECT 1 FROM prefs WHERE key = ?1"},
-        {&upsert_, "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
-                   " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
-        {&delete_, "DELETE FROM prefs WHERE key = ?1"},
-        {&deleteAll_, "DELETE FROM prefs"},
-        {&all_, "SELECT key, type, value FROM prefs ORDER BY key"},
-    };
-    for (auto& s : statements) {
-        rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
-        // A prefs table of some other shape: the file is not a store this game can use.
-        if (rc != SQLITE_OK) return fail(rc, "prepare", true);
-    }
+    // The file is ours: a clean close may fold the -wal back in again.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     readErrorLogged_ = false;
     return OpenResult::Ok;
 }
@@ -347,7 +403,7 @@ std::optional<PrefEntry> SqlitePreferenceStore::Decode(sqlite3_stmt* s, int type
         e.stringValue = ColumnText(s, valueColumn);
     } else {
         // Only an outside edit of the file makes such a row; the game reads it as the default.
-        Log::Warningf("Preference {} in {} holds a value of no known type ('{}'); it reads as the default", e.key,
+        Log::Warningf("Preference {} in {} holds a value that does not fit its type ('{}'); it reads as the default", e.key,
                       path_, type);
         return std::nullopt;
     }

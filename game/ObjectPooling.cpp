@@ -1,0 +1,10 @@
+#include "game/ObjectPooling.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+std::map<std::string, ObjectPooling::PoolList>& ObjectPooling::dic_PoolingObject() {
+    static std::map<std::string, PoolList> dic;
+    return dic;
+}
+
+GM_REGISTER_COMPONENT(ObjectPooling)
