@@ -1,0 +1,71 @@
+#include "engine/platform/DataDir.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include <fmt/format.h>
+
+namespace gm {
+namespace {
+
+std::mutex& Mutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::string& Override() {
+    static std::string path;
+    return path;
+}
+
+bool Usable(const char* v) { return v && *v; }
+
+} // namespace
+
+std::string DataDir::Resolve(const char* xdgDataHome, const char* home) {
+    // A relative XDG_DATA_HOME is to be ignored, as the XDG base directories say.
+    if (Usable(xdgDataHome) && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/gunman";
+    const char* base = home;
+    if (!Usable(base)) {
+        const passwd* pw = getpwuid(getuid());
+        base = pw && Usable(pw->pw_dir) ? pw->pw_dir : ".";
+    }
+    return fmt::format("{}/.local/share/gunman", base);
+}
+
+std::string DataDir::Path() {
+    {
+        std::lock_guard lock(Mutex());
+        if (!Override().empty()) return Override();
+    }
+    return Resolve(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+void DataDir::Set(std::string path) {
+    std::lock_guard lock(Mutex());
+    Override() = std::move(path);
+}
+
+bool DataDir::Ensure(std::string* error) {
+    const std::string path = Path();
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return true;
+    std::filesystem::create_directories(path, ec);
+    if (ec || !std::filesystem::is_directory(path)) {
+        if (error) *error = ec ? ec.message() : "not a folder";
+        return false;
+    }
+    return true;
+}
+
+std::string DataDir::File(std::string_view name) {
+    Ensure();
+    return Path() + "/" + std::string(name);
+}
+
+} // namespace gm

@@ -1,0 +1,74 @@
+#include "sdk/GameHelper.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DeviceLayer.h"
+#include "engine/platform/Settings.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/StageController.h"
+#include "net/LogInstallApi.h"
+#include "sdk/AdsHelper.h"
+
+namespace qelta::sdk {
+
+GM_REGISTER_COMPONENT(GameHelper)
+
+void GameHelper::Awake() {
+    if (!ClaimInstance(*this)) return;
+    gm::DeviceLayer& device = gm::DeviceLayer::Current();
+    gameid = gm::Settings::Current().gameid;
+    deviceid = device.DeviceId();
+    languageCode = device.LanguageCode();
+    gm::PlayerPrefs::SetInt(KEY_COUNT_OPEN, gm::PlayerPrefs::GetInt(KEY_COUNT_OPEN, 0) + 1);
+
+    gm::Ref<GameHelper> self(this);
+    device.RequestCountryCode([self](const std::string& code) {
+        if (GameHelper* helper = self.Get()) helper->onCountryCode(code);
+    });
+    device.RequestAdvertisingId([self](const std::string& id) {
+        if (GameHelper* helper = self.Get()) helper->onAdsIdentify(id);
+    });
+}
+
+void GameHelper::Start() {
+    if (IsInstance(*this)) checkInstall();
+}
+
+void GameHelper::onCountryCode(const std::string& code) {
+    countryCode = code;
+    gm::Log::Info("mysdk: country code=" + code);
+}
+
+void GameHelper::onAdsIdentify(const std::string& id) {
+    AdsIdentify = id;
+    gm::Log::Info("mysdk: ads identify=" + id);
+    checkInstall();
+}
+
+void GameHelper::checkInstall() { LogInstallApi::Instance()->check(); }
+
+void GameHelper::showAppOpenAd() {
+    const int n = gm::PlayerPrefs::GetInt(KEY_CF_COUNT_OPEN, -1);
+    const int launches = gm::PlayerPrefs::GetInt(KEY_COUNT_OPEN, 0);
+    const int lv = gm::PlayerPrefs::GetInt(KEY_CF_OPEN_LEVEL, 3);
+    gm::Log::Infof("mysdk: cfcountopenshow={}, countopenshow={}, cflv={}, lv={}", n, launches, lv,
+                   gm::PlayerPrefs::GetInt(KEY_PLAY_LEVEL, 1));
+    if (n < 1 || launches < n || StageController::GetTotalLevelPass() < lv) return;
+    if (gm::PlayerPrefs::GetInt(KEY_CF_OPEN_TYPE, openAdType) == 0) {
+        gm::Log::Info("mysdk: this device has no app-open advert of its own");
+        return;
+    }
+    if (AdsHelper* ads = AdsHelper::Instance()) {
+        ads->showFull(true, 99, false, nullptr);
+    } else {
+        gm::Log::Warning("AdsHelper == Null");
+    }
+}
+
+void GameHelper::rate() {
+    const std::string& package = gm::Settings::Current().packageName;
+    gm::Log::Info("mysdk: rate package=" + package);
+    gm::DeviceLayer::Current().OpenStorePage(package);
+}
+
+} // namespace qelta::sdk

@@ -1,0 +1,43 @@
+#pragma once
+// Device identity (filled in by the device layer, partly asynchronously), the store page and the
+// app-open advert.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "sdk/PersistentInstance.h"
+
+namespace qelta::sdk {
+
+class GameHelper : public gm::Component, public PersistentInstance<GameHelper> {
+public:
+    static inline const std::string KEY_COUNT_OPEN = "count_open_show_ads_open";
+    static inline const std::string KEY_CF_COUNT_OPEN = "cf_count_open_show_ads_open";
+    static inline const std::string KEY_CF_OPEN_LEVEL = "cf_open_ad_level_show";
+    static inline const std::string KEY_CF_OPEN_TYPE = "cf_open_ad_type";
+    static inline const std::string KEY_PLAY_LEVEL = "play_level";
+
+    int gameid = 0;
+    std::string deviceid;
+    std::string countryCode;
+    std::string languageCode;
+    // Empty until the device layer delivers it.
+    std::string AdsIdentify;
+    // The app-open advert kind when "cf_open_ad_type" is not stored: 0 is the device's own app-open
+    // advert, anything else an interstitial. A desktop has no app-open advert of its own.
+    int openAdType = 1;
+
+    void Awake() override;
+    void Start() override;
+
+    // Shows an app-open advert once enough launches and levels are behind the player.
+    void showAppOpenAd();
+    // Opens the store page of the settings' package.
+    void rate();
+
+private:
+    void onCountryCode(const std::string& code);
+    void onAdsIdentify(const std::string& id);
+    void checkInstall();
+};
+
+} // namespace qelta::sdk

@@ -1,0 +1,49 @@
+// Where the data folder is and that it is made when first needed.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/DataDir.h"
+#include "engine/platform/PlatformTestUtil.h"
+
+namespace gm {
+namespace {
+
+TEST(DataDir, FollowsTheBaseDirectoryRules) {
+    EXPECT_EQ(DataDir::Resolve("/x/data", "/home/p"), "/x/data/gunman");
+    EXPECT_EQ(DataDir::Resolve("relative/data", "/home/p"), "/home/p/.local/share/gunman");
+    EXPECT_EQ(DataDir::Resolve("", "/home/p"), "/home/p/.local/share/gunman");
+    EXPECT_EQ(DataDir::Resolve(nullptr, "/home/p"), "/home/p/.local/share/gunman");
+    // No HOME: the account's home folder.
+    EXPECT_TRUE(DataDir::Resolve(nullptr, nullptr).ends_with("/.local/share/gunman"));
+}
+
+TEST(DataDir, OverrideIsCreatedOnDemandAndCanBeDropped) {
+    test::TempDir tmp;
+    test::ScopedEnv xdg("XDG_DATA_HOME", tmp.File("xdg"));
+    EXPECT_EQ(DataDir::Path(), tmp.File("xdg") + "/gunman");
+
+    const std::string dir = tmp.File("a/b/data");
+    DataDir::Set(dir);
+    EXPECT_EQ(DataDir::Path(), dir);
+    EXPECT_FALSE(std::filesystem::exists(dir));
+    EXPECT_EQ(DataDir::File("analytics.jsonl"), dir + "/analytics.jsonl");
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+
+    DataDir::Set("");
+    EXPECT_EQ(DataDir::Path(), tmp.File("xdg") + "/gunman");
+}
+
+TEST(DataDir, EnsureReportsAFolderThatCannotBeMade) {
+    test::TempDir tmp;
+    const std::string blocker = tmp.File("file");
+    std::ofstream(blocker) << "x";
+    DataDir::Set(blocker + "/data");
+    std::string error;
+    EXPECT_FALSE(DataDir::Ensure(&error));
+    EXPECT_FALSE(error.empty());
+    DataDir::Set("");
+}
+
+} // namespace
+} // namespace gm
