@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/http/HttpClient.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/DeviceLayer.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsCommand.h"
@@ -99,6 +100,8 @@ bool GameApp::Prepare(int& exitCode) {
 
 int GameApp::RunHeadless() {
     if (!options_.headless) gm::Log::Info("This build has no window yet; running headless");
+    // Nobody is at a headless run to look at a store page.
+    gm::DeviceLayer::Current().SetExternalOpenAllowed(false);
     const float dt = static_cast<float>(1.0 / options_.fps);
     const long frames = options_.frames > 0 ? options_.frames : kDefaultHeadlessFrames;
     gm::Time::Reset();
