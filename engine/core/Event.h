@@ -2,6 +2,7 @@
 // A multicast event. Listeners join with their owner's handle and are skipped (and dropped) once the
 // owner is destroyed, so no handler ever runs on a dead object. Listeners run in joining order.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "engine/core/Object.h"
 
 namespace gm {
+
+void ReportListenerFailure(const char* what);  // logs it; out of line to keep the logger out of this header
 
 using ListenerId = uint64_t;
 
@@ -41,6 +44,7 @@ public:
     }
 
     // Listeners added while invoking wait for the next invocation; removed ones are skipped at once.
+    // A listener that fails is logged and the others still hear the event.
     void Invoke(Args... args) {
         ++depth_;
         const size_t n = listeners_.size();
@@ -51,7 +55,13 @@ public:
                 continue;
             }
             auto fn = listeners_[i].fn;  // a listener may remove itself or others while it runs
-            fn(args...);
+            try {
+                fn(args...);
+            } catch (const std::exception& e) {
+                ReportListenerFailure(e.what());
+            } catch (...) {
+                ReportListenerFailure("unknown error");
+            }
         }
         --depth_;
         Compact();

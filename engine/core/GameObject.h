@@ -88,6 +88,7 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     uint64_t creationIndex_ = 0;
+    size_t sceneSlot_ = 0;  // its place in the scene's object list
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool underConstruction_ = true;

@@ -11,6 +11,9 @@ namespace {
 
 struct LogState {
     std::mutex mutex;
+    // Worker threads log too: listeners (a LogCapture's list) hear one line at a time. Recursive, since
+    // a listener may itself log.
+    std::recursive_mutex listenerMutex;
     std::shared_ptr<spdlog::logger> console;
     std::shared_ptr<spdlog::logger> file;
     std::vector<std::pair<int, Log::Listener>> listeners;
@@ -54,6 +57,8 @@ void Log::Write(LogLevel level, std::string_view message) {
         if (s.file) s.file->log(ToSpd(level), "{}", message);
         for (auto& [id, fn] : s.listeners) toCall.push_back(fn);
     }
+    if (toCall.empty()) return;
+    std::lock_guard listenerLock(s.listenerMutex);
     for (auto& fn : toCall) fn(level, message);
 }
 
@@ -107,12 +112,14 @@ bool LogCapture::Contains(std::string_view text) const { return CountContaining(
 bool LogCapture::HasLine(std::string_view line) const { return Count(line) > 0; }
 
 int LogCapture::Count(std::string_view line) const {
+    std::lock_guard lock(State().listenerMutex);
     int n = 0;
     for (auto& [level, l] : lines_) n += (l == line);
     return n;
 }
 
 int LogCapture::CountContaining(std::string_view text) const {
+    std::lock_guard lock(State().listenerMutex);
     int n = 0;
     for (auto& [level, l] : lines_) n += (l.find(text) != std::string::npos);
     return n;

@@ -32,6 +32,8 @@ int MainThreadQueue::Drain() {
             work();
         } catch (const std::exception& e) {
             Log::Errorf("main-thread work failed: {}", e.what());
+        } catch (...) {
+            Log::Error("main-thread work failed with an unknown error");
         }
     }
     return static_cast<int>(batch.size());

@@ -93,10 +93,11 @@ Vec3 RotateTowards(const Vec3& current, const Vec3& target, float maxRadians, fl
         dir = b;
     } else {
         float t = std::min(1.0f, maxRadians / angle);
-        // Slerp between unit vectors; opposite vectors turn about up.
+        // Slerp between unit vectors. Opposite vectors have no plane of their own: turn about up (the
+        // part of it square to current), so that a walker reversing stays level.
         if (angle > 3.14159f - 1e-4f) {
-            Vec3 axis = glm::cross(a, Vec3(0, 1, 0));
-            if (glm::length(axis) < Epsilon) axis = Vec3(1, 0, 0);
+            Vec3 axis = Vec3(0, 1, 0) - a * a.y;
+            if (glm::length(axis) < 1e-3f) axis = glm::cross(a, Vec3(1, 0, 0));
             dir = glm::angleAxis(angle * t, glm::normalize(axis)) * a;
         } else {
             float s = std::sin(angle);

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 
 namespace gm {
 namespace {
@@ -58,10 +60,14 @@ Object* Object::Resolve(ObjectId id) {
 
 size_t Object::LiveCount() { return Reg().live; }
 
+void ReportListenerFailure(const char* what) { Log::Errorf("event listener failed: {}", what); }
+
 void ThrowDeadReference(const char* typeName) {
     std::string what = std::string("dereferenced a destroyed or null ") + typeName;
     Log::Error(what);
     throw DeadReferenceError(what);
 }
+
+void ThrowDeadReference(const std::type_info& type) { ThrowDeadReference(TypeName(type).c_str()); }
 
 } // namespace gm

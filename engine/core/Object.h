@@ -2,7 +2,9 @@
 // Everything a scene owns (game objects and components) is an Object with a generational handle.
 // A handle outlives its object safely: once the object is gone the handle resolves to null.
 #include <cstdint>
+#include <exception>
 #include <string>
+#include <typeinfo>
 
 namespace gm {
 
@@ -40,5 +42,6 @@ private:
 };
 
 [[noreturn]] void ThrowDeadReference(const char* typeName);
+[[noreturn]] void ThrowDeadReference(const std::type_info& type);
 
 } // namespace gm

@@ -34,7 +34,7 @@ public:
     }
     T* operator->() const {
         T* p = Get();
-        if (!p) ThrowDeadReference(typeid(T).name());
+        if (!p) ThrowDeadReference(typeid(T));
         return p;
     }
     T& operator*() const { return *operator->(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
@@ -29,7 +30,18 @@ uint8_t StepMask(Component& c) {
 
 constexpr int kMaxFixedStepsPerFrame = 50;
 
+uint64_t Key(ObjectId id) { return (uint64_t(id.generation) << 32) | id.index; }
+constexpr const char* kStepNames[] = {"Update", "LateUpdate", "FixedUpdate"};
+
 } // namespace
+
+struct Scene::DestroyBatch {
+    explicit DestroyBatch(Scene& s) : scene(s) { ++scene.batching_; }
+    ~DestroyBatch() {
+        if (--scene.batching_ == 0) scene.CompactObjects();
+    }
+    Scene& scene;
+};
 
 Scene::Scene(std::string name) : name_(std::move(name)) {
     if (!activeScene) activeScene = this;
@@ -39,9 +51,11 @@ Scene::~Scene() {
     ++iterating_;
     std::vector<GameObject*> roots = RootObjects();
     --iterating_;
-    for (GameObject* r : roots) {
-        Ref<GameObject> ref(r);
-        if (ref) DestroyObjectNow(*r);
+    {
+        DestroyBatch batch(*this);
+        std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+        for (auto& r : refs)
+            if (GameObject* o = r.Get()) DestroyObjectNow(*o);
     }
     objects_.clear();
     services_.clear();
@@ -57,6 +71,8 @@ void Scene::Guard(const char* what, Component& c, const std::function<void()>& f
         fn();
     } catch (const std::exception& e) {
         Log::Errorf("{}.{} failed: {}", TypeName(typeid(c)), what, e.what());
+    } catch (...) {
+        Log::Errorf("{}.{} failed with an unknown error", TypeName(typeid(c)), what);
     }
 }
 
@@ -74,6 +90,7 @@ GameObject* Scene::CreateDormant(std::string name, Transform* parent, bool activ
     o->activeSelf_ = activeSelf;
     o->activeInHierarchy_ = false;
     o->underConstruction_ = true;
+    o->sceneSlot_ = objects_.size();
     objects_.push_back(std::move(obj));
     if (parent) {
         o->transform_.parent_ = &parent->gameObject().transform_;
@@ -117,6 +134,12 @@ void Scene::OnComponentAdded(Component& c) {
 void Scene::Activate(Component& c) {
     if (c.destroying_ || c.live_) return;
     Ref<Component> ref(&c);
+    // The first-activation step keeps the place of the creation step, even when that creation step
+    // creates other objects first.
+    if (!c.started_ && !c.startQueued_ && c.enabled_ && c.owner_->activeInHierarchy_) {
+        c.startQueued_ = true;
+        pendingStarts_.push_back(ref);
+    }
     if (!c.awoken_) {
         c.awoken_ = true;
         Guard("Awake", c, [&] { c.Awake(); });
@@ -186,7 +209,7 @@ void Scene::RefreshHierarchy(GameObject& root) {
         for (auto& c : comps)
             if (Component* cp = c.Get()) Deactivate(*cp);
         if (Object::Resolve(id))
-            for (SceneService* s : serviceOrder_) s->OnObjectDeactivated(*o);
+            Notify([&](SceneService& s) { s.OnObjectDeactivated(*o); });
     }
     for (ObjectId id : turnedOn) {
         auto* o = static_cast<GameObject*>(Object::Resolve(id));
@@ -239,8 +262,9 @@ void Scene::RunSteps(int step) {
             default: c->FixedUpdate(); break;
             }
         } catch (const std::exception& e) {
-            const char* names[] = {"Update", "LateUpdate", "FixedUpdate"};
-            Log::Errorf("{}.{} failed: {}", TypeName(typeid(*c)), names[step], e.what());
+            Log::Errorf("{}.{} failed: {}", TypeName(typeid(*c)), kStepNames[step], e.what());
+        } catch (...) {
+            Log::Errorf("{}.{} failed with an unknown error", TypeName(typeid(*c)), kStepNames[step]);
         }
     }
     --iterating_;
@@ -253,6 +277,8 @@ void Scene::RunPhase(ScenePhase phase) {
             serviceOrder_[i]->RunPhase(phase);
         } catch (const std::exception& e) {
             Log::Errorf("{} failed: {}", TypeName(typeid(*serviceOrder_[i])), e.what());
+        } catch (...) {
+            Log::Errorf("{} failed with an unknown error", TypeName(typeid(*serviceOrder_[i])));
         }
     }
 }
@@ -324,6 +350,7 @@ void Scene::DestroyNow(Object* object) {
 }
 
 void Scene::ProcessDestroys(bool all) {
+    DestroyBatch batch(*this);
     for (int round = 0; round < 8 && !pendingDestroys_.empty(); ++round) {
         std::vector<PendingDestroy> due;
         std::vector<PendingDestroy> later;
@@ -343,7 +370,7 @@ void Scene::DestroyComponentNow(Component& c) {
     if (!ref) return;
     c.destroying_ = true;
     if (c.awoken_) Guard("OnDestroy", c, [&] { c.OnDestroy(); });
-    for (SceneService* s : serviceOrder_) s->OnComponentDestroyed(c);
+    Notify([&](SceneService& s) { s.OnComponentDestroyed(c); });
     GameObject& o = *c.owner_;
     auto& list = o.components_;
     for (auto it = list.begin(); it != list.end(); ++it)
@@ -371,7 +398,7 @@ void Scene::DestroyObjectNow(GameObject& root) {
         for (auto& c : comps)
             if (Component* cp = c.Get()) Deactivate(*cp);
         if (wasActive && Object::Resolve(id))
-            for (SceneService* s : serviceOrder_) s->OnObjectDeactivated(*o);
+            Notify([&](SceneService& s) { s.OnObjectDeactivated(*o); });
     }
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
         auto* o = static_cast<GameObject*>(Object::Resolve(*it));
@@ -383,31 +410,51 @@ void Scene::DestroyObjectNow(GameObject& root) {
             if (!c || c->destroying_) continue;
             c->destroying_ = true;
             if (c->awoken_) Guard("OnDestroy", *c, [&] { c->OnDestroy(); });
-            for (SceneService* s : serviceOrder_) s->OnComponentDestroyed(*c);
+            Notify([&](SceneService& s) { s.OnComponentDestroyed(*c); });
         }
         if (Object::Resolve(*it))
-            for (SceneService* s : serviceOrder_) s->OnObjectDestroyed(*o);
+            Notify([&](SceneService& s) { s.OnObjectDestroyed(*o); });
     }
-    if (Object::Resolve(ids[0])) root.transform_.DetachFromParent();
-    for (ObjectId id : ids)
-        if (auto* o = static_cast<GameObject*>(Object::Resolve(id))) o->transform_.children_.clear();
-    // Free in one pass; the unique_ptrs in objects_ own them.
-    std::vector<std::unique_ptr<GameObject>> dead;
-    auto isDead = [&](const std::unique_ptr<GameObject>& p) {
-        return std::find(ids.begin(), ids.end(), p->Handle()) != ids.end();
-    };
-    if (ids.size() == 1) {
-        for (auto it = objects_.begin(); it != objects_.end(); ++it)
-            if ((*it)->Handle() == ids[0]) {
-                dead.push_back(std::move(*it));
-                objects_.erase(it);
-                break;
+    // The steps above may have hung new objects under the subtree (they die with it) or moved members
+    // out of it (they are unlinked from their new parent, so no transform points at a freed one).
+    std::unordered_set<uint64_t> members;
+    for (ObjectId id : ids) members.insert(Key(id));
+    for (ObjectId id : ids) {
+        auto* o = static_cast<GameObject*>(Object::Resolve(id));
+        if (!o) continue;
+        std::vector<Ref<GameObject>> strays;
+        for (Transform* c : o->transform_.children_)
+            if (!members.count(Key(c->gameObject().Handle()))) strays.emplace_back(&c->gameObject());
+        for (auto& r : strays)
+            if (GameObject* g = r.Get()) {
+                g->transform_.DetachFromParent();
+                DestroyObjectNow(*g);
             }
-    } else {
-        for (auto& p : objects_)
-            if (isDead(p)) dead.push_back(std::move(p));
-        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p; });
     }
+    for (ObjectId id : ids) {
+        auto* o = static_cast<GameObject*>(Object::Resolve(id));
+        if (!o) continue;
+        Transform* p = o->transform_.parent_;
+        if (p && !members.count(Key(p->gameObject().Handle()))) o->transform_.DetachFromParent();
+        o->transform_.parent_ = nullptr;
+        o->transform_.children_.clear();
+    }
+    // Freed now, so that handles go null at once; the holes left in objects_ close in one pass, at
+    // the end of a batch of destroys (a frame's, a scene unload) rather than once per object.
+    std::vector<std::unique_ptr<GameObject>> dead;
+    for (ObjectId id : ids)
+        if (auto* o = static_cast<GameObject*>(Object::Resolve(id))) {
+            dead.push_back(std::move(objects_[o->sceneSlot_]));
+            ++holes_;
+        }
+    if (batching_ == 0) CompactObjects();
+}
+
+void Scene::CompactObjects() {
+    if (holes_ == 0) return;
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p; });
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneSlot_ = i;
+    holes_ = 0;
 }
 
 void Scene::DontDestroyOnLoad(GameObject& object) {
@@ -415,68 +462,77 @@ void Scene::DontDestroyOnLoad(GameObject& object) {
 }
 
 GameObject* Scene::Find(std::string_view nameOrPath) const {
-    if (!nameOrPath.empty() && nameOrPath[0] == '/') {
-        std::string_view path = nameOrPath.substr(1);
-        size_t slash = path.find('/');
-        std::string_view rootName = path.substr(0, slash);
-        for (auto& o : objects_) {
-            if (o->destroying_ || o->transform_.parent_ || o->name != rootName) continue;
-            if (slash == std::string_view::npos) return o.get();
-            if (Transform* t = o->transform_.Find(path.substr(slash + 1))) return &t->gameObject();
-        }
+    // A path ("Canvas/Hud", or "/Canvas/Hud" from a root) names the object wherever it stands, active or
+    // not, as scene fields do; a plain name finds the first active object of that name.
+    const bool fromRoot = !nameOrPath.empty() && nameOrPath[0] == '/';
+    std::string_view path = fromRoot ? nameOrPath.substr(1) : nameOrPath;
+    const size_t slash = path.find('/');
+    if (!fromRoot && slash == std::string_view::npos) {
+        for (auto& o : objects_)
+            if (o && !o->destroying_ && o->activeInHierarchy_ && o->name == path) return o.get();
         return nullptr;
     }
-    for (auto& o : objects_)
-        if (!o->destroying_ && o->activeInHierarchy_ && o->name == nameOrPath) return o.get();
+    std::string_view first = path.substr(0, slash);
+    for (auto& o : objects_) {
+        if (!o || o->destroying_ || (fromRoot && o->transform_.parent_) || o->name != first) continue;
+        if (slash == std::string_view::npos) return o.get();
+        if (Transform* t = o->transform_.Find(path.substr(slash + 1))) return &t->gameObject();
+    }
     return nullptr;
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
     for (auto& o : objects_)
-        if (!o->destroying_ && o->activeInHierarchy_ && o->tag == tag) return o.get();
+        if (o && !o->destroying_ && o->activeInHierarchy_ && o->tag == tag) return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (!o->destroying_ && o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
+        if (o && !o->destroying_ && o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
     return out;
 }
 
 std::vector<GameObject*> Scene::RootObjects() const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (!o->transform_.parent_ && !o->destroying_) out.push_back(o.get());
+        if (o && !o->transform_.parent_ && !o->destroying_) out.push_back(o.get());
     return out;
 }
 
 void Scene::RequestSwitch(std::string sceneName) { pendingSwitch_ = std::move(sceneName); }
 
 void Scene::UnloadSceneObjects() {
-    std::vector<Ref<GameObject>> roots;
-    for (auto& o : objects_)
-        if (!o->transform_.parent_ && !o->dontDestroyOnLoad_) roots.emplace_back(o.get());
-    for (auto& r : roots)
-        if (GameObject* o = r.Get()) DestroyObjectNow(*o);
+    DestroyBatch batch(*this);
+    // OnDestroy may spawn new objects (an effect, a pickup); they go with the scene too.
+    for (int round = 0; round < 8; ++round) {
+        std::vector<Ref<GameObject>> roots;
+        for (auto& o : objects_)
+            if (o && !o->transform_.parent_ && !o->dontDestroyOnLoad_ && !o->destroying_) roots.emplace_back(o.get());
+        if (roots.empty()) break;
+        for (auto& r : roots)
+            if (GameObject* o = r.Get()) DestroyObjectNow(*o);
+    }
     std::erase_if(pendingStarts_, [](const Ref<Component>& r) { return !r; });
 }
 
 void Scene::ApplySwitch() {
     std::string target = std::move(pendingSwitch_);
     pendingSwitch_.clear();
-    for (SceneService* s : serviceOrder_) s->OnSceneUnloading();
+    Notify([&](SceneService& s) { s.OnSceneUnloading(); });
     UnloadSceneObjects();
     name_ = target;
     SceneManager::LoadInto(*this, target);
-    for (SceneService* s : serviceOrder_) s->OnSceneLoaded();
+    Notify([&](SceneService& s) { s.OnSceneLoaded(); });
 }
 
 void Scene::SendApplicationPause(bool paused) {
     std::vector<Ref<Component>> all;
     for (auto& o : objects_)
-        for (auto& c : o->components_)
-            if (c->live_) all.emplace_back(c.get());
+        if (o)
+            for (auto& c : o->components_)
+                if (c->live_) all.emplace_back(c.get());
     for (auto& r : all)
         if (Component* c = r.Get()) Guard("OnApplicationPause", *c, [&] { c->OnApplicationPause(paused); });
 }

@@ -46,7 +46,7 @@ public:
 
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         for (auto& o : objects_) {
-            if (o->destroying_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            if (!o || o->destroying_ || (!includeInactive && !o->activeInHierarchy_)) continue;
             if (T* t = o->GetComponent<T>()) return t;
         }
         return nullptr;
@@ -54,7 +54,7 @@ public:
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (auto& o : objects_) {
-            if (o->destroying_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            if (!o || o->destroying_ || (!includeInactive && !o->activeInHierarchy_)) continue;
             for (auto& c : o->components_)
                 if (!c->destroying_)
                     if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -67,7 +67,7 @@ public:
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     std::vector<GameObject*> RootObjects() const;
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
-    size_t ObjectCount() const { return objects_.size(); }
+    size_t ObjectCount() const { return objects_.size() - holes_; }
 
     // A service of type S, made on first use.
     template <class S> S& Service() {
@@ -128,6 +128,12 @@ private:
     void DestroyComponentNow(Component& c);
     void ProcessDestroys(bool all);
     void ApplySwitch();
+    void CompactObjects();
+    struct DestroyBatch;  // closes the holes of the destroys made while it lives, once
+    // By index: a handler may create another service.
+    template <class F> void Notify(F&& f) {
+        for (size_t i = 0; i < serviceOrder_.size(); ++i) f(*serviceOrder_[i]);
+    }
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
@@ -139,6 +145,8 @@ private:
     std::string pendingSwitch_;
     float fixedAccumulator_ = 0;
     uint64_t nextCreationIndex_ = 1;
+    size_t holes_ = 0;    // freed objects' empty places in objects_ (only inside a DestroyBatch)
+    int batching_ = 0;
     int iterating_ = 0;
 };
 

@@ -28,8 +28,8 @@ void Time::BeginFixedStep() {
 void Time::EndFixedStep() { inFixed_ = false; }
 
 void Time::Reset() {
-    time_ = deltaTime_ = unscaledTime_ = unscaledDeltaTime_ = 0;
-    fixedTime_ = 0;
+    time_ = unscaledTime_ = fixedTime_ = 0;
+    deltaTime_ = unscaledDeltaTime_ = 0;
     fixedDeltaTime_ = 0.02f;
     timeScale_ = 1;
     frameCount_ = 0;

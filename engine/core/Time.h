@@ -5,13 +5,14 @@ namespace gm {
 
 class Time {
 public:
-    static float time() { return time_; }                 // game seconds since start
+    static float time() { return static_cast<float>(time_); }  // game seconds since start
+    static double timeAsDouble() { return time_; }
     static float deltaTime() { return inFixed_ ? fixedDeltaTime_ : deltaTime_; }
     static float fixedDeltaTime() { return fixedDeltaTime_; }
-    static float unscaledTime() { return unscaledTime_; }
+    static float unscaledTime() { return static_cast<float>(unscaledTime_); }
     static float unscaledDeltaTime() { return unscaledDeltaTime_; }
     static float timeScale() { return timeScale_; }
-    static float fixedTime() { return fixedTime_; }
+    static float fixedTime() { return static_cast<float>(fixedTime_); }
     static long long frameCount() { return frameCount_; }
     static double realtimeSinceStartup();
 
@@ -25,8 +26,10 @@ public:
     static void Reset();
 
 private:
-    static inline float time_ = 0, deltaTime_ = 0, unscaledTime_ = 0, unscaledDeltaTime_ = 0;
-    static inline float fixedDeltaTime_ = 0.02f, fixedTime_ = 0, timeScale_ = 1;
+    // Clocks add up in double: a float sum of 1/60 s steps drifts by seconds over a long headless run.
+    static inline double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0;
+    static inline float deltaTime_ = 0, unscaledDeltaTime_ = 0;
+    static inline float fixedDeltaTime_ = 0.02f, timeScale_ = 1;
     static inline long long frameCount_ = 0;
     static inline bool inFixed_ = false;
 };

@@ -1,11 +1,14 @@
 #include "engine/routine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cmath>
+#include <exception>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeName.h"
 
 namespace gm {
 namespace {
@@ -14,137 +17,294 @@ constexpr float kTimeSlack = 1e-4f;
 } // namespace
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& e : entries_)
-        if (e.task && e.task->root) e.task->root.destroy();
+    // Frames are destroyed after the table is emptied: their locals' destructors may call back in.
+    std::vector<Routine::Handle> frames;
+    for (uint32_t i = 0; i < size_; ++i)
+        if (At(i).used && At(i).task.root) frames.push_back(At(i).task.root);
+    chunks_.clear();
+    size_ = 0;
+    byObject_.clear();
+    live_ = 0;
+    for (auto h : frames) h.destroy();
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine&& routine) {
     if (routine.done()) return {};
-    if (!owner.gameObject() || !owner.gameObject()->activeInHierarchy()) {
-        Log::Warning("StartCoroutine on an inactive object: the routine does not run");
+    GameObject* object = owner.gameObject();
+    if (!object || !object->activeInHierarchy() || object->isDestroying()) {
+        Log::Warningf("StartCoroutine on an inactive object ({}): the routine does not run",
+                      object ? object->name : TypeName(typeid(owner)));
         return {};
     }
-    auto task = std::make_unique<RoutineTask>();
-    task->root = routine.release();
-    task->leaf = task->root;
-    task->root.promise().task = task.get();
-    uint64_t id = nextId_++;
-    entries_.push_back(Entry{id, owner.Handle(), owner.gameObject()->Handle(), std::move(task)});
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        if (size_ % kChunk == 0) chunks_.push_back(std::make_unique<Entry[]>(kChunk));
+        index = size_++;
+    }
+    Entry& e = At(index);
+    e.task = RoutineTask{};
+    e.task.root = routine.release();
+    e.task.leaf = e.task.root;
+    e.task.root.promise().task = &e.task;
+    e.used = true;
+    e.owner = owner.Handle();
+    e.ownerObject = object->Handle();
+    const uint64_t id = MakeId(index, e.generation);
+    byObject_[ObjectKey(e.ownerObject)].push_back(id);
+    ++live_;
     // Like a call: the routine runs at once up to its first wait.
-    Resume(entries_.back());
-    Sweep();
+    Resume(index);
     return RoutineHandle{id};
 }
 
-void RoutineScheduler::Resume(Entry& e) {
-    RoutineTask* t = e.task.get();
-    if (!t || t->done || t->stopped || t->running) return;
-    t->wait = WaitKind::None;
-    t->until = nullptr;
-    t->signal.reset();
-    t->running = true;
-    ++depth_;
-    // Resuming can start other routines (entries_ may grow and move): hold the task, not the entry.
-    Routine::Handle leaf = t->leaf;
-    leaf.resume();
-    --depth_;
-    t->running = false;
+bool RoutineScheduler::FindIndex(RoutineHandle handle, uint32_t& index) const {
+    index = static_cast<uint32_t>(handle.id & 0xffffffffu);
+    return index < size_ && At(index).used && MakeId(index, At(index).generation) == handle.id;
 }
 
-void RoutineScheduler::Kill(Entry& e) {
-    if (!e.task) return;
-    e.task->stopped = true;
+void RoutineScheduler::Resume(uint32_t index) {
+    Entry& e = At(index);
+    RoutineTask& t = e.task;
+    e.waitSeq = 0;
+    t.wait = WaitKind::None;
+    if (t.until) t.until = nullptr;
+    if (t.signal) t.signal.reset();
+    t.running = true;
+    t.leaf.resume();
+    t.running = false;
+    Settle(index);
 }
 
-void RoutineScheduler::Sweep() {
-    if (depth_ > 0) return;
-    for (auto& e : entries_) {
-        RoutineTask* t = e.task.get();
-        if (t && (t->done || t->stopped) && !t->running) {
-            if (t->root) t->root.destroy();
-            e.task.reset();
-        }
+// Files a routine that has just suspended under the queue of what it now waits for.
+void RoutineScheduler::Settle(uint32_t index) {
+    Entry& e = At(index);
+    RoutineTask& t = e.task;
+    if (t.done || t.stopped) {
+        Free(index);
+        return;
     }
-    std::erase_if(entries_, [](const Entry& e) { return !e.task; });
+    e.waitSeq = nextWaitSeq_++;
+    e.waitFrame = Time::frameCount();
+    const Ticket ticket{index, e.waitSeq};
+    switch (t.wait) {
+    case WaitKind::Seconds: InsertTimed(Timed{t.wakeTime, ticket}); break;
+    case WaitKind::EndOfFrame: endOfFrame_.push_back(ticket); break;
+    default: polled_.push_back(ticket); break;
+    }
+}
+
+void RoutineScheduler::InsertTimed(const Timed& item) {
+    const long long slot = std::max(SlotOf(item.wakeTime), cursor_);
+    if (slot - cursor_ < kWheelSlots) {
+        wheel_[slot % kWheelSlots].push_back(item);
+    } else {
+        far_.push(item);
+    }
+}
+
+void RoutineScheduler::Kill(uint32_t index) {
+    Entry& e = At(index);
+    if (!e.used) return;
+    e.task.stopped = true;
+    // A routine that is running right now (it stopped itself or its owner) is freed when it suspends.
+    if (!e.task.running) Free(index);
+}
+
+void RoutineScheduler::Free(uint32_t index) {
+    Entry& e = At(index);
+    const Routine::Handle frame = e.task.root;
+    const uint64_t id = MakeId(index, e.generation);
+    if (auto it = byObject_.find(ObjectKey(e.ownerObject)); it != byObject_.end()) {
+        auto& ids = it->second;
+        ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+        if (ids.empty()) byObject_.erase(it);
+    }
+    e.used = false;
+    e.waitSeq = 0;
+    e.task = RoutineTask{};
+    if (++e.generation == 0) e.generation = 1;
+    freeSlots_.push_back(index);
+    --live_;
+    // Last, since destroying the frame runs its locals' destructors, which may call back in.
+    if (frame) frame.destroy();
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-    for (auto& e : entries_)
-        if (e.id == handle.id) Kill(e);
-    Sweep();
+    uint32_t index;
+    if (FindIndex(handle, index)) Kill(index);
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
-    for (auto& e : entries_)
-        if (e.owner == owner.Handle()) Kill(e);
-    Sweep();
+    GameObject* object = owner.gameObject();
+    if (!object) return;
+    auto it = byObject_.find(ObjectKey(object->Handle()));
+    if (it == byObject_.end()) return;
+    const std::vector<uint64_t> ids = it->second;  // Kill edits the list
+    uint32_t index;
+    for (uint64_t id : ids)
+        if (FindIndex(RoutineHandle{id}, index) && At(index).owner == owner.Handle()) Kill(index);
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    for (auto& e : entries_)
-        if (e.id == handle.id) return e.task && !e.task->done && !e.task->stopped;
-    return false;
-}
-
-size_t RoutineScheduler::Count() const {
-    size_t n = 0;
-    for (auto& e : entries_)
-        if (e.task && !e.task->done && !e.task->stopped) ++n;
-    return n;
+    uint32_t index;
+    return FindIndex(handle, index) && !At(index).task.done && !At(index).task.stopped;
 }
 
 void RoutineScheduler::RunPhase(ScenePhase phase) {
-    if (phase != ScenePhase::AfterUpdate && phase != ScenePhase::EndOfFrame) return;
+    if (phase == ScenePhase::AfterUpdate) {
+        RunDue();
+    } else if (phase == ScenePhase::EndOfFrame) {
+        RunEndOfFrame();
+    }
+}
+
+void RoutineScheduler::RunDue() {
     const long long frame = Time::frameCount();
-    const float now = Time::time();
-    const size_t n = entries_.size();  // routines started now wait for their own first wait
-    for (size_t i = 0; i < n && i < entries_.size(); ++i) {
-        RoutineTask* t = entries_[i].task.get();
-        if (!t || t->done || t->stopped || t->running) continue;
-        bool due = false;
-        if (phase == ScenePhase::EndOfFrame) {
-            due = t->wait == WaitKind::EndOfFrame;
-        } else {
-            switch (t->wait) {
-            case WaitKind::Seconds: due = now >= t->wakeTime - kTimeSlack && frame > t->frame; break;
-            case WaitKind::RealSeconds: due = Time::unscaledTime() >= t->realWakeTime - kTimeSlack; break;
-            case WaitKind::NextFrame: due = frame > t->frame; break;
-            case WaitKind::Until: due = frame > t->frame && t->until && t->until(); break;
-            case WaitKind::Signal: due = !t->signal || t->signal->fired; break;
-            case WaitKind::None: due = true; break;
-            default: break;
+    RunTimed(frame, Time::time());
+    RunPolled(frame);
+}
+
+void RoutineScheduler::RunTimed(long long frame, float now) {
+    const float dueBy = now + kTimeSlack;
+    const long long first = cursor_;
+    const long long last = SlotOf(dueBy);
+    // Waits begun while this runs land at or after the last bucket, never in one already passed.
+    cursor_ = std::max(cursor_, last);
+    // After a long frame, waits from beyond the wheel may be due already.
+    while (!far_.empty() && far_.top().wakeTime <= dueBy) {
+        wheel_[first % kWheelSlots].push_back(far_.top());
+        far_.pop();
+    }
+    deferred_.clear();
+    // Every wheel entry lies within one turn of the first bucket, so one turn at most covers them all.
+    const long long end = std::min(last, first + kWheelSlots - 1);
+    for (long long s = first; s <= end; ++s) {
+        timedBatch_.clear();
+        timedBatch_.swap(wheel_[s % kWheelSlots]);
+        for (const Timed& item : timedBatch_) {
+            if (!Valid(item.ticket)) continue;
+            const Entry& e = At(item.ticket.index);
+            // Not yet due (the last bucket is shared with later times), or begun this frame (a zero wait).
+            if (item.wakeTime > dueBy || e.waitFrame >= frame) {
+                deferred_.push_back(item);
+                continue;
             }
+            if (OwnerGone(e)) {
+                Kill(item.ticket.index);
+                continue;
+            }
+            Resume(item.ticket.index);
         }
-        if (!due) continue;
-        if (!Object::Resolve(entries_[i].owner)) {
-            Kill(entries_[i]);
+        // The batch's storage goes back to its bucket unless the bucket gained entries meanwhile.
+        timedBatch_.clear();
+        auto& bucket = wheel_[s % kWheelSlots];
+        if (bucket.empty()) bucket.swap(timedBatch_);
+    }
+    for (const Timed& d : deferred_) InsertTimed(d);
+    // Bring waits from beyond the wheel in as the wheel reaches them.
+    while (!far_.empty() && SlotOf(far_.top().wakeTime) - cursor_ < kWheelSlots) {
+        Timed item = far_.top();
+        far_.pop();
+        if (Valid(item.ticket)) InsertTimed(item);
+    }
+}
+
+void RoutineScheduler::RunPolled(long long frame) {
+    // Routines that begin a wait during this pass are looked at next frame.
+    batch_.clear();
+    batch_.swap(polled_);
+    keep_.clear();
+    for (const Ticket& k : batch_) {
+        if (!Valid(k)) continue;
+        if (OwnerGone(At(k.index))) {
+            Kill(k.index);
             continue;
         }
-        Resume(entries_[i]);
+        RoutineTask& t = At(k.index).task;
+        const bool nextFrame = frame > At(k.index).waitFrame;
+        bool due = false;
+        switch (t.wait) {
+        case WaitKind::NextFrame: due = nextFrame; break;
+        case WaitKind::RealSeconds: due = Time::unscaledTime() >= t.realWakeTime - kTimeSlack; break;
+        case WaitKind::Signal: due = !t.signal || t.signal->fired; break;
+        case WaitKind::Until:
+            if (nextFrame) {
+                try {
+                    due = !t.until || t.until();
+                } catch (const std::exception& ex) {
+                    Log::Errorf("WaitUntil condition failed: {}", ex.what());
+                    Kill(k.index);
+                    continue;
+                } catch (...) {
+                    Log::Error("WaitUntil condition failed with an unknown error");
+                    Kill(k.index);
+                    continue;
+                }
+                // The condition may have switched its own owner off.
+                if (due && (!Valid(k) || OwnerGone(At(k.index)))) {
+                    if (Valid(k)) Kill(k.index);
+                    continue;
+                }
+            }
+            break;
+        default: due = true; break;  // nothing of ours to wait for (a foreign awaitable): go on
+        }
+        if (due) {
+            Resume(k.index);
+        } else {
+            keep_.push_back(k);
+        }
     }
-    Sweep();
+    keep_.insert(keep_.end(), polled_.begin(), polled_.end());
+    polled_.swap(keep_);
+    keep_.clear();
+    batch_.clear();
+}
+
+void RoutineScheduler::RunEndOfFrame() {
+    batch_.clear();
+    batch_.swap(endOfFrame_);
+    for (const Ticket& k : batch_) {
+        if (!Valid(k)) continue;
+        if (OwnerGone(At(k.index))) {
+            Kill(k.index);
+            continue;
+        }
+        Resume(k.index);
+    }
+    batch_.clear();
 }
 
 void RoutineScheduler::OnObjectDeactivated(GameObject& object) {
-    for (auto& e : entries_)
-        if (e.ownerObject == object.Handle()) Kill(e);
-    Sweep();
+    auto it = byObject_.find(ObjectKey(object.Handle()));
+    if (it == byObject_.end()) return;
+    const std::vector<uint64_t> ids = it->second;
+    uint32_t index;
+    for (uint64_t id : ids)
+        if (FindIndex(RoutineHandle{id}, index)) Kill(index);
 }
 
-void RoutineScheduler::OnComponentDestroyed(Component& component) {
-    StopAll(component);
-}
+void RoutineScheduler::OnComponentDestroyed(Component& component) { StopAll(component); }
 
 RoutineHandle Component::StartCoroutine(Routine&& routine) {
+    if (!gameObject()) {
+        Log::Warningf("StartCoroutine on {}, which belongs to no object: the routine does not run",
+                      TypeName(typeid(*this)));
+        return {};
+    }
     return scene().Service<RoutineScheduler>().Start(*this, std::move(routine));
 }
 
 void Component::StopCoroutine(RoutineHandle handle) {
-    if (!handle) return;
+    if (!handle || !gameObject()) return;
     if (auto* s = scene().FindService<RoutineScheduler>()) s->Stop(handle);
 }
 
 void Component::StopAllCoroutines() {
+    if (!gameObject()) return;
     if (auto* s = scene().FindService<RoutineScheduler>()) s->StopAll(*this);
 }
 
