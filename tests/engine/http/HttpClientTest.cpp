@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "engine/http/HttpClient.h"
 
 #include <httplib.h>
@@ -75,6 +77,8 @@ protected:
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() before the loop runs would be lost and leave listen blocked for ever.
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     void TearDown() override {

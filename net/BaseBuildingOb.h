@@ -1,0 +1,11 @@
+#pragma once
+#include "net/ApiRecordReader.h"
+
+// One building of a player's base.
+struct BaseBuildingOb {
+    int id = 0;
+    int level = 0;
+    int levellost = 0;
+
+    void Read(Myapi::ApiRecordReader& r);
+};

@@ -1,0 +1,11 @@
+#include "net/CheckTowerInfoApi.h"
+
+#include "engine/http/HttpRequest.h"
+
+using Myapi::ApiManager;
+
+void CheckTowerInfoApi::Check(std::string userId, std::function<void(const LoginResultOb*)> callback) {
+    callBack = std::move(callback);
+    std::string rest = ApiManager::GetTowerInfo + "&userid=" + gm::HttpRequest::FormEscape(userId);
+    PostRequest(ApiManager::ServiceUrl(ApiManager::baseAppUrl(), rest));
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The install-tracking service's answer: status 1 means the installation is recorded.
+#include <string>
+
+#include "net/ApiRecordReader.h"
+
+struct LogInstallOb {
+    std::string message;
+    int status = 0;
+
+    void Read(Myapi::ApiRecordReader& r);
+};

@@ -1,0 +1,13 @@
+#include "net/LoginApi.h"
+
+#include "engine/http/HttpRequest.h"
+
+using gm::HttpRequest;
+using Myapi::ApiManager;
+
+void LoginApi::login(std::string userId, std::string userName, std::function<void(const LoginResultOb*)> callback) {
+    callBack = std::move(callback);
+    std::string rest = ApiManager::Login + "platform=" + HttpRequest::FormEscape(platform) +
+                       "&deviceid=" + HttpRequest::FormEscape(userId) + "&username=" + HttpRequest::FormEscape(userName);
+    PostRequest(ApiManager::ServiceUrl(ApiManager::baseAppUrl(), rest));
+}

@@ -1,0 +1,18 @@
+#include "net/SdkIdentity.h"
+
+#include "engine/core/Log.h"
+#include "sdk/GameHelper.h"
+
+SdkIdentity SdkIdentity::Current() {
+    SdkIdentity identity;
+    qelta::sdk::GameHelper* helper = qelta::sdk::GameHelper::Instance();
+    if (!helper) {
+        gm::Log::Warning("GameHelper == Null");
+        return identity;
+    }
+    identity.gameid = helper->gameid;
+    identity.deviceid = helper->deviceid;
+    identity.countryCode = helper->countryCode;
+    identity.AdsIdentify = helper->AdsIdentify;
+    return identity;
+}

@@ -1,0 +1,11 @@
+#include "net/UpdatePlayerApi.h"
+
+#include "engine/http/HttpRequest.h"
+
+using Myapi::ApiManager;
+
+void UpdatePlayerApi::submit(std::string userId, std::string info, std::function<void(const Myapi::ApiResultOb*)> callback) {
+    callBack = std::move(callback);
+    std::string rest = ApiManager::UpdatePlayerInfo + "&userid=" + gm::HttpRequest::FormEscape(userId);
+    PostRequest(ApiManager::ServiceUrl(ApiManager::baseAppUrl(), rest), std::move(info));
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "net/ApiResultOb.h"
+#include "net/ServiceApi.h"
+
+// Sends the player's profile text.
+class UpdatePlayerApi : public ServiceApi<UpdatePlayerApi, Myapi::ApiResultOb> {
+public:
+    void submit(std::string userId, std::string info, std::function<void(const Myapi::ApiResultOb*)> callback);
+};

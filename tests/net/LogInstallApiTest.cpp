@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "engine/http/CannedHttpServer.h"
+#include "net/LogInstallApi.h"
+#include "net/NetTestFixture.h"
+
+namespace {
+
+constexpr const char* kNo = R"({"message":"not yet","status":0})";
+constexpr const char* kYes = R"({"message":"ok","status":1})";
+
+class LogInstallApiTest : public NetTest {
+protected:
+    // A fresh call object is a fresh run of the game; the counter lives in the store.
+    std::shared_ptr<LogInstallApi> api_ = std::make_shared<LogInstallApi>();
+
+    static int Counter() { return gm::PlayerPrefs::GetInt("key_is_check_install", 0); }
+    int Sent() const { return log_.CountContaining("mysdk: get request="); }
+};
+
+TEST_F(LogInstallApiTest, SendsPackageIdentifierAndCountryEscaped) {
+    SetIdentity(7, "dev42", "V N", "ab cd&e");
+    api_->check();
+    ASSERT_TRUE(TickUntilLogged("mysdk: check install ok"));
+    ASSERT_EQ(Seen().size(), 1u);
+    EXPECT_EQ(Seen()[0].method, "GET");
+    EXPECT_EQ(Seen()[0].target, "/track/api/trackinginstall?package_name=com.example.gunman&idfa=ab+cd%26e&country=V+N");
+    EXPECT_EQ(Counter(), 10);
+}
+
+TEST_F(LogInstallApiTest, GatesStopTheCheckBeforeAnythingIsSent) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        {"gave up", [] { gm::PlayerPrefs::SetInt("key_is_check_install", 3); }},
+        {"recorded", [] { gm::PlayerPrefs::SetInt("key_is_check_install", 10); }},
+        {"in flight", [this] { api_->isRequesting = true; }},
+        {"offline", [] { gm::Settings::SetCurrent({}); }},
+        {"no advertising id", [this] { SetIdentity(7, "dev42", "VN", ""); }},
+        {"short advertising id", [this] { SetIdentity(7, "dev42", "VN", "abc"); }},
+    };
+    const gm::Settings online = gm::Settings::Current();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gm::PlayerPrefs::UseMemory();
+        gm::Settings::SetCurrent(online);
+        SetIdentity(7, "dev42", "VN", "ads-0001");
+        api_ = std::make_shared<LogInstallApi>();
+        c.arrange();
+        int counter = Counter();
+        bool wasRequesting = api_->isRequesting;
+        api_->check();
+        EXPECT_EQ(Sent(), 0);
+        EXPECT_EQ(api_->isRequesting, wasRequesting);
+        EXPECT_EQ(Counter(), counter);
+    }
+    scene_.Tick(1.0f / 60);
+    EXPECT_TRUE(Seen().empty());
+}
+
+TEST_F(LogInstallApiTest, ThreeNegativeAnswersGiveUpForGood) {
+    Script({{200, kNo}});
+    api_->check();
+    ASSERT_TRUE(TickUntilLogged("mysdk: check install status err", 3));
+    scene_.Tick(1.0f / 60);
+    EXPECT_EQ(Counter(), 3);
+    EXPECT_EQ(Sent(), 3);
+    EXPECT_TRUE(log_.HasLine("mysdk: check install re check ischeck=1"));
+    EXPECT_TRUE(log_.HasLine("mysdk: check install re check ischeck=2"));
+    EXPECT_FALSE(log_.Contains("ischeck=3"));
+
+    // Neither this run nor a later one asks again.
+    api_->isRequesting = false;
+    api_->check();
+    std::make_shared<LogInstallApi>()->check();
+    EXPECT_EQ(Sent(), 3);
+    EXPECT_EQ(Seen().size(), 3u);
+}
+
+TEST_F(LogInstallApiTest, SuccessOnTheSecondTryRecordsTheInstall) {
+    Script({{200, kNo}, {200, kYes}});
+    api_->check();
+    ASSERT_TRUE(TickUntilLogged("mysdk: check install ok"));
+    EXPECT_EQ(Counter(), 10);
+    EXPECT_EQ(Seen().size(), 2u);
+    EXPECT_TRUE(log_.HasLine("mysdk: check install re check ischeck=1"));
+
+    api_->isRequesting = false;
+    api_->check();
+    EXPECT_EQ(Sent(), 2);
+}
+
+TEST_F(LogInstallApiTest, TransportFailureEndsThisRunsChecksAndIsNotCounted) {
+    gm::PlayerPrefs::SetInt("key_is_check_install", 1);
+    gm::Settings settings = gm::Settings::Current();
+    settings.installTrackingUrl = "http://127.0.0.1:" + std::to_string(CannedHttpServer::ClosedPort()) + "/";
+    gm::Settings::SetCurrent(settings);
+
+    api_->check();
+    ASSERT_TRUE(TickUntilLogged("mysdk: check install err="));
+    EXPECT_TRUE(api_->isRequesting);
+    EXPECT_EQ(Counter(), 1);
+    api_->check();
+    EXPECT_EQ(Sent(), 1);
+
+    // The next run tries again.
+    std::make_shared<LogInstallApi>()->check();
+    EXPECT_EQ(Sent(), 2);
+}
+
+TEST_F(LogInstallApiTest, HttpErrorStatusIsAFailureNotANegativeAnswer) {
+    Script({{503, kNo}});
+    api_->check();
+    ASSERT_TRUE(TickUntilLogged("mysdk: check install err=HTTP/1.1 503 Service Unavailable"));
+    EXPECT_EQ(Counter(), 0);
+    EXPECT_EQ(Seen().size(), 1u);
+}
+
+} // namespace
