@@ -65,7 +65,7 @@ TEST_F(LogEventApiTest, EveryEventKindSendsItsQueryAndBody) {
         EXPECT_EQ(seen.contentType, "application/x-www-form-urlencoded");
         EXPECT_EQ(FormDecoded(seen.body), c.body);
     }
-    // The wire form of the spec's purchase example.
+    // The wire form of a weapon purchase.
     EXPECT_EQ(Report([](LogEventApi& api) { api.logBuyGunAtID(5); }).body,
               "%7B%22current_gun%22%3A3%2C%22buy_gun_at_id%22%3A%225%22%7D");
 }
