@@ -40,7 +40,17 @@ bool BuildScene(ContentBuilder& builder, const std::shared_ptr<const Prefab>& fi
     return true;
 }
 
+std::vector<std::pair<std::string, ContentLoader::AssetCheck>>& AssetFolders() {
+    static std::vector<std::pair<std::string, ContentLoader::AssetCheck>> folders;
+    return folders;
+}
+
 } // namespace
+
+bool ContentLoader::RegisterAssetFolder(std::string folder, AssetCheck check) {
+    AssetFolders().emplace_back(std::move(folder), std::move(check));
+    return true;
+}
 
 bool ContentLoader::Install(std::string& error) {
     if (!Resources::LoadLayers(error)) return false;
@@ -91,6 +101,10 @@ std::vector<std::string> ContentLoader::Validate() {
         if (key.rfind("scenes/", 0) == 0) {
             auto scene = Resources::LoadSceneFile(key.substr(7), problem);
             if (!scene || !BuildScene(builder, scene, problem)) problems.push_back(problem);
+        } else if (auto asset = std::find_if(AssetFolders().begin(), AssetFolders().end(),
+                                             [&](auto& f) { return key.rfind("resources/" + f.first + "/", 0) == 0; });
+                   asset != AssetFolders().end()) {
+            if (!asset->second(key.substr(10), problem)) problems.push_back(problem);
         } else {
             auto prefab = Resources::TryLoad(key.substr(10));
             if (!prefab) {

@@ -1,5 +1,6 @@
 #pragma once
 // Scenes from content/scenes/<name>.json — { "objects": [ node, ... ] } — and the check of all content.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ public:
     // Builds every scene and template under the content root without running any of it; one line per
     // problem (file, node path, field).
     static std::vector<std::string> Validate();
+
+    // Files under resources/<folder>/ are assets of their own kind (animator controllers, sound
+    // recipes), not templates: Validate hands each to `check` with its resource path.
+    using AssetCheck = std::function<bool(const std::string& resourcePath, std::string& error)>;
+    static bool RegisterAssetFolder(std::string folder, AssetCheck check);
 };
 
 } // namespace gm

@@ -1,0 +1,59 @@
+#pragma once
+// A scene stepped at 60 frames a second over a content folder of the test's own controllers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace gm::test {
+
+class AnimTest : public ::testing::Test {
+protected:
+    static constexpr float kDt = 1.0f / 60.0f;
+
+    AnimTest() {
+        Time::Reset();
+        MainThreadQueue::Clear();
+        Scene::SetActive(&scene);
+        root = std::filesystem::temp_directory_path() / ("gm_anim_" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(root / "resources" / "Animator");
+        Resources::SetContentRoot(root);
+    }
+    ~AnimTest() override {
+        Resources::SetContentRoot(Resources::DefaultContentRoot());
+        AnimatorController::ClearCache();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+
+    // Writes content/resources/Animator/<name>.json.
+    void Write(const std::string& name, const std::string& json) {
+        std::ofstream(root / "resources" / "Animator" / (name + ".json")) << json;
+    }
+    // A live animator on a new node, playing the named controller.
+    Animator* Make(const std::string& controller, const std::string& node = "Model", Transform* parent = nullptr) {
+        GameObject* o = scene.CreateObject(node, parent);
+        auto* a = o->AddComponent<Animator>();
+        a->SetRuntimeAnimatorController(AnimatorControllerRef::Load("Animator/" + controller));
+        return a;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) scene.Tick(kDt);
+    }
+    static std::string State(const Animator& a) { return a.GetCurrentAnimatorStateInfo().name; }
+
+    std::filesystem::path root;
+    Scene scene{"AnimTest"};
+};
+
+} // namespace gm::test
