@@ -59,6 +59,8 @@ std::shared_ptr<const Prefab> LoadFile(const std::string& key, const std::filesy
 
 } // namespace
 
+bool Resources::IsSafePath(std::string_view path) { return SafeResourcePath(path); }
+
 const std::string& PrefabRef::path() const {
     static const std::string none;
     return prefab_ ? prefab_->path : none;

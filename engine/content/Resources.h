@@ -26,6 +26,8 @@ public:
     // The same without the error line, for optional content.
     static std::shared_ptr<const Prefab> TryLoad(std::string_view path);
     static bool Exists(std::string_view path);
+    // A resource path names a file under resources/ and never leaves it ("a/b", not "../x" or "/x").
+    static bool IsSafePath(std::string_view path);
     // A scene file, content/scenes/<name>.json.
     static std::shared_ptr<const Prefab> LoadSceneFile(std::string_view name, std::string& error);
     static void ClearCache();
