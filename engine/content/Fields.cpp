@@ -25,7 +25,14 @@ std::vector<std::string> Fields::UnknownMembers(std::initializer_list<std::strin
 std::vector<std::string> ReadComponentFields(Component& component, const Json& in, NodeResolver* resolver) {
     Fields fields = Fields::Reader(in, resolver);
     component.Describe(fields);
-    std::vector<std::string> problems = fields.errors();
+    std::vector<std::string> problems;
+    // Content uses these two members for the component itself; a field of the same name would
+    // read them.
+    for (const char* reserved : {"type", "enabled"})
+        if (fields.Took(reserved))
+            return {std::string(TypeName(typeid(component))) + " describes a field named \"" + reserved +
+                    "\", which content reserves"};
+    problems = fields.errors();
     for (const std::string& key : fields.UnknownMembers({"type", "enabled"}))
         problems.push_back("unknown field \"" + key + "\"");
     return problems;

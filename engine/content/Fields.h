@@ -93,6 +93,11 @@ public:
     // After a Read: members of the input that no field took (besides the reserved ones).
     std::vector<std::string> UnknownMembers(std::initializer_list<std::string_view> reserved = {}) const;
     const std::vector<std::string>& errors() const { return errors_; }
+    bool Took(std::string_view name) const {
+        for (auto& c : consumed_)
+            if (c == name) return true;
+        return false;
+    }
     const Json& written() const { return out_; }
     const std::vector<Entry>& entries() const { return entries_; }
 

@@ -14,7 +14,7 @@ void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0
 void Image::Describe(Fields& f) {
     Graphic::Describe(f);
     f.Field("sprite", sprite)
-        .Field("type", type)
+        .Field("imageType", type)  // "type" names the component in content
         .Field("fillMethod", fillMethod)
         .Field("fillOrigin", fillOrigin)
         .Field("fillClockwise", fillClockwise)

@@ -1,0 +1,30 @@
+#pragma once
+// Every sound of the game goes through here by its index in the sound table. Effects share one
+// source, so the volume of the latest effect is also the volume of those still ringing.
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "game/Audio.h"
+#include "game/Singleton.h"
+
+namespace gm {
+class AudioSource;
+}
+
+class AudioManager : public Singleton<AudioManager> {
+public:
+    std::vector<Audio> audio;
+    gm::Ref<gm::AudioSource> musicSource;
+    gm::Ref<gm::AudioSource> sfxSource;
+
+    void PlayOneShot(int index);
+    void PlayMusic(int index);
+    void PauseAudio();
+    void ResumeAudio();
+
+    void Describe(gm::Fields& f) override;
+
+private:
+    // The entry, or null (logged) for an index outside the table.
+    const Audio* Entry(int index) const;
+};

@@ -1,0 +1,205 @@
+#include "game/GameManager.h"
+
+#include <fmt/format.h>
+
+#include "config/ConfigLevelOfDifficult.h"
+#include "config/DataConfigFirebase.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Fields.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "game/StageController.h"
+#include "game/Utils.h"
+#include "net/LogEventApi.h"
+#include "sdk/AdsHelper.h"
+#include "sdk/AnalyticCommonParam.h"
+#include "sdk/FIRhelper.h"
+#include "sdk/GameHelper.h"
+#include "ui/UI.h"
+#include "ui/UIController.h"
+
+using qelta::sdk::AdsHelper;
+using qelta::sdk::FIRhelper;
+using qelta::sdk::GameHelper;
+
+GM_REGISTER_COMPONENT(GameManager)
+
+namespace {
+
+// The popups open a moment after the event that ends the level, so its last moves are seen.
+constexpr float kDelayWinPopup = 0.75f;
+constexpr float kDelayContinuePopup = 0.5f;
+constexpr float kDelayFailPopup = 1.0f;
+constexpr float kDelayHealthRefill = 1.0f;
+constexpr float kDelayContinueReload = 0.1f;
+constexpr float kDelayBanner = 1.0f;
+// The banner advert's height in density-independent points.
+constexpr float kBannerHeightDp = 50;
+
+// "stage_002_level_003_win" for the stage and level as they are now.
+std::string StageEvent(const char* result) {
+    return fmt::format("stage_{:03}_level_{:03}_{}", StageController::GetCurrentStage(),
+                       StageController::GetCurrentLevel(), result);
+}
+
+AdsHelper* Ads() {
+    AdsHelper* ads = AdsHelper::Instance();
+    if (!ads) gm::Log::Warning("AdsHelper == Null");
+    return ads;
+}
+
+} // namespace
+
+std::string GameManager::StagePath(int index) { return "Level/Stage " + std::to_string(index); }
+
+void GameManager::Describe(gm::Fields& f) {
+    f.Field("gameStage", gameStage).Field("gameMode", gameMode).Field("isGetMapTest", isGetMapTest);
+    f.Field("isUnlockFullItems", isUnlockFullItems).Field("indexMapTest", indexMapTest);
+    f.Field("listEnvoirentMap", listEnvoirentMap).Field("materialGroundRenderer", materialGroundRenderer);
+    f.Field("materialWallRenderer", materialWallRenderer).Field("colorsGround", colorsGround);
+    f.Field("colorsWall", colorsWall).Field("bgbanner", bgbanner);
+}
+
+void GameManager::LoadStage() {
+    AnalyticCommonParam& params = AnalyticCommonParam::Instance();
+    params.spendMoneyBuyGun = 0;
+    params.totalEarnMoney = 0;
+    ConfigLevelOfDifficult::SetCountPlayerDieInLevel();
+
+    int index = 0;
+    if (isGetMapTest) {
+        Utils::SetStage(indexMapTest);
+        index = indexMapTest;
+    } else {
+        int saved = Utils::GetStage();
+        if (saved > kLastMap) {
+            Utils::SetCountLevel(kLastMap);
+            Utils::SetStage(1);
+        } else if (saved < 0) {
+            // Only a damaged store holds this; start the maps again rather than play no map for ever.
+            gm::Log::Warningf("Saved map index {} is not a map; starting again from map 1", saved);
+            Utils::SetStage(1);
+        }
+        Utils::RemoveTotalEnemyDead();
+        index = Utils::GetStage();
+    }
+
+    auto prefab = gm::Resources::TryLoad(StagePath(index));
+    if (!prefab) {
+        gm::Log::Error("Stage Null");
+        loadedMapIndex = -1;
+        return;
+    }
+    templateStage = gm::PrefabRef(prefab);
+    loadedMapIndex = index;
+    gm::Instantiate(templateStage, gm::Vec3(0), gm::Quat(1, 0, 0, 0), nullptr);
+}
+
+void GameManager::InitAds() {
+    if (AdsHelper* ads = Ads()) {
+        ads->loadGift4ThisTurn(nullptr);
+        ads->loadFull4ThisTurn(false, StageController::GetTotalLevelPass() + 2, true, nullptr);
+    }
+    ShowbannerAndroidOnTop();
+    StartCoroutine(ShowBanner());
+    if (isFirstLoad) {
+        isFirstLoad = false;
+        if (GameHelper* helper = GameHelper::Instance())
+            helper->showAppOpenAd();
+        else
+            gm::Log::Warning("GameHelper == Null");
+    }
+}
+
+gm::Routine GameManager::ShowBanner() {
+    gm::WaitForSeconds wait{kDelayBanner};
+    co_await wait;
+    if (AdsHelper* ads = Ads()) ads->showBanner(0, 0);
+}
+
+void GameManager::ShowbannerAndroidOnTop() {
+    gm::RectTransform* rect = bgbanner.Get();
+    if (!rect) {
+        gm::Log::Warning("GameManager: bgbanner is not set");
+        return;
+    }
+    const float h = static_cast<float>(gm::Screen::height());
+    if (h <= 0) {
+        gm::Log::Warningf("GameManager: screen height {} leaves no room for the banner", h);
+        return;
+    }
+    const float dpi = gm::Screen::dpi();
+    const float y = gm::Screen::safeArea().y;
+    rect->anchorMin = gm::Vec2(0, 1 - (dpi * kBannerHeightDp / 160 + y) / h);
+    rect->anchorMax = gm::Vec2(1, 1);
+    rect->sizeDelta = gm::Vec2(0, 0);
+    rect->anchoredPosition = gm::Vec2(0, 0);
+}
+
+void GameManager::OpenPopup(GameStage stage, float timeDelay) {
+    if (UIController* ui = UI::Instance()) ui->StartCoroutine(ui->UpdatePopup(stage, timeDelay));
+}
+
+void GameManager::GameCompleted() {
+    gameStage = GameStage::GameCompleted;
+    OpenPopup(GameStage::GameCompleted, kDelayWinPopup);
+    DataConfigFirebase::SetCurrentLevelPassFirebase(DataConfigFirebase::GetCurrentLevelPassFirebase() + 1);
+    // Named after the level just played, so before the progress moves on.
+    FIRhelper::logEvent(StageEvent("win"));
+    LogEventApi::Instance()->logWinLevel();
+    if (StageController::GetCurrentLevel() > 4) {
+        StartCoroutine(delaySetValueHealth());
+        StageController::AddStage();
+    } else {
+        StageController::AddLevel();
+    }
+}
+
+void GameManager::CheckAdsShowPopup(bool isCheckContinue) {
+    // No continue is offered in the first stage.
+    if (isCheckContinue && StageController::GetCurrentStage() >= 2) {
+        WaitCotinue();
+        return;
+    }
+    GameOver();
+    if (AdsHelper* ads = Ads()) ads->loadGift4ThisTurn(nullptr);
+}
+
+void GameManager::WaitCotinue() {
+    gameStage = GameStage::WaitContinue;
+    OpenPopup(GameStage::WaitContinue, kDelayContinuePopup);
+}
+
+void GameManager::GameContinue() {
+    gameStage = GameStage::Resum;
+    Utils::SetValueHealth(kFullHealth);
+    FIRhelper::logEvent("click_btn_ads_continue");
+    StartCoroutine(DelayResetScene(kDelayContinueReload));
+}
+
+void GameManager::GameOver() {
+    FIRhelper::logEvent(StageEvent("lose"));
+    StageController::ResetLevel();
+    // The next scene starts the stage again from its first level.
+    Utils::SetStage(StageController::GetTotalLevelPass());
+    gameStage = GameStage::GameOver;
+    Utils::SetValueHealth(kFullHealth);
+    OpenPopup(GameStage::GameOver, kDelayFailPopup);
+}
+
+void GameManager::GamePause() { gameStage = GameStage::Pause; }
+
+gm::Routine GameManager::delaySetValueHealth() {
+    gm::WaitForSeconds wait{kDelayHealthRefill};
+    co_await wait;
+    Utils::SetValueHealth(kFullHealth);
+}
+
+gm::Routine GameManager::DelayResetScene(float timeDelay) {
+    gm::WaitForSeconds wait{timeDelay};
+    co_await wait;
+    gm::SceneManager::LoadScene("Game");
+}

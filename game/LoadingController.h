@@ -1,0 +1,33 @@
+#pragma once
+// The first scene's controller: a "Loading" caption with a few dots that come and go, and after two
+// seconds the game scene loaded in the background.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+
+namespace gm {
+class Text;
+}
+
+class LoadingController : public gm::Component {
+public:
+    gm::Ref<gm::Text> loadingText;
+
+    static constexpr float kDelayLoadGame = 2.0f;
+    // Each caption stays up a random time in this range.
+    static constexpr float kCaptionMin = 0.2f;
+    static constexpr float kCaptionMax = 0.4f;
+
+    void Start() override { StartCoroutine(Starting()); }
+    void Describe(gm::Fields& f) override;
+
+    // The suffix after "" -> "." -> ".." -> "..." -> "".
+    static std::string NextSuffix(const std::string& suffix);
+
+private:
+    gm::Routine Starting();
+    gm::Routine LoadSceneAsysc();
+    gm::Routine Loading();
+};

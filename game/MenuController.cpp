@@ -1,0 +1,23 @@
+#include "game/MenuController.h"
+
+#include <cstdlib>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+
+namespace Torvane {
+
+namespace {
+const bool registered [[maybe_unused]] = gm::ComponentRegistry::Register<MenuController>("Torvane.MenuController");
+}
+
+void MenuController::PlayGame() { gm::SceneManager::LoadScene("Game"); }
+
+void MenuController::Exit() {
+    // Every saved value is already written, so the process may simply end.
+    gm::Log::Info("Quit");
+    std::exit(0);
+}
+
+} // namespace Torvane

@@ -1,0 +1,13 @@
+#pragma once
+// Button actions of a menu: play, and quit the application.
+#include "engine/core/Component.h"
+
+namespace Torvane {
+
+class MenuController : public gm::Component {
+public:
+    void PlayGame();
+    void Exit();
+};
+
+} // namespace Torvane
