@@ -1,0 +1,34 @@
+#include "engine/physics/CharacterController.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Fields.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace gm {
+
+CollisionFlags CharacterController::Move(const Vec3& motion) {
+    // A mover that is switched off (or on an inactive object) stays where it is.
+    PhysicsWorld* world = inWorld() ? scene().FindService<PhysicsWorld>() : nullptr;
+    if (!world) return CollisionFlags::None;
+    flags_ = world->MoveCharacter(*this, motion);
+    grounded_ = Any(flags_, CollisionFlags::Below);
+    return flags_;
+}
+
+void CharacterController::Describe(Fields& fields) {
+    fields.Field("center", center).Field("radius", radius).Field("height", height).Field("slopeLimit", slopeLimit);
+}
+
+ColliderShape CharacterController::LocalShape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::UprightCapsule;
+    s.center = center;
+    s.radius = radius;
+    s.height = height;
+    return s;
+}
+
+GM_REGISTER_COMPONENT(CharacterController)
+
+} // namespace gm
