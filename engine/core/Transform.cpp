@@ -9,6 +9,8 @@ namespace {
 uint64_t versionCounter = 0;
 }
 
+uint64_t Transform::LatestVersion() { return versionCounter; }
+
 void Transform::MarkDirty() {
     dirty_ = true;
     version_ = ++versionCounter;

@@ -71,6 +71,8 @@ public:
 
     // Changes whenever this transform's world pose may have changed (its own or an ancestor's move).
     uint64_t version() const { return version_; }
+    // The newest version any transform has; unchanged means no transform anywhere has moved.
+    static uint64_t LatestVersion();
 
 private:
     friend class GameObject;

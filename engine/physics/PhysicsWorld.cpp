@@ -162,6 +162,7 @@ void PhysicsWorld::Register(Collider& c) {
         return x->creationSerial() < y->creationSerial();
     });
     colliders_.insert(at, &c);
+    ++colliderChanges_;
     if (p.trigger) ++triggerCount_;
 }
 
@@ -172,6 +173,7 @@ void PhysicsWorld::Unregister(Collider& c) {
     auto it = std::lower_bound(colliders_.begin(), colliders_.end(), c.serial_,
                                [](Collider* x, uint64_t s) { return x->creationSerial() < s; });
     if (it != colliders_.end() && *it == &c) colliders_.erase(it);
+    ++colliderChanges_;
     std::erase_if(overlaps_, [&](const PairKey& k) { return k.first == c.serial_ || k.second == c.serial_; });
     if (delivering_) disabledInStep_.insert(c.serial_);
     c.proxy_.reset();
@@ -222,8 +224,12 @@ void PhysicsWorld::SyncTransforms() {
     // Moves are seen at once; changed fields (size, radius...) from the next frame, which spares the
     // many queries of one frame a look at every collider's fields.
     const bool checkShape = Time::frameCount() != shapesCheckedFrame_;
+    // Nothing has moved since the last sync: the queries of one frame share it.
+    if (!checkShape && Transform::LatestVersion() == syncedTransforms_ && colliderChanges_ == syncedColliders_) return;
     shapesCheckedFrame_ = Time::frameCount();
     for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i], checkShape);
+    syncedTransforms_ = Transform::LatestVersion();
+    syncedColliders_ = colliderChanges_;
 }
 
 // ---- rigid bodies ----

@@ -83,6 +83,9 @@ private:
     bool delivering_ = false;
     int triggerCount_ = 0;
     long long shapesCheckedFrame_ = -1;
+    uint64_t syncedTransforms_ = ~0ull;  // Transform::LatestVersion() at the last full sync
+    uint64_t colliderChanges_ = 0;  // registrations and removals so far
+    uint64_t syncedColliders_ = ~0ull;
 };
 
 } // namespace gm
