@@ -21,6 +21,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsCommand.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "game/GameManager.h"
 
 namespace {
 
@@ -55,6 +56,14 @@ int GameApp::Run() {
     if (options_.prefsCommand) return RunPrefs();
     int exitCode = 0;
     if (!Prepare(exitCode)) return exitCode;
+    if (!options_.headless) {
+        bool opened = false;
+        const int code = RunWindowed(opened);
+        if (opened) return code;
+    } else if (!options_.screenshotFile.empty()) {
+        gm::Log::Error("--screenshot needs a window; it cannot be used with --headless");
+        return 2;
+    }
     return RunHeadless();
 }
 
@@ -99,7 +108,6 @@ bool GameApp::Prepare(int& exitCode) {
 }
 
 int GameApp::RunHeadless() {
-    if (!options_.headless) gm::Log::Info("This build has no window yet; running headless");
     // Nobody is at a headless run to look at a store page.
     gm::DeviceLayer::Current().SetExternalOpenAllowed(false);
     const float dt = static_cast<float>(1.0 / options_.fps);
@@ -129,6 +137,9 @@ bool GameApp::WriteReport(long frames, double simSeconds, double wallSeconds) {
     report["simSeconds"] = simSeconds;
     report["wallSeconds"] = wallSeconds;
     report["scene"] = gm::SceneManager::GetActiveSceneName();
+    report["map"] = GameManager::loadedMapIndex;
+    if (frameTimes_)
+        report["frameMs"] = {{"median", frameTimes_->median}, {"p95", frameTimes_->p95}, {"max", frameTimes_->max}};
     report["levels"] = gm::Json::array();
     std::ofstream out(options_.reportFile, std::ios::trunc);
     out << report.dump(2) << "\n";

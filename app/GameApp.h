@@ -1,5 +1,6 @@
 #pragma once
 // One run of the game: saved data, settings, content, the first scene and the frame loop.
+#include <optional>
 #include <string>
 
 #include "app/AppOptions.h"
@@ -14,9 +15,16 @@ private:
     bool Prepare(int& exitCode);
     int RunPrefs();
     int RunHeadless();
+    // The game in a window; opened is false (and nothing ran) when no window could be had.
+    int RunWindowed(bool& opened);
     bool WriteReport(long frames, double simSeconds, double wallSeconds);
 
     AppOptions options_;
+    // Windowed runs: frame times in milliseconds, for the report.
+    struct FrameTimes {
+        double median = 0, p95 = 0, max = 0;
+    };
+    std::optional<FrameTimes> frameTimes_;
 };
 
 // The whole program: parses the command line and runs.

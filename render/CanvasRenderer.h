@@ -1,0 +1,87 @@
+#pragma once
+// Draws user-interface trees: every active graphic of a canvas in hierarchy order (a parent before its
+// children, siblings in order, so later ones cover earlier ones), images as textured or plain
+// coloured rectangles with their fill, texts with the DejaVu faces, buttons' graphics tinted by their
+// press state. The caller gives the matrix from the canvas surface (pixels for an overlay canvas, the
+// canvas node's plane for a world-space one) to clip space.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "engine/core/Color.h"
+#include "engine/core/MathUtil.h"
+#include "engine/ui/Rect.h"
+#include "render/FontAtlas.h"
+#include "render/GlProgram.h"
+
+namespace gm {
+class GameObject;
+class Graphic;
+class Image;
+class Text;
+struct Sprite;
+struct SpritePixels;
+} // namespace gm
+
+namespace gm::render {
+
+class CanvasRenderer {
+public:
+    CanvasRenderer() = default;
+    ~CanvasRenderer();
+    CanvasRenderer(const CanvasRenderer&) = delete;
+    CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+
+    bool Init(std::string& error);
+    // The canvas node and everything under it; blending on, depth as the caller set it.
+    void DrawTree(GameObject& canvasRoot, const Mat4& surfaceToClip);
+    // Drops textures of run-time pictures nobody holds any more (once a frame).
+    void EndFrame();
+    int drawCalls() const { return drawCalls_; }
+    void ResetCounters() { drawCalls_ = 0; }
+
+private:
+    struct Vertex {
+        Vec2 position;
+        Vec2 uv;
+        Vec4 color;
+    };
+    enum Mode { ModeTexture = 0, ModeCoverage = 1 };
+
+    void Walk(GameObject& node, const std::unordered_map<const Graphic*, Color>& tints);
+    void DrawImage(const Image& image, const Rect& rect, const Vec4& color);
+    void DrawText(const Text& text, const Rect& rect, float unitScale, const Vec4& color);
+    void Use(GLuint texture, Mode mode);
+    void PushQuad(const Vec2& min, const Vec2& max, const Vec2& uvMin, const Vec2& uvMax, const Vec4& color);
+    void PushTriangle(const Vertex& a, const Vertex& b, const Vertex& c);
+    void Flush();
+    GLuint SpriteTexture(const Sprite& sprite, Vec2& pixelSize);
+    GLuint Upload(int width, int height, const uint8_t* rgba);
+
+    GlProgram program_;
+    GLuint vao_ = 0, vbo_ = 0;
+    GLuint white_ = 0;
+    GLuint fontTexture_[2] = {0, 0};  // regular, bold
+    FontAtlas fonts_[2];
+    std::vector<Vertex> vertices_;
+    GLuint boundTexture_ = 0;
+    Mode boundMode_ = ModeTexture;
+    Mat4 matrix_{1};
+    int drawCalls_ = 0;
+
+    struct FileSprite {
+        GLuint texture = 0;  // 0: no such file; drawn as a plain rectangle
+        Vec2 size{0};
+    };
+    std::unordered_map<std::string, FileSprite> fileSprites_;
+    struct PixelSprite {
+        std::shared_ptr<const SpritePixels> pixels;
+        GLuint texture = 0;
+    };
+    std::unordered_map<const SpritePixels*, PixelSprite> pixelSprites_;
+};
+
+} // namespace gm::render

@@ -1,0 +1,60 @@
+#pragma once
+// One TrueType face baked once into a single-channel atlas (stb_truetype), and the layout of a text
+// label into glyph quads: lines break at '\n' and wrap at word boundaries to the label's width, then
+// the block is placed in the rectangle by the label's alignment. Coordinates are y up.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/MathUtil.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Text.h"
+
+namespace gm::render {
+
+struct GlyphQuad {
+    Vec2 min, max;      // y up
+    Vec2 uvMin, uvMax;  // uvMin at the glyph's bottom-left
+};
+
+class FontAtlas {
+public:
+    // False with the reason when the file is missing or not a font.
+    bool Load(const std::string& ttfPath, std::string& error);
+    bool loaded() const { return !pixels_.empty(); }
+
+    int width() const { return kSize; }
+    int height() const { return kSize; }
+    // kSize x kSize coverage bytes, top row first.
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+
+    // The quads of text drawn at pixelSize in rect.
+    std::vector<GlyphQuad> Layout(std::string_view text, const Rect& rect, float pixelSize, TextAnchor alignment) const;
+    // Width of one line (no wrapping) at pixelSize.
+    float LineWidth(std::string_view line, float pixelSize) const;
+    float LineHeight(float pixelSize) const;
+
+    static constexpr int kSize = 2048;
+    static constexpr float kBakeSize = 48;
+
+private:
+    struct Glyph {
+        float advance = 0;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // offsets from the pen at the bake size, y down
+        float s0 = 0, t0 = 0, s1 = 0, t1 = 0;
+        bool present = false;
+    };
+    const Glyph* Find(uint32_t codepoint) const;
+
+    std::vector<uint8_t> pixels_;
+    std::vector<std::pair<uint32_t, uint32_t>> ranges_;  // first codepoint, index of its glyph
+    std::vector<uint32_t> rangeCounts_;
+    std::vector<Glyph> glyphs_;
+    float ascent_ = 0, descent_ = 0, lineGap_ = 0;  // at the bake size
+};
+
+// Decodes UTF-8; bad bytes read as U+FFFD.
+std::vector<uint32_t> DecodeUtf8(std::string_view text);
+
+} // namespace gm::render

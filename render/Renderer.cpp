@@ -1,0 +1,476 @@
+#include "render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Screen.h"
+#include "engine/visual/AnimatorPose.h"
+#include "engine/visual/Light.h"
+#include "engine/visual/MeshRenderer.h"
+#include "render/PrimitiveMeshes.h"
+
+namespace gm::render {
+
+namespace {
+
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vLight;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vLight = uLightViewProj * w;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vLight;
+uniform vec4 uColor;
+uniform vec3 uEmissive;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uGrid;
+uniform int uUnlit;
+uniform int uShadows;
+uniform float uShadowStrength;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uCamera;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, strength
+out vec4 fragColor;
+
+float Lit() {
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float s = 0.0;
+    s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z));
+    return s * 0.25;
+}
+
+void main() {
+    vec3 base = uColor.rgb;
+    if (uGrid == 1) {
+        vec2 w = fwidth(vWorld.xz);
+        vec2 g = abs(fract(vWorld.xz - 0.5) - 0.5) / max(w, vec2(1e-4));
+        float line = 1.0 - min(min(g.x, g.y), 1.0);
+        vec2 g5 = abs(fract(vWorld.xz / 5.0 - 0.5) - 0.5) * 5.0 / max(w, vec2(1e-4));
+        float major = 1.0 - min(min(g5.x, g5.y) * 0.5, 1.0);
+        base *= 1.0 - 0.08 * line - 0.1 * major;
+    }
+    vec3 c = base;
+    if (uUnlit == 0) {
+        vec3 n = normalize(vNormal);
+        float ndl = max(dot(n, uToLight), 0.0);
+        float shadow = uShadows == 1 ? Lit() : 1.0;
+        float hemi = 0.85 + 0.15 * n.y;
+        c = base * (uAmbient * hemi + uLightColor * ndl * (1.0 - uShadowStrength * (1.0 - shadow)));
+    }
+    c += uEmissive;
+    float d = length(vWorld - uCamera);
+    float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z;
+    fragColor = vec4(mix(c, uFogColor, f), uColor.a);
+}
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMatrix;
+void main() { gl_Position = uMatrix * vec4(aPos, 1.0); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCorner;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    if (r > 1.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.6, 1.0, r)));
+}
+)";
+
+struct ParticleVertex {
+    Vec3 position;
+    Vec2 corner;
+    Vec4 color;
+};
+
+// Fog starts past the play area around the player and never hides more than half of a colour.
+constexpr float kFogStart = 30, kFogEnd = 90, kFogStrength = 0.5f;
+// Half the side of the square the shadow map covers, centred where the camera looks at the ground.
+constexpr float kShadowRadius = 32;
+
+const Color kNoCameraColor{0.08f, 0.09f, 0.11f, 1};
+
+struct LightSettings {
+    Color color{1, 0.97f, 0.92f, 1};
+    float intensity = 0.8f;
+    Color ambient{0.36f, 0.39f, 0.44f, 1};
+    bool shadows = true;
+    float shadowStrength = 0.55f;
+};
+
+bool IsCharacter(const GameObject& o) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (t->gameObject().CompareTag("Player") || t->gameObject().CompareTag("Enemy")) return true;
+    return false;
+}
+
+// The scene's light, or the sun a scene without one gets.
+LightSettings Settings(const Light* light) {
+    LightSettings s;
+    if (!light) return s;
+    s.color = light->color;
+    s.intensity = light->intensity;
+    s.ambient = light->ambient;
+    s.shadows = light->shadows;
+    s.shadowStrength = light->shadowStrength;
+    return s;
+}
+
+} // namespace
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    if (!ready_) return;
+    for (GpuMesh& m : meshes_) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTexture_);
+    glDeleteBuffers(1, &particleVbo_);
+    glDeleteVertexArrays(1, &particleVao_);
+}
+
+bool Renderer::Init(std::string& error) {
+    if (!lit_.Build(kLitVertex, kLitFragment, error) || !depth_.Build(kDepthVertex, kDepthFragment, error) ||
+        !particles_.Build(kParticleVertex, kParticleFragment, error) || !canvas_.Init(error))
+        return false;
+    for (int i = 0; i < 7; ++i) {
+        const MeshData data = BuildPrimitive(static_cast<PrimitiveMesh>(i));
+        GpuMesh& m = meshes_[i];
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)), data.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        m.count = static_cast<GLsizei>(data.indices.size());
+    }
+    glBindVertexArray(0);
+
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        error = "the shadow map framebuffer is incomplete";
+        return false;
+    }
+
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, corner)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+    glBindVertexArray(0);
+    ready_ = true;
+    return true;
+}
+
+Mat4 Renderer::PoseOf(const MeshRenderer& m) {
+    Animator* animator = m.GetComponentInParent<Animator>();
+    if (!animator || !animator->isActiveAndEnabled() || !animator->hasController()) return Mat4(1);
+    auto it = poses_.find(animator);
+    if (it != poses_.end()) return it->second;
+    const AnimatorPose* own = animator->GetComponentInParent<AnimatorPose>();
+    static const PoseStyle defaults;
+    if (!own && !IsCharacter(*animator->gameObject())) {
+        poses_.emplace(animator, Mat4(1));
+        return Mat4(1);
+    }
+    const PoseStyle& style = own ? own->style : defaults;
+    const AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo();
+    const Mat4 a = animator->transform().localToWorldMatrix();
+    // The pose is in the animated node's own axes about its origin.
+    const Mat4 pose = a * style.Evaluate(info.name, info.normalizedTime, Time::time()).Matrix() * glm::inverse(a);
+    poses_.emplace(animator, pose);
+    return pose;
+}
+
+bool Renderer::BarFill(const MeshRenderer& m, Mat4& model) {
+    // A character's floating health bar: an image outside any canvas on the bar's mesh. The mesh
+    // shows the image's fill, shrinking towards the fill's origin edge.
+    const Image* image = m.GetComponent<Image>();
+    if (!image || !image->enabled() || m.GetComponentInParent<Canvas>()) return true;
+    const float f = image->fillAmount();
+    if (f <= 0) return false;
+    if (f >= 1) return true;
+    const bool vertical = image->fillMethod == FillMethod::Vertical;
+    const float shift = (image->fillOrigin == 1 ? 0.5f : -0.5f) * (1 - f);
+    const Vec3 offset = vertical ? Vec3(0, shift, 0) : Vec3(shift, 0, 0);
+    const Vec3 scale = vertical ? Vec3(1, f, 1) : Vec3(f, 1, 1);
+    model = model * glm::translate(Mat4(1), offset) * glm::scale(Mat4(1), scale);
+    return true;
+}
+
+void Renderer::Collect(Scene& scene, const Vec3& cameraPosition) {
+    opaque_.clear();
+    transparent_.clear();
+    poses_.clear();
+    for (MeshRenderer* m : scene.FindObjectsOfType<MeshRenderer>()) {
+        if (!m->enabled()) continue;
+        Mat4 model = PoseOf(*m) * m->ModelMatrix();
+        if (!BarFill(*m, model)) continue;
+        const float distance = glm::length(Vec3(model[3]) - cameraPosition);
+        (m->color.a < 0.999f ? transparent_ : opaque_).push_back({m, model, distance});
+    }
+    std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    stats_.meshes = static_cast<int>(opaque_.size() + transparent_.size());
+}
+
+Mat4 Renderer::ShadowMatrix(const Camera* camera, const Vec3& lightDirection) const {
+    Vec3 focus(0);
+    if (camera) {
+        const Vec3 p = camera->transform().position();
+        const Vec3 f = camera->transform().forward();
+        focus = f.y < -0.05f ? p + f * (-p.y / f.y) : p + f * 20.0f;
+    }
+    const Vec3 up = std::abs(lightDirection.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Mat4 view = glm::lookAtLH(focus - lightDirection * 80.0f, focus, up);
+    Mat4 proj = glm::orthoLH_NO(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, 200.0f);
+    // Snap to whole shadow-map texels so shadow edges do not crawl as the camera follows the player.
+    const Vec4 origin = proj * view * Vec4(0, 0, 0, 1) * (kShadowMapSize * 0.5f);
+    const Vec2 snapped(std::round(origin.x), std::round(origin.y));
+    proj[3][0] += (snapped.x - origin.x) * 2.0f / kShadowMapSize;
+    proj[3][1] += (snapped.y - origin.y) * 2.0f / kShadowMapSize;
+    return proj * view;
+}
+
+void Renderer::ShadowPass(const Mat4& lightViewProj) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    depth_.Use();
+    for (const DrawItem& item : opaque_) {
+        if (!item.renderer->castShadows || item.renderer->unlit) continue;
+        depth_.Set("uMatrix", lightViewProj * item.model);
+        const GpuMesh& mesh = meshes_[static_cast<int>(item.renderer->mesh)];
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::MeshPass(const Mat4& viewProj, const Vec3& cameraPosition, const Light* light, const Vec3& lightDirection,
+                        const Mat4& lightViewProj, const Vec4& fogColor) {
+    lit_.Use();
+    lit_.Set("uViewProj", viewProj);
+    lit_.Set("uLightViewProj", lightViewProj);
+    lit_.Set("uCamera", cameraPosition);
+    lit_.Set("uFogColor", Vec3(fogColor));
+    lit_.Set("uFog", Vec3(kFogStart, kFogEnd, kFogStrength));
+    lit_.Set("uToLight", -lightDirection);
+    const LightSettings l = Settings(light);
+    lit_.Set("uLightColor", Vec3(l.color.r, l.color.g, l.color.b) * l.intensity);
+    lit_.Set("uAmbient", Vec3(l.ambient.r, l.ambient.g, l.ambient.b));
+    lit_.Set("uShadows", l.shadows ? 1 : 0);
+    lit_.Set("uShadowStrength", std::clamp(l.shadowStrength, 0.0f, 1.0f));
+    lit_.Set("uShadowMap", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+
+    auto draw = [&](const DrawItem& item) {
+        const MeshRenderer& m = *item.renderer;
+        lit_.Set("uModel", item.model);
+        lit_.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item.model)));
+        lit_.Set("uColor", m.color.ToVec4());
+        lit_.Set("uEmissive", Vec3(m.emissive.r, m.emissive.g, m.emissive.b));
+        lit_.Set("uGrid", m.grid ? 1 : 0);
+        lit_.Set("uUnlit", m.unlit ? 1 : 0);
+        const GpuMesh& mesh = meshes_[static_cast<int>(m.mesh)];
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    };
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (const DrawItem& item : opaque_) draw(item);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const DrawItem& item : transparent_) draw(item);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::ParticlePass(Scene& scene, const Camera& camera, const Mat4& viewProj) {
+    std::vector<ParticleVertex> vertices;
+    const Vec3 right = camera.transform().right(), up = camera.transform().up();
+    static const Vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (ParticleSystem* ps : scene.FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->enabled()) continue;
+        for (const Particle& p : ps->particles()) {
+            if (!(p.size > 0) || p.color.a <= 0) continue;
+            const Vec3 centre = ps->WorldPosition(p);
+            const float a = p.rotation * math::Deg2Rad, c = std::cos(a), s = std::sin(a);
+            const Vec4 color = p.color.ToVec4();
+            for (const Vec2& k : corners) {
+                const Vec2 r(k.x * c - k.y * s, k.x * s + k.y * c);
+                vertices.push_back({centre + (right * r.x + up * r.y) * (p.size * 0.5f), k, color});
+            }
+        }
+    }
+    stats_.particles = static_cast<int>(vertices.size() / 6);
+    if (vertices.empty()) return;
+    particles_.Use();
+    particles_.Set("uViewProj", viewProj);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ParticleVertex)), vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::CanvasPass(Scene& scene, const Mat4* viewProj) {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : scene.FindObjectsOfType<Canvas>())
+        if (c->enabled() && c->isRootCanvas() && (viewProj ? c->renderMode == RenderMode::WorldSpace : c->isOverlay()))
+            roots.push_back(c);
+    if (roots.empty()) return;
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (viewProj) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    const Mat4 screen = glm::ortho(0.0f, static_cast<float>(Screen::width()), 0.0f, static_cast<float>(Screen::height()), -1.0f, 1.0f);
+    for (Canvas* c : roots) {
+        const Mat4 m = viewProj ? *viewProj * c->transform().localToWorldMatrix() : screen;
+        canvas_.DrawTree(*c->gameObject(), m);
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::Render(Scene& scene, GLuint framebuffer, int width, int height) {
+    if (!ready_) return;
+    stats_ = {};
+    canvas_.ResetCounters();
+    Camera* camera = Camera::main();
+    const Color clear = camera ? camera->backgroundColor : kNoCameraColor;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (camera) {
+        const Vec3 cameraPosition = camera->transform().position();
+        const Mat4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
+        Collect(scene, cameraPosition);
+        Light* light = scene.FindObjectOfType<Light>();
+        if (light && !light->enabled()) light = nullptr;
+        // Without a light the sun stands high up behind the camera, a little to the left.
+        const Vec3 lightDirection = light ? light->transform().forward()
+                                          : glm::normalize(Vec3(0.35f, -1.0f, 0.55f));
+        const Mat4 lightViewProj = ShadowMatrix(camera, lightDirection);
+        if (Settings(light).shadows) {
+            ShadowPass(lightViewProj);
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            glViewport(0, 0, width, height);
+        }
+        MeshPass(viewProj, cameraPosition, light, lightDirection, lightViewProj, clear.ToVec4());
+        ParticlePass(scene, *camera, viewProj);
+        CanvasPass(scene, &viewProj);
+    }
+    glClear(GL_DEPTH_BUFFER_BIT);
+    CanvasPass(scene, nullptr);
+    canvas_.EndFrame();
+    stats_.canvasDrawCalls = canvas_.drawCalls();
+    glEnable(GL_DEPTH_TEST);
+}
+
+} // namespace gm::render

@@ -1,0 +1,39 @@
+#pragma once
+// Keys and gamepad sticks play the on-screen joystick as a finger would: a virtual pointer goes down
+// at the joystick's rest point, drags in the stick's direction while it is held, and goes back to
+// the rest point before it lifts, so letting go never reads as a flick. A flick drags past the dash
+// distance and lifts there.
+#include "engine/core/MathUtil.h"
+
+namespace gm {
+class EventSystem;
+class Scene;
+} // namespace gm
+
+namespace gm::render {
+
+class VirtualStick {
+public:
+    static constexpr int kPointerId = 100;  // clear of the mouse (0) and the fingers
+    static constexpr float kHoldDistance = 80;   // pixels: below the joystick's dash distance of 90
+    static constexpr float kFlickDistance = 120;  // pixels: beyond it
+
+    // Once a frame before the scene's tick. stick: the held direction, length 0..1 (y up the screen).
+    void Update(Scene& scene, EventSystem& events, const Vec2& stick);
+    // The next Update makes a flick, in the stick's direction or else the last one held.
+    void Flick() { flickPending_ = true; }
+    bool down() const { return down_; }
+
+    // The centre of the joystick's rectangle (the first component registered as "Joystick"), else a
+    // point low in the middle of the screen.
+    static Vec2 RestPoint(Scene& scene);
+
+private:
+    bool down_ = false;
+    bool flickPending_ = false;
+    bool skipPress_ = false;  // the frame after a flick, so the flick's lift is seen before a new press
+    Vec2 rest_{0};
+    Vec2 lastDirection_{0, 1};
+};
+
+} // namespace gm::render

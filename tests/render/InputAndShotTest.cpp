@@ -1,0 +1,120 @@
+// Keys and pads playing the on-screen stick, and whole screenshot runs of the game binary.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+#include <stb_image.h>
+
+#include "XvfbDisplay.h"
+#include "characters/Joystick.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "render/VirtualStick.h"
+
+namespace gm::test {
+namespace {
+
+class VirtualStickTest : public ::testing::Test {
+protected:
+    VirtualStickTest() {
+        Time::Reset();
+        Screen::Reset();
+        Scene::SetActive(&scene);
+        GameObject* canvas = scene.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* area = scene.CreateObject("JoystickArea", &canvas->transform());
+        auto* rt = area->AddComponent<RectTransform>();
+        rt->anchorMin = {0, 0};
+        rt->anchorMax = {1, 0.4f};
+        rt->sizeDelta = {0, 0};
+        area->AddComponent<Image>()->color = Color::Clear();
+        joystick = area->AddComponent<Joystick>();
+    }
+    ~VirtualStickTest() override { Scene::SetActive(nullptr); }
+    void Frame(const Vec2& keys) {
+        stick.Update(scene, scene.Service<EventSystem>(), keys);
+        scene.Tick(1.0f / 60);
+    }
+
+    Scene scene{"StickTest"};
+    Joystick* joystick = nullptr;
+    render::VirtualStick stick;
+};
+
+TEST_F(VirtualStickTest, HeldKeysDragTheStickAndLettingGoIsNoFlick) {
+    EXPECT_EQ(render::VirtualStick::RestPoint(scene), Vec2(270, 192)) << "the centre of the joystick's area";
+    Frame({1, 0});
+    ASSERT_TRUE(joystick->IsHeld());
+    EXPECT_NEAR(joystick->direction.x, render::VirtualStick::kHoldDistance, 1e-3f);
+    EXPECT_NEAR(joystick->direction.y, 0, 1e-3f);
+    EXPECT_EQ(joystick->speed, 1);
+    Frame({0, 0.5f});  // a half-pushed pad stick, now up the screen
+    EXPECT_NEAR(joystick->direction.y, render::VirtualStick::kHoldDistance * 0.5f, 1e-3f);
+    EXPECT_NEAR(joystick->direction.x, 0, 1e-3f);
+    Frame({0, 0});
+    EXPECT_FALSE(joystick->IsHeld());
+    EXPECT_FALSE(joystick->isDash);
+}
+
+TEST_F(VirtualStickTest, AFlickDashesFromRestAndWhileHeld) {
+    stick.Flick();
+    Frame({0, 0});
+    EXPECT_TRUE(joystick->isDash) << "straight from rest, up the screen";
+    EXPECT_FALSE(joystick->IsHeld());
+
+    Frame({-1, 0});  // the flick's lift has a frame to itself
+    Frame({-1, 0});
+    EXPECT_TRUE(joystick->IsHeld());
+    EXPECT_FALSE(joystick->isDash) << "a new touch clears it";
+    stick.Flick();
+    Frame({-1, 0});
+    EXPECT_TRUE(joystick->isDash);
+    EXPECT_FALSE(joystick->IsHeld()) << "lifted for the flick";
+    Frame({-1, 0});
+    Frame({-1, 0});
+    EXPECT_TRUE(joystick->IsHeld()) << "held again afterwards";
+    EXPECT_LT(joystick->direction.x, 0);
+}
+
+// The game binary beside the test programs.
+std::string GunmanBinary() { return std::string(GUNMAN_BINARY_DIR) + "/app/gunman"; }
+
+TEST(ScreenshotRun, WritesAPhoneSizedPictureAndFrameTimes) {
+    std::string error;
+    ASSERT_TRUE(XvfbDisplay::Shared(error)) << error;
+    ASSERT_TRUE(std::filesystem::exists(GunmanBinary())) << "build the gunman target first";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("gunman-shot-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string shot = (dir / "shot.png").string(), report = (dir / "report.json").string();
+    const std::string command = "'" + GunmanBinary() + "' --data-dir '" + dir.string() + "' --seed 7 --screenshot '" +
+                                shot + "' --frames 10 --report '" + report + "' > '" + (dir / "log.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    int w = 0, h = 0, n = 0;
+    ASSERT_TRUE(stbi_info(shot.c_str(), &w, &h, &n)) << "not a picture: " << shot;
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    std::ifstream in(report);
+    const nlohmann::json r = nlohmann::json::parse(in);
+    EXPECT_EQ(r["frames"], 10);
+    ASSERT_TRUE(r.contains("frameMs"));
+    EXPECT_GT(r["frameMs"]["max"].get<double>(), 0);
+    EXPECT_LE(r["frameMs"]["median"].get<double>(), r["frameMs"]["p95"].get<double>());
+
+    // With --headless there is no window to take it from.
+    const std::string headless = "'" + GunmanBinary() + "' --headless --data-dir '" + dir.string() +
+                                 "' --screenshot '" + (dir / "none.png").string() + "' --frames 1 > /dev/null 2>&1";
+    EXPECT_NE(std::system(headless.c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.png"));
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace gm::test
