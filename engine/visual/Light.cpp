@@ -8,7 +8,7 @@ namespace gm {
 GM_REGISTER_COMPONENT(Light)
 
 void Light::Describe(Fields& f) {
-    f.Field("type", type)
+    f.Field("lightType", type)  // "type" names the component in content
         .Field("color", color)
         .Field("intensity", intensity)
         .Field("ambient", ambient)
