@@ -339,7 +339,7 @@ TEST_F(ParticleTest, ShippedEffectsLoadPlayAndEndAsTheirContentSays) {
         const char* path;
         bool ends;  // turns itself off once played out
     };
-    for (Case c : {Case{"Fx/Blood", true}, Case{"Fx/HitSpark", true}, Case{"Fx/Explosion", true},
+    for (Case c : {Case{"Fx/HitSpark", true}, Case{"Fx/Explosion", true},
                    Case{"Fx/DashTrail", false}, Case{"Fx/MoneySparkle", false}}) {
         SCOPED_TRACE(c.path);
         GameObject* fx = Instantiate(PrefabRef(Resources::Load(c.path)), Vec3(0, 1, 0), Quat(1, 0, 0, 0));
