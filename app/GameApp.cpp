@@ -1,10 +1,12 @@
 #include "app/GameApp.h"
 
 #include <chrono>
+#include <climits>
 #include <fstream>
 #include <iostream>
 #include <unistd.h>
 
+#include "app/Bot.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Json.h"
 #include "engine/content/Resources.h"
@@ -27,6 +29,9 @@ namespace {
 
 // A headless run with no frame limit and nothing else to end it stops after this much game time.
 constexpr long kDefaultHeadlessFrames = 600;
+
+// The player of a --bot run; the run report lists its level attempts.
+std::unique_ptr<Bot> runBot;
 
 std::shared_ptr<gm::PreferenceStore> OpenStore() {
     std::string error;
@@ -111,7 +116,9 @@ int GameApp::RunHeadless() {
     // Nobody is at a headless run to look at a store page.
     gm::DeviceLayer::Current().SetExternalOpenAllowed(false);
     const float dt = static_cast<float>(1.0 / options_.fps);
-    const long frames = options_.frames > 0 ? options_.frames : kDefaultHeadlessFrames;
+    // A bot run told when to stop (--levels, --until-map) needs no frame limit.
+    const bool botLimited = options_.bot && (options_.levels > 0 || options_.untilMap >= 0);
+    const long frames = options_.frames > 0 ? options_.frames : botLimited ? LONG_MAX : kDefaultHeadlessFrames;
     gm::Time::Reset();
     gm::Scene scene("Loading");
     gm::Scene::SetActive(&scene);
@@ -121,13 +128,25 @@ int GameApp::RunHeadless() {
     }
     auto start = std::chrono::steady_clock::now();
     long frame = 0;
-    for (; frame < frames; ++frame) scene.Tick(dt);
+    if (options_.bot)
+        runBot = std::make_unique<Bot>(gm::Random::Seed(), BotRun(options_.levels, options_.untilMap, options_.maxAttempts));
+    for (; frame < frames; ++frame) {
+        // The bot's touches of this frame go in before the frame delivers input.
+        if (runBot) {
+            runBot->Update(scene);
+            if (runBot->finished()) break;
+        }
+        scene.Tick(dt);
+    }
+    if (runBot) runBot->run().Finish(gm::Time::timeAsDouble());
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double sim = frame / options_.fps;
     gm::Log::Infof("Ran {} frames ({:.2f} s of game time in {:.2f} s); scene {}", frame, sim, wall, scene.name());
     bool reportOk = WriteReport(frame, sim, wall);
+    const bool outOfAttempts = runBot && runBot->outOfAttempts();
+    runBot.reset();
     gm::MainThreadQueue::Clear();
-    return reportOk ? 0 : 1;
+    return !reportOk ? 1 : outOfAttempts ? 3 : 0;
 }
 
 bool GameApp::WriteReport(long frames, double simSeconds, double wallSeconds) {
@@ -140,7 +159,7 @@ bool GameApp::WriteReport(long frames, double simSeconds, double wallSeconds) {
     report["map"] = GameManager::loadedMapIndex;
     if (frameTimes_)
         report["frameMs"] = {{"median", frameTimes_->median}, {"p95", frameTimes_->p95}, {"max", frameTimes_->max}};
-    report["levels"] = gm::Json::array();
+    report["levels"] = runBot ? runBot->run().ToJson() : gm::Json::array();
     std::ofstream out(options_.reportFile, std::ios::trunc);
     out << report.dump(2) << "\n";
     if (!out) {

@@ -1,0 +1,476 @@
+#include "app/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include "characters/EnemyController.h"
+#include "characters/EnemyKnifeController.h"
+#include "characters/EnemyTankerController.h"
+#include "characters/Joystick.h"
+#include "characters/PlayerController.h"
+#include "combat/ElevatorController.h"
+#include "combat/MoveController.h"
+#include "engine/content/EnumNames.h"
+#include "engine/content/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavigationWorld.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/GameManager.h"
+#include "game/MapController.h"
+#include "game/StageController.h"
+#include "game/Utils.h"
+#include "ui/GameCompleted.h"
+#include "ui/GameWaitContinue.h"
+#include "ui/UIController.h"
+
+namespace {
+
+constexpr int kStickFinger = 0;
+constexpr int kTapFinger = 1;
+constexpr double kDashCooldown = 1.15;  // the game's is 1 s from the start of a dash
+constexpr float kDashLength = 5.5f;
+constexpr double kPathRefresh = 0.25;
+constexpr float kTrapMargin = 2.0f;
+constexpr float kBulletMargin = 1.2f;
+constexpr float kBulletHorizon = 1.2f;  // seconds ahead a bullet counts as incoming
+
+gm::Vec3 Flat(const gm::Vec3& v) { return gm::Vec3(v.x, 0, v.z); }
+
+gm::Vec3 Unit(const gm::Vec3& v) {
+    const float l = glm::length(Flat(v));
+    return l > 1e-5f ? Flat(v) / l : gm::Vec3(0);
+}
+
+// The direction turned about the vertical axis by degrees (positive turns +z towards +x).
+gm::Vec3 Turn(const gm::Vec3& v, float degrees) {
+    const float r = degrees * gm::math::Deg2Rad;
+    const float c = std::cos(r), s = std::sin(r);
+    return gm::Vec3(v.x * c + v.z * s, 0, -v.x * s + v.z * c);
+}
+
+// The point of a box nearest to p, on the ground plane.
+gm::Vec3 ClosestOnBounds(const gm::Bounds& b, const gm::Vec3& p) {
+    const gm::Vec3 lo = b.min(), hi = b.max();
+    return gm::Vec3(std::clamp(p.x, lo.x, hi.x), 0, std::clamp(p.z, lo.z, hi.z));
+}
+
+std::string PathOf(const gm::GameObject& o) {
+    std::string path = "/" + o.name;
+    for (gm::Transform* t = o.transform().parent(); t; t = t->parent()) path = "/" + t->gameObject().name + path;
+    return path;
+}
+
+struct Enemy {
+    gm::Vec3 position;
+    bool melee;
+};
+
+std::vector<Enemy> LiveEnemies(gm::Scene& scene) {
+    std::vector<Enemy> out;
+    for (gm::GameObject* o : scene.FindGameObjectsWithTag("Enemy")) {
+        if (!o->activeInHierarchy()) continue;
+        auto* c = o->GetComponent<BaseCharacter>();
+        if (!c || c->state == State::Die) continue;
+        if (auto* e = dynamic_cast<EnemyController*>(c); e && e->isDead) continue;
+        const bool melee = dynamic_cast<EnemyKnifeController*>(c) || dynamic_cast<EnemyTankerController*>(c);
+        out.push_back({Flat(o->transform().position()), melee});
+    }
+    return out;
+}
+
+} // namespace
+
+Bot::Bot(uint64_t seed, BotRun run) : rng_(seed ^ 0x9e3779b97f4a7c15ull), run_(std::move(run)) {}
+
+Bot::~Bot() {
+    if (query_) dtFreeNavMeshQuery(query_);
+}
+
+float Bot::Jitter(float spread) { return std::uniform_real_distribution<float>(-spread, spread)(rng_); }
+
+void Bot::Update(gm::Scene& scene) {
+    if (finished()) return;
+    GameManager* game = scene.FindObjectOfType<GameManager>();
+    if (!game) return;  // the loading scene: nothing to play yet
+    if (!(game->Handle() == game_)) {
+        OnLevelLoaded(scene, *game);
+        if (finished()) return;
+    }
+    const double now = gm::Time::timeAsDouble();
+    auto* ui = scene.FindObjectOfType<UIController>();
+    run_.Observe(game->gameStage, now, Utils::GetTotalEnemyDead(), ui ? ui->countStar : 0);
+    verdict_ = run_.CheckStall(now, kStallSeconds);
+    if (finished()) {
+        gm::Log::Warningf("The bot has been on map {} for {} s of game time; ending the run", GameManager::loadedMapIndex,
+                          kStallSeconds);
+        return;
+    }
+
+    TrackMovers(scene);
+    const GameStage stage = game->gameStage;
+    PlayerController* player = scene.FindObjectOfType<PlayerController>();
+    const bool playing = stage == GameStage::Start || stage == GameStage::Ready || stage == GameStage::Resum;
+    if (playing && player && player->state != State::Die && player->state != State::Win) {
+        Play(scene, *player);
+    } else {
+        ReleaseStick(scene);
+        UseScreens(scene, *game);
+    }
+}
+
+void Bot::OnLevelLoaded(gm::Scene& scene, GameManager& game) {
+    game_ = game.Handle();
+    wallMask_ = gm::LayerMask::GetMask({"Block"}).value;
+    stick_ = nullptr;
+    held_ = false;
+    dashPhase_ = 0;
+    lastDash_ = -10;
+    lastTap_ = -10;
+    waitPanelSince_ = -1;
+    triedContinue_ = false;
+    escapeUntil_ = -1;
+    pathTime_ = -10;
+    moverSeen_.clear();
+    threats_.clear();
+    rangeBias_ = Jitter(1.0f);
+    strafeSign_ = Jitter(1) < 0 ? -1.0f : 1.0f;
+    const double now = gm::Time::timeAsDouble();
+    nextStrafeFlip_ = now + 2 + Jitter(1);
+    lastCheckTime_ = now;
+
+    LevelAttempt start;
+    start.map = GameManager::loadedMapIndex;
+    start.stage = StageController::GetCurrentStage();
+    start.level = StageController::GetCurrentLevel();
+    GameMode mode = game.gameMode;
+    if (auto* map = scene.FindObjectOfType<MapController>()) mode = map->gameMode;
+    const auto& names = gm::EnumNames<GameMode>::Names();
+    const auto index = static_cast<size_t>(mode);
+    start.mode = index < names.size() ? names[index] : std::to_string(index);
+    verdict_ = run_.OnLevelLoaded(start, now);
+    if (!finished())
+        gm::Log::Infof("Bot: map {} (stage {}, level {}, {})", start.map, start.stage, start.level, start.mode);
+}
+
+// ---- playing ----
+
+void Bot::Play(gm::Scene& scene, PlayerController& player) {
+    if (!stick_ && !FindStick(scene)) return;
+    bool dash = false;
+    gm::Vec3 dir = Decide(scene, player, dash);
+    Steer(scene, dir, dash);
+}
+
+gm::Vec3 Bot::Decide(gm::Scene& scene, PlayerController& player, bool& dash) {
+    const double now = gm::Time::timeAsDouble();
+    const gm::Vec3 at = Flat(player.transform().position());
+    const std::vector<Enemy> enemies = LiveEnemies(scene);
+    GameMode mode = GameMode::Normal;
+    if (auto* map = scene.FindObjectOfType<MapController>()) mode = map->gameMode;
+    auto* exit = scene.FindObjectOfType<ElevatorController>();
+
+    if (now >= nextStrafeFlip_) {
+        strafeSign_ = -strafeSign_;
+        nextStrafeFlip_ = now + 2.5 + Jitter(1.5f);
+    }
+
+    gm::Vec3 want(0);
+    bool travelling = false;  // heading for something far away, not fighting
+    const Enemy* melee = nullptr;
+    if (enemies.empty() || mode == GameMode::Collection) {
+        if (exit) {
+            gm::BoxCollider* box = exit->box.Get();
+            const gm::Vec3 lift = box ? box->bounds().center : exit->transform().position();
+            want = PathStep(scene, at, Flat(lift));
+            travelling = true;
+        }
+    } else {
+        const Enemy* nearest = &enemies.front();
+        for (const Enemy& e : enemies)
+            if (glm::distance(e.position, at) < glm::distance(nearest->position, at)) nearest = &e;
+        const float d = glm::distance(nearest->position, at);
+        const float range = std::clamp(player.fovDistance * 0.75f + rangeBias_, 3.5f, 9.0f);
+        const float close = nearest->melee ? range * 0.75f : range * 0.45f;
+        if (nearest->melee && d < 1.8f) melee = nearest;
+        const gm::Vec3 toEnemy = Unit(nearest->position - at);
+        if (d > range || Blocked(at, nearest->position)) {
+            want = PathStep(scene, at, nearest->position);
+            travelling = d > range + 6;
+        } else if (d < close) {
+            want = OpenDirection(at, -toEnemy);
+        } else {
+            // In range: circle it, so its shots miss while the player's guns do the work.
+            want = OpenDirection(at, Turn(toEnemy, 90 * strafeSign_)) * 0.6f;
+        }
+    }
+
+    bool urgent = false;
+    gm::Vec3 dir = Unit(want + Avoidance(scene, at, urgent) * 2.0f);
+
+    // Stuck against something: try another way for a moment.
+    if (now - lastCheckTime_ > 1.5) {
+        if (glm::length(want) > 0.1f && glm::distance(at, lastCheckPos_) < 0.4f) {
+            escapeDir_ = Turn(dir == gm::Vec3(0) ? gm::Vec3(0, 0, 1) : dir, 90 + Jitter(60) + (Jitter(1) < 0 ? 180 : 0));
+            escapeUntil_ = now + 0.6;
+        }
+        lastCheckPos_ = at;
+        lastCheckTime_ = now;
+    }
+    if (now < escapeUntil_) dir = OpenDirection(at, escapeDir_);
+
+    // Dashing: out of a bullet's way, away from a blade, or to cover open ground.
+    if (now - lastDash_ > kDashCooldown) {
+        gm::Vec3 dashDir(0);
+        if (urgent) {
+            dashDir = dir;
+        } else if (melee) {
+            dashDir = OpenDirection(at, Unit(at - melee->position));
+        } else if (travelling && Jitter(1) > 0.7f) {
+            dashDir = dir;
+        }
+        if (dashDir != gm::Vec3(0) && !Blocked(at, at + dashDir * kDashLength)) {
+            bool intoTrap = false;
+            for (gm::GameObject* o : scene.FindGameObjectsWithTag("Obstacle")) {
+                if (!o->activeInHierarchy()) continue;
+                auto* c = o->GetComponent<gm::Collider>();
+                if (!c || !c->isActiveAndEnabled()) continue;
+                for (float s = 0; s <= kDashLength && !intoTrap; s += 0.5f)
+                    intoTrap = glm::distance(ClosestOnBounds(c->bounds(), at + dashDir * s), at + dashDir * s) < 0.9f;
+                if (intoTrap) break;
+            }
+            if (!intoTrap) {
+                dash = true;
+                dir = dashDir;
+            }
+        }
+    }
+    return dir;
+}
+
+gm::Vec3 Bot::PathStep(gm::Scene& scene, const gm::Vec3& from, const gm::Vec3& to) {
+    const double now = gm::Time::timeAsDouble();
+    auto* nav = scene.FindService<gm::NavigationWorld>();
+    const auto& mesh = nav ? nav->navMesh() : nullptr;
+    if (!mesh) return Unit(to - from);
+    if (mesh.get() != queryMesh_) {
+        if (!query_) query_ = dtAllocNavMeshQuery();
+        if (!query_ || dtStatusFailed(query_->init(mesh->detour(), 2048))) return Unit(to - from);
+        queryMesh_ = mesh.get();
+        meshHold_ = mesh;
+        pathTime_ = -10;
+    }
+    if (now - pathTime_ > kPathRefresh || glm::distance(to, pathGoal_) > 1.0f) {
+        pathTime_ = now;
+        pathGoal_ = to;
+        pathStep_ = to;
+        dtQueryFilter filter;
+        const float near[3] = {2, 4, 2};
+        const float far[3] = {6, 4, 6};
+        dtPolyRef startRef = 0, endRef = 0;
+        float start[3], end[3];
+        if (dtStatusSucceed(query_->findNearestPoly(&from.x, near, &filter, &startRef, start)) && startRef &&
+            dtStatusSucceed(query_->findNearestPoly(&to.x, far, &filter, &endRef, end)) && endRef) {
+            dtPolyRef polys[256];
+            int count = 0;
+            query_->findPath(startRef, endRef, start, end, &filter, polys, &count, 256);
+            if (count > 0) {
+                float corners[3 * 8];
+                unsigned char flags[8];
+                dtPolyRef refs[8];
+                int n = 0;
+                query_->findStraightPath(start, end, polys, count, corners, flags, refs, &n, 8);
+                for (int i = 0; i < n; ++i) {
+                    const gm::Vec3 c(corners[3 * i], 0, corners[3 * i + 2]);
+                    if (glm::distance(c, Flat(from)) > 0.4f) {
+                        pathStep_ = c;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    return Unit(pathStep_ - from);
+}
+
+void Bot::TrackMovers(gm::Scene& scene) {
+    threats_.clear();
+    const float dt = gm::Time::deltaTime();
+    std::unordered_map<uint64_t, gm::Vec3> seen;
+    for (MoveController* m : scene.FindObjectsOfType<MoveController>()) {
+        const gm::ObjectId id = m->gameObject()->Handle();
+        const uint64_t key = (static_cast<uint64_t>(id.index) << 32) | id.generation;
+        const gm::Vec3 p = Flat(m->transform().position());
+        seen[key] = p;
+        auto it = moverSeen_.find(key);
+        if (it == moverSeen_.end() || dt <= 0) continue;
+        const gm::Vec3 v = (p - it->second) / dt;
+        if (glm::length(v) > 1 && glm::length(v) < 200) threats_.push_back({p, v});
+    }
+    moverSeen_.swap(seen);
+}
+
+gm::Vec3 Bot::Avoidance(gm::Scene& scene, const gm::Vec3& at, bool& urgent) {
+    gm::Vec3 push(0);
+    for (const Threat& b : threats_) {
+        const float speed2 = glm::dot(b.velocity, b.velocity);
+        const float t = glm::dot(at - b.position, b.velocity) / speed2;
+        if (t < 0 || t > kBulletHorizon) continue;  // going away, or far off
+        const gm::Vec3 pass = b.position + b.velocity * t;
+        const float miss = glm::distance(pass, at);
+        if (miss > kBulletMargin) continue;
+        gm::Vec3 away = Unit(at - pass);
+        if (away == gm::Vec3(0)) away = Turn(Unit(b.velocity), 90 * strafeSign_);
+        push += away * (kBulletMargin - miss) * (kBulletHorizon - t) * 2.0f;
+        if (t < 0.35f && miss < 0.8f) urgent = true;
+    }
+    for (gm::GameObject* o : scene.FindGameObjectsWithTag("Obstacle")) {
+        if (!o->activeInHierarchy()) continue;
+        auto* c = o->GetComponent<gm::Collider>();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        const gm::Bounds b = c->bounds();
+        const gm::Vec3 nearest = ClosestOnBounds(b, at);
+        const float d = glm::distance(nearest, at);
+        if (d > kTrapMargin) continue;
+        const gm::Vec3 away = d > 1e-3f ? (at - nearest) / d : Unit(at - Flat(b.center));
+        push += away * (kTrapMargin - d) * 1.5f;
+    }
+    return push;
+}
+
+bool Bot::Blocked(const gm::Vec3& from, const gm::Vec3& to) const {
+    const gm::Vec3 a = Flat(from) + gm::Vec3(0, 1, 0);
+    const gm::Vec3 d = Flat(to) - Flat(from);
+    const float l = glm::length(d);
+    if (l < 1e-3f) return false;
+    return wallMask_ != 0 &&
+           gm::Physics::Raycast(a, d / l, l, gm::LayerMask(wallMask_), nullptr, gm::QueryTriggerInteraction::Ignore);
+}
+
+gm::Vec3 Bot::OpenDirection(const gm::Vec3& at, const gm::Vec3& want) const {
+    if (want == gm::Vec3(0)) return want;
+    for (float turn : {0.0f, 35.0f, -35.0f, 70.0f, -70.0f, 110.0f, -110.0f}) {
+        const gm::Vec3 d = Turn(want, turn * strafeSign_);
+        if (!Blocked(at, at + d * 1.5f)) return d;
+    }
+    return Turn(want, 180);
+}
+
+// ---- the stick ----
+
+bool Bot::FindStick(gm::Scene& scene) {
+    Joystick* stick = scene.FindObjectOfType<Joystick>();
+    auto* rect = stick ? stick->GetComponent<gm::RectTransform>() : nullptr;
+    if (!rect) return false;
+    gm::EventSystem& events = scene.Service<gm::EventSystem>();
+    const gm::Rect area = rect->ScreenRect();
+    // Where a thumb would go: low in the middle first, then anywhere on the stick's area.
+    for (float fy : {0.3f, 0.2f, 0.45f, 0.6f, 0.1f, 0.8f})
+        for (float fx : {0.5f, 0.35f, 0.65f, 0.2f, 0.8f}) {
+            const gm::Vec2 p(area.x + area.width * fx, area.y + area.height * fy);
+            gm::GameObject* hit = events.Raycast(p);
+            if (hit && hit->GetComponentInParent<Joystick>() == stick) {
+                stick_ = stick;
+                press_ = p;
+                return true;
+            }
+        }
+    gm::Log::Warning("Bot: the stick cannot be reached by a finger");
+    stick_ = stick;  // do not search every frame
+    press_ = area.center();
+    return true;
+}
+
+void Bot::Steer(gm::Scene& scene, const gm::Vec3& world, bool dash) {
+    gm::EventSystem& events = scene.Service<gm::EventSystem>();
+    const double now = gm::Time::timeAsDouble();
+    if (dashPhase_ == 1) {
+        // Aimed last frame; lifting the finger now is the flick.
+        events.PointerUp(kStickFinger, press_ + gm::Vec2(dashDir_.x, dashDir_.z) * kReach);
+        held_ = false;
+        dashPhase_ = 2;
+        return;
+    }
+    dashPhase_ = 0;
+    if (!held_) {
+        events.PointerDown(kStickFinger, press_);
+        held_ = true;
+    }
+    const gm::Vec2 push(world.x, world.z);
+    if (dash && glm::length(push) > 0.5f) {
+        dashDir_ = world;
+        lastDash_ = now;
+        dashPhase_ = 1;
+        events.PointerMove(kStickFinger, press_ + push / glm::length(push) * kReach);
+        return;
+    }
+    events.PointerMove(kStickFinger, press_ + push * kReach);
+}
+
+void Bot::ReleaseStick(gm::Scene& scene) {
+    if (!held_) return;
+    gm::EventSystem& events = scene.Service<gm::EventSystem>();
+    // Back to the centre first, so lifting the finger is no flick.
+    events.PointerMove(kStickFinger, press_);
+    events.PointerUp(kStickFinger, press_);
+    held_ = false;
+    dashPhase_ = 0;
+}
+
+// ---- the screens ----
+
+void Bot::Tap(gm::Scene& scene, gm::Button& button) {
+    gm::EventSystem& events = scene.Service<gm::EventSystem>();
+    lastTap_ = gm::Time::timeAsDouble();
+    if (auto* rect = button.GetComponent<gm::RectTransform>()) {
+        const gm::Vec2 c = rect->ScreenRect().center();
+        gm::GameObject* hit = events.Raycast(c);
+        if (hit && hit->GetComponentInParent<gm::Button>() == &button) {
+            events.Click(c, kTapFinger);
+            return;
+        }
+    }
+    // Covered or drawn without a rectangle: press it the way a tap on it would.
+    events.PressButton(PathOf(*button.gameObject()));
+}
+
+void Bot::UseScreens(gm::Scene& scene, GameManager& game) {
+    auto* ui = scene.FindObjectOfType<UIController>();
+    if (!ui) return;
+    const double now = gm::Time::timeAsDouble();
+    if (now - lastTap_ < 1.0) return;
+
+    gm::GameObject* wait = ui->panelWaitContinue.Get();
+    if (wait && wait->activeInHierarchy()) {
+        if (waitPanelSince_ < 0) waitPanelSince_ = now;
+        auto* offer = wait->GetComponent<GameWaitContinue>();
+        if (!offer) return;
+        gm::Button* yes = offer->btnContinue.Get();
+        gm::Button* no = offer->btnNoThask.Get();
+        // Ask for the continue once; with no advert coming, decline instead of waiting it out.
+        if (!triedContinue_ && now - waitPanelSince_ > 0.8 && yes && yes->isActiveAndEnabled()) {
+            triedContinue_ = true;
+            Tap(scene, *yes);
+        } else if (triedContinue_ && !offer->isShowAds && now - waitPanelSince_ > 2.5 && no && no->isActiveAndEnabled()) {
+            Tap(scene, *no);
+        }
+        return;
+    }
+    waitPanelSince_ = -1;
+
+    gm::GameObject* end = ui->panelGameCompleted.Get();
+    if (end && end->activeInHierarchy())
+        if (auto* panel = end->GetComponent<GameCompleted>())
+            if (gm::Button* next = panel->btnContinue.Get(); next && next->isActiveAndEnabled()) Tap(scene, *next);
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The headless player. Each frame, before the scene steps, it looks at the scene as a person looks
+// at the screen (where the player, the enemies, the bullets, the traps and the lift are) and answers
+// through the same input a person has: one finger on the on-screen stick, taps on the buttons. It
+// never calls game logic to win.
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <unordered_map>
+#include <vector>
+
+#include "app/BotRun.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace gm {
+class Button;
+class GameObject;
+class NavMesh;
+class Scene;
+} // namespace gm
+class GameManager;
+class Joystick;
+class PlayerController;
+class dtNavMeshQuery;
+
+class Bot {
+public:
+    Bot(uint64_t seed, BotRun run);
+    ~Bot();
+    Bot(const Bot&) = delete;
+    Bot& operator=(const Bot&) = delete;
+
+    // Looks and decides; the pointer events it queues are delivered by the frame that follows.
+    void Update(gm::Scene& scene);
+
+    // The run is over (a limit was reached); outOfAttempts() tells whether it ran out.
+    bool finished() const { return verdict_ != BotRun::Verdict::Play; }
+    bool outOfAttempts() const { return verdict_ == BotRun::Verdict::OutOfAttempts; }
+    BotRun& run() { return run_; }
+
+    // An attempt longer than this much game time means the bot is stuck; the run ends.
+    static constexpr double kStallSeconds = 600;
+    // The stick is pushed this far (pixels): full speed, and past the flick distance.
+    static constexpr float kReach = 100;
+
+private:
+    struct Threat {
+        gm::Vec3 position;
+        gm::Vec3 velocity;
+    };
+
+    void OnLevelLoaded(gm::Scene& scene, GameManager& game);
+    void Play(gm::Scene& scene, PlayerController& player);
+    void UseScreens(gm::Scene& scene, GameManager& game);
+
+    // Where to walk (unit vector on the ground, or zero) and whether to dash that way.
+    gm::Vec3 Decide(gm::Scene& scene, PlayerController& player, bool& dash);
+    gm::Vec3 PathStep(gm::Scene& scene, const gm::Vec3& from, const gm::Vec3& to);
+    gm::Vec3 Avoidance(gm::Scene& scene, const gm::Vec3& at, bool& urgent);
+    void TrackMovers(gm::Scene& scene);
+    bool Blocked(const gm::Vec3& from, const gm::Vec3& to) const;
+    gm::Vec3 OpenDirection(const gm::Vec3& at, const gm::Vec3& want) const;
+
+    // The stick, through the event system.
+    bool FindStick(gm::Scene& scene);
+    void Steer(gm::Scene& scene, const gm::Vec3& world, bool dash);
+    void ReleaseStick(gm::Scene& scene);
+    void Tap(gm::Scene& scene, gm::Button& button);
+
+    float Jitter(float spread);
+
+    std::mt19937_64 rng_;
+    BotRun run_;
+    BotRun::Verdict verdict_ = BotRun::Verdict::Play;
+
+    gm::ObjectId game_{};  // the GameManager of the scene being played
+    uint32_t wallMask_ = 0;
+    gm::Ref<Joystick> stick_;
+    gm::Vec2 press_{0, 0};
+    bool held_ = false;
+    int dashPhase_ = 0;  // 1: aimed this frame, 2: released this frame
+    gm::Vec3 dashDir_{0};
+    double lastDash_ = -10;
+    double lastTap_ = -10;
+    double waitPanelSince_ = -1;
+    bool triedContinue_ = false;
+
+    // Keeping range: the preferred distance to the nearest enemy and which way to circle it.
+    float rangeBias_ = 0;
+    float strafeSign_ = 1;
+    double nextStrafeFlip_ = 0;
+
+    // Getting unstuck.
+    gm::Vec3 lastCheckPos_{0};
+    double lastCheckTime_ = 0;
+    gm::Vec3 escapeDir_{0};
+    double escapeUntil_ = -1;
+
+    // The path towards the current goal, refreshed a few times a second.
+    gm::Vec3 pathGoal_{0};
+    gm::Vec3 pathStep_{0};
+    double pathTime_ = -10;
+    const gm::NavMesh* queryMesh_ = nullptr;
+    std::shared_ptr<const gm::NavMesh> meshHold_;
+    dtNavMeshQuery* query_ = nullptr;
+
+    // Last seen positions of flying things, to tell where they are heading.
+    std::unordered_map<uint64_t, gm::Vec3> moverSeen_;
+    std::vector<Threat> threats_;
+};

@@ -1,0 +1,75 @@
+#include "app/BotRun.h"
+
+#include "engine/core/Log.h"
+
+void BotRun::Close(LevelAttempt& a, const char* result, double now) {
+    if (!a.result.empty()) return;
+    a.result = result;
+    a.simSeconds = now - startedAt_;
+}
+
+int BotRun::finished() const {
+    int n = 0;
+    for (const LevelAttempt& a : attempts_) n += !a.result.empty();
+    return n;
+}
+
+BotRun::Verdict BotRun::OnLevelLoaded(const LevelAttempt& start, double now) {
+    if (!attempts_.empty()) Close(attempts_.back(), "lost", now);
+    const int done = finished();
+    if (untilMap_ >= 0 && start.map >= untilMap_) return Verdict::Done;
+    if (levels_ > 0 && done >= levels_) return Verdict::Done;
+    if (done >= maxAttempts_) {
+        gm::Log::Warningf("The bot used all {} level attempts", maxAttempts_);
+        return Verdict::OutOfAttempts;
+    }
+    attempts_.push_back(start);
+    attempts_.back().result.clear();
+    startedAt_ = now;
+    dead_ = false;
+    return Verdict::Play;
+}
+
+void BotRun::Observe(GameStage stage, double now, int kills, int stars) {
+    if (attempts_.empty()) return;
+    LevelAttempt& a = attempts_.back();
+    if (!a.result.empty()) return;
+    a.kills = kills;
+    const bool dead = stage == GameStage::WaitContinue || stage == GameStage::GameOver;
+    if (dead && !dead_) ++a.deaths;
+    dead_ = dead;
+    if (stage == GameStage::GameCompleted) {
+        a.stars = stars;
+        Close(a, "won", now);
+    } else if (stage == GameStage::GameOver) {
+        Close(a, "lost", now);
+    }
+}
+
+void BotRun::Finish(double now) {
+    if (!attempts_.empty()) Close(attempts_.back(), "lost", now);
+}
+
+BotRun::Verdict BotRun::CheckStall(double now, double limitSeconds) const {
+    if (attempts_.empty() || !attempts_.back().result.empty() || now - startedAt_ <= limitSeconds)
+        return Verdict::Play;
+    return Verdict::OutOfAttempts;
+}
+
+gm::Json BotRun::ToJson() const {
+    gm::Json list = gm::Json::array();
+    for (const LevelAttempt& a : attempts_) {
+        gm::Json j = gm::Json::object();
+        j["map"] = a.map;
+        j["stage"] = a.stage;
+        j["level"] = a.level;
+        j["mode"] = a.mode;
+        j["result"] = a.result.empty() ? "lost" : a.result;
+        j["simSeconds"] = a.simSeconds;
+        j["kills"] = a.kills;
+        j["stars"] = a.stars;
+        j["deaths"] = a.deaths;
+        list.push_back(std::move(j));
+    }
+    return list;
+}

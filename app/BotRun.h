@@ -1,0 +1,53 @@
+#pragma once
+// The bookkeeping of a bot run: one record per level attempt, and the rule that ends the run
+// (--levels, --until-map, --max-attempts). It is told what the bot sees: a "Game" scene loaded, the
+// game state of each frame, and what the screens show at the end.
+#include <string>
+#include <vector>
+
+#include "engine/content/Json.h"
+#include "game/GameStage.h"
+
+struct LevelAttempt {
+    int map = -1;
+    int stage = 0;
+    int level = 0;
+    std::string mode;
+    std::string result;  // "won" or "lost"; empty while it runs
+    double simSeconds = 0;
+    int kills = 0;
+    int stars = 0;
+    int deaths = 0;
+};
+
+class BotRun {
+public:
+    enum class Verdict { Play, Done, OutOfAttempts };
+
+    // levels <= 0 and untilMap < 0 set no bound of their own.
+    BotRun(int levels, int untilMap, int maxAttempts) : levels_(levels), untilMap_(untilMap), maxAttempts_(maxAttempts) {}
+
+    // A "Game" scene was loaded: closes the attempt before it (a continue's reload closes it as a loss)
+    // and decides whether the run goes on with the new one.
+    Verdict OnLevelLoaded(const LevelAttempt& start, double now);
+    // Every frame of play: the game state, the saved kill counter and the HUD's stars.
+    void Observe(GameStage stage, double now, int kills, int stars);
+    // The run ends: an attempt still being played counts as lost.
+    void Finish(double now);
+    // An attempt that runs longer than this much game time ends the run too: the bot is stuck.
+    Verdict CheckStall(double now, double limitSeconds) const;
+
+    int finished() const;
+    const std::vector<LevelAttempt>& attempts() const { return attempts_; }
+    gm::Json ToJson() const;
+
+private:
+    void Close(LevelAttempt& a, const char* result, double now);
+
+    int levels_;
+    int untilMap_;
+    int maxAttempts_;
+    std::vector<LevelAttempt> attempts_;
+    double startedAt_ = 0;
+    bool dead_ = false;  // the current attempt is in a death (continue offer or failure)
+};

@@ -1,0 +1,5 @@
+#pragma once
+// Marks the arrow node that the player turns towards the nearest enemy while none is in sight.
+#include "engine/core/Component.h"
+
+class ArrowHideTarget : public gm::Component {};

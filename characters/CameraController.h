@@ -1,0 +1,30 @@
+#pragma once
+// The camera rig. Before play it holds a fixed framing over the followed node, during play it trails
+// the node on the ground plane, and after a win it glides sideways to the player so the walk into the
+// lift stays in view. The follow runs after every other per-frame step, LateUpdates included, so it
+// sees where everything ended up this frame.
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Ref.h"
+
+class CameraController : public gm::Component {
+public:
+    gm::Ref<gm::GameObject> Target;
+    float SmoothFollow = 0.15f;
+    gm::Vec3 m_Offset{0};
+    gm::Vec3 m_Offset2{0};
+    gm::Vec3 m_Rot{0};
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    // One follow step; the scene's late step runs it once a frame.
+    void Follow();
+
+    void Describe(gm::Fields& f) override;
+
+private:
+    gm::Vec3 m_Velocity{0};
+    gm::Vec2 m_Velocity2{0};
+};

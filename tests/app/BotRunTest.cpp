@@ -1,0 +1,105 @@
+// When a bot run ends (--levels, --until-map, --max-attempts) and what its report says of each level
+// attempt.
+#include <gtest/gtest.h>
+
+#include "app/BotRun.h"
+
+namespace {
+
+LevelAttempt Map(int map, int stage = 1, int level = 1) {
+    LevelAttempt a;
+    a.map = map;
+    a.stage = stage;
+    a.level = level;
+    a.mode = "Normal";
+    return a;
+}
+
+// Plays attempts on maps 0, 1, 2 ... winning each after 10 s, until the run says stop.
+struct Played {
+    BotRun::Verdict verdict;
+    int attempts;
+};
+Played PlayUntilStopped(BotRun& run, int maxLoads = 100) {
+    double now = 0;
+    for (int load = 0; load < maxLoads; ++load) {
+        BotRun::Verdict v = run.OnLevelLoaded(Map(load), now);
+        if (v != BotRun::Verdict::Play) return {v, static_cast<int>(run.attempts().size())};
+        now += 10;
+        run.Observe(GameStage::GameCompleted, now, 4, 3);
+        now += 3;
+    }
+    return {BotRun::Verdict::Play, static_cast<int>(run.attempts().size())};
+}
+
+TEST(BotRunTest, LimitsEndTheRun) {
+    struct Case {
+        const char* name;
+        int levels, untilMap, maxAttempts;
+        BotRun::Verdict verdict;
+        int attempts;
+    };
+    const Case cases[] = {
+        {"until map 6: stops at the load of map 6", 0, 6, 50, BotRun::Verdict::Done, 6},
+        {"until map 0: stops at once", 0, 0, 50, BotRun::Verdict::Done, 0},
+        {"three levels", 3, -1, 50, BotRun::Verdict::Done, 3},
+        {"levels equal to the attempt bound is no failure", 4, -1, 4, BotRun::Verdict::Done, 4},
+        {"the attempt bound comes first", 10, -1, 4, BotRun::Verdict::OutOfAttempts, 4},
+        {"the attempt bound also bounds --until-map", 0, 30, 5, BotRun::Verdict::OutOfAttempts, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BotRun run(c.levels, c.untilMap, c.maxAttempts);
+        Played p = PlayUntilStopped(run);
+        EXPECT_EQ(p.verdict, c.verdict);
+        EXPECT_EQ(p.attempts, c.attempts);
+    }
+}
+
+TEST(BotRunTest, AttemptsRecordResultTimeKillsStarsAndDeaths) {
+    BotRun run(0, -1, 50);
+    // A win.
+    ASSERT_EQ(run.OnLevelLoaded(Map(7, 2, 2), 100), BotRun::Verdict::Play);
+    run.Observe(GameStage::Ready, 110, 3, 1);
+    run.Observe(GameStage::GameCompleted, 125.5, 6, 3);
+    run.Observe(GameStage::GameCompleted, 127, 9, 1);  // after the result nothing changes
+    // A death with the continue offer, taken: the reload closes it as a loss.
+    ASSERT_EQ(run.OnLevelLoaded(Map(8, 2, 3), 130), BotRun::Verdict::Play);
+    run.Observe(GameStage::Ready, 131, 1, 1);
+    run.Observe(GameStage::WaitContinue, 140, 2, 1);
+    run.Observe(GameStage::WaitContinue, 141, 2, 1);
+    run.Observe(GameStage::Resum, 142, 2, 1);
+    // The same level again, lost outright.
+    ASSERT_EQ(run.OnLevelLoaded(Map(8, 2, 3), 143), BotRun::Verdict::Play);
+    run.Observe(GameStage::WaitContinue, 150, 0, 0);
+    run.Observe(GameStage::GameOver, 155, 0, 0);
+    // Still being played when the run ends.
+    ASSERT_EQ(run.OnLevelLoaded(Map(6, 2, 1), 160), BotRun::Verdict::Play);
+    run.Finish(161);
+
+    const gm::Json report = run.ToJson();
+    ASSERT_EQ(report.size(), 4u);
+    EXPECT_EQ(report[0].dump(),
+              R"({"map":7,"stage":2,"level":2,"mode":"Normal","result":"won","simSeconds":25.5,"kills":6,"stars":3,"deaths":0})");
+    EXPECT_EQ(report[1]["result"], "lost");
+    EXPECT_EQ(report[1]["deaths"], 1) << "one death, however many frames the offer showed";
+    EXPECT_EQ(report[1]["simSeconds"], 13) << "until the reload";
+    EXPECT_EQ(report[1]["kills"], 2);
+    EXPECT_EQ(report[2]["result"], "lost");
+    EXPECT_EQ(report[2]["deaths"], 1) << "the continue offer turning into the failure is the same death";
+    EXPECT_EQ(report[2]["simSeconds"], 12);
+    EXPECT_EQ(report[3]["result"], "lost");
+    EXPECT_EQ(report[3]["simSeconds"], 1);
+    EXPECT_EQ(run.finished(), 4);
+}
+
+TEST(BotRunTest, AnAttemptThatNeverEndsStopsTheRun) {
+    BotRun run(0, 10, 50);
+    ASSERT_EQ(run.OnLevelLoaded(Map(1), 0), BotRun::Verdict::Play);
+    EXPECT_EQ(run.CheckStall(599, 600), BotRun::Verdict::Play);
+    EXPECT_EQ(run.CheckStall(601, 600), BotRun::Verdict::OutOfAttempts);
+    run.Observe(GameStage::GameCompleted, 601, 0, 3);
+    EXPECT_EQ(run.CheckStall(900, 600), BotRun::Verdict::Play) << "a finished attempt is waiting for its screen";
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+// The bot in a small "Game" scene, seen only through what it does with the stick and the buttons:
+// which way it pushes, when it flicks, and how it gets past the end screens.
+#include <memory>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "app/Bot.h"
+#include "characters/EnemyKnifeController.h"
+#include "characters/Joystick.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "game/GameManager.h"
+#include "game/GameTestContent.h"
+#include "game/Utils.h"
+#include "ui/UIController.h"
+
+namespace {
+
+constexpr const char* kGameScene = R"({ "name": "Game", "objects": [
+  { "name": "GameManager", "components": [ { "type": "GameManager" } ] },
+  { "name": "Player", "position": [0, 0, -40], "components": [ { "type": "PlayerController", "fovDistance": 10 } ] },
+  { "name": "Enemy", "tag": "Enemy", "position": [0, 0, -20], "components": [ { "type": "EnemyShooterController" } ] },
+  { "name": "Canvas", "components": [ { "type": "Canvas" },
+      { "type": "UIController", "panelIngame": "Ingame", "panelWaitContinue": "Wait", "panelGameCompleted": "End" } ],
+    "children": [
+      { "name": "Ingame", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] } ],
+        "children": [
+          { "name": "Stick",
+            "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.5], "sizeDelta": [0, 0] },
+                            { "type": "Image", "color": [1, 1, 1, 0] },
+                            { "type": "Joystick", "background": "Ingame/Stick/Base", "handle": "Ingame/Stick/Base/Handle" } ],
+            "children": [ { "name": "Base", "components": [ { "type": "RectTransform" } ],
+                            "children": [ { "name": "Handle", "components": [ { "type": "RectTransform" } ] } ] } ] } ] },
+      { "name": "Wait", "active": false,
+        "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+                        { "type": "GameWaitContinue", "btnContinue": "Wait/Yes", "btnNoThask": "Wait/No" } ],
+        "children": [
+          { "name": "Yes", "components": [ { "type": "RectTransform", "anchoredPosition": [0, 100], "sizeDelta": [300, 100] },
+                                           { "type": "Image" }, { "type": "Button" } ] },
+          { "name": "No", "components": [ { "type": "RectTransform", "anchoredPosition": [0, -100], "sizeDelta": [300, 100] },
+                                          { "type": "Image" }, { "type": "Button" } ] } ] },
+      { "name": "End", "active": false,
+        "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+                        { "type": "GameCompleted", "btnContinue": "End/Continue" } ],
+        "children": [
+          { "name": "Continue", "active": false,
+            "components": [ { "type": "RectTransform", "anchoredPosition": [0, -200], "sizeDelta": [300, 100] },
+                            { "type": "Image" }, { "type": "Button" } ] } ] } ] } ] })";
+
+class BotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        content.Write("scenes/Game.json", kGameScene);
+        for (int n = 0; n <= 2; ++n)
+            content.Write(fmt::format("resources/Level/Stage {}.json", n), fmt::format(R"({{"name": "Map {}"}})", n));
+        content.Install();
+        GameManager::isFirstLoad = false;
+        scene = std::make_unique<gm::Scene>("Game");
+        gm::Scene::SetActive(scene.get());
+        ASSERT_TRUE(gm::SceneManager::LoadInto(*scene, "Game"));
+        scene->Tick(1.0f / 60);
+    }
+    void TearDown() override { scene.reset(); }
+
+    // The bot looks and touches, then the frame runs.
+    void Frame() {
+        bot.Update(*scene);
+        scene->Tick(1.0f / 60);
+    }
+    void Run(float seconds) {
+        for (int i = static_cast<int>(seconds * 60 + 0.5f); i > 0 && !bot.finished(); --i) Frame();
+    }
+    Joystick& Stick() { return *scene->FindObjectOfType<Joystick>(); }
+    gm::GameObject& Enemy() { return *scene->Find("/Enemy"); }
+    GameManager& Game() { return *GameManager::Instance(); }
+
+    gametest::GameTestContent content;
+    std::unique_ptr<gm::Scene> scene;
+    Bot bot{7, BotRun(0, 1, 5)};
+};
+
+TEST_F(BotTest, PushesTheStickTowardsAFarEnemyAndBacksOffFromAClose) {
+    Frame();
+    ASSERT_TRUE(Stick().IsHeld()) << "a finger on the stick";
+    // Far up the screen: the stick's y is the world's z.
+    EXPECT_GT(Stick().direction.y, 90);
+    EXPECT_LT(std::abs(Stick().direction.x), 10);
+
+    Enemy().transform().SetPosition(gm::Vec3(25, 0, -40));
+    Frame();
+    EXPECT_GT(Stick().direction.x, 90);
+
+    Enemy().transform().SetPosition(gm::Vec3(0, 0, -38));
+    Frame();
+    EXPECT_LT(Stick().direction.y, -50) << "too close: it backs away";
+}
+
+TEST_F(BotTest, FlicksAwayFromABladeAtArmsLength) {
+    scene->Destroy(&Enemy());
+    Frame();
+    gm::GameObject* knife = scene->CreateObject("Knife");
+    knife->tag = "Enemy";
+    knife->transform().SetPosition(gm::Vec3(0, 0, -39));
+    knife->AddComponent<EnemyKnifeController>();
+    bool flicked = false;
+    for (int i = 0; i < 4 && !flicked; ++i) {
+        const gm::Vec2 aimed = Stick().direction;
+        Frame();
+        if (Stick().isDash) {
+            flicked = true;
+            EXPECT_LT(aimed.y, -90) << "the flick goes away from the blade";
+        }
+    }
+    EXPECT_TRUE(flicked);
+    Frame();
+    EXPECT_TRUE(Stick().IsHeld()) << "and the finger comes back to the stick";
+}
+
+TEST_F(BotTest, TapsContinueAfterAWinAndStopsAtTheMapItWasToldOf) {
+    Frame();
+    Game().gameStage = GameStage::GameCompleted;
+    Utils::SetStage(1);  // as the walk into the lift does
+    scene->Find("/Canvas/End")->SetActive(true);
+    Run(0.5f);
+    EXPECT_FALSE(Stick().IsHeld()) << "hands off the stick once the level is over";
+    Run(2);
+    ASSERT_TRUE(bot.finished()) << "the continue tap loads map 1, where the run was told to end";
+    EXPECT_FALSE(bot.outOfAttempts());
+    ASSERT_EQ(bot.run().attempts().size(), 1u);
+    EXPECT_EQ(bot.run().attempts()[0].result, "won");
+    EXPECT_EQ(bot.run().attempts()[0].map, 0);
+}
+
+TEST_F(BotTest, TriesTheContinueOfferThenDeclines) {
+    Frame();
+    Game().gameStage = GameStage::WaitContinue;
+    scene->Find("/Canvas/Wait")->SetActive(true);
+    Run(2);
+    EXPECT_EQ(Game().gameStage, GameStage::WaitContinue) << "no advert: the offer stays up";
+    Run(1.5f);
+    EXPECT_EQ(Game().gameStage, GameStage::GameOver) << "declined";
+    EXPECT_FALSE(scene->Find("/Canvas/Wait")->activeSelf());
+}
+
+} // namespace

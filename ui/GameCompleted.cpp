@@ -1,0 +1,163 @@
+#include "ui/GameCompleted.h"
+
+#include <algorithm>
+#include <string>
+
+#include "characters/Player.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/AudioManager.h"
+#include "game/StageController.h"
+#include "game/Utils.h"
+#include "net/LogEventApi.h"
+#include "sdk/AdsHelper.h"
+#include "sdk/FIRhelper.h"
+#include "ui/UI.h"
+
+using qelta::sdk::AD_State;
+using qelta::sdk::AdsHelper;
+
+GM_REGISTER_COMPONENT(GameCompleted)
+
+namespace {
+
+void ShowButton(const gm::Ref<gm::Button>& button, bool shown) {
+    if (gm::Button* b = button.Get()) b->gameObject()->SetActive(shown);
+}
+
+void PlaySound(int index) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(index);
+}
+
+// The HUD's no-advert notice, money refresh and money count, where the HUD has them.
+template <class Hud>
+void ShowNoAdsPopup(Hud& ui) {
+    if constexpr (requires { ui.popupNoVariableAds.Get(); }) {
+        if (gm::GameObject* popup = ui.popupNoVariableAds.Get()) popup->SetActive(true);
+    } else {
+        gm::Log::Info("No rewarded advert is available");
+    }
+}
+
+template <class Hud>
+void RefreshMoney(Hud& ui) {
+    if constexpr (requires { ui.UpdateMoney(); }) ui.UpdateMoney();
+}
+
+template <class Hud>
+void CountEarnings(Hud& ui, int from, int to) {
+    if constexpr (requires { ui.MoneyPlusText(1.0f, ui.txt_earnMoney, from, to); }) {
+        ui.StartCoroutine(ui.MoneyPlusText(1.0f, ui.txt_earnMoney, from, to));
+    } else if (gm::Text* text = ui.txt_earnMoney.Get()) {
+        text->text = "+" + std::to_string(to);
+    }
+}
+
+} // namespace
+
+void GameCompleted::Describe(gm::Fields& f) {
+    f.Field("btnContinue", btnContinue).Field("btnBonusMoney", btnBonusMoney).Field("stars", stars);
+    f.Field("isWatchAdsBonus", isWatchAdsBonus);
+}
+
+void GameCompleted::Start() {
+    if (gm::Button* b = btnContinue.Get()) b->onClick.Add(this, [this] { ClickContinue(); });
+    if (gm::Button* b = btnBonusMoney.Get()) b->onClick.Add(this, [this] { BonusMoney(); });
+}
+
+void GameCompleted::OnEnable() {
+    // Once per scene: shown again, the panel keeps the stars it already has.
+    if (!cor_showFx) cor_showFx = StartCoroutine(PlayStarEffect());
+}
+
+int GameCompleted::EarnedMoney() {
+    PlayerController* player = Player::Instance();
+    return player ? player->countEarnMoney : 0;
+}
+
+gm::Routine GameCompleted::PlayStarEffect() {
+    gm::WaitForSeconds intro{0.5f};
+    co_await intro;
+    UIController* ui = UI::Instance();
+    const int count = std::min(ui ? ui->countStar : 0, static_cast<int>(stars.size()));
+    for (int i = 0; i < count; ++i) StartCoroutine(DelayEnable(stars[static_cast<size_t>(i)], 0.32f * i));
+    gm::WaitForSeconds starsIn{0.5f};
+    co_await starsIn;
+    if (EarnedMoney() <= 0) {
+        ShowButton(btnContinue, true);
+        co_return;
+    }
+    PlaySound(kSoundReward);
+    if (gm::Button* bonus = btnBonusMoney.Get()) {
+        bonus->gameObject()->SetActive(true);
+        gm::Tweens::DOScale(bonus->transform(), 1.1f, 1)
+            .SetDelay(0.9f)
+            .SetEase(gm::Ease::Linear)
+            .SetLoops(-1, gm::LoopType::Yoyo);
+    }
+    gm::WaitForSeconds offer{2.5f};
+    co_await offer;
+    ShowButton(btnContinue, true);
+}
+
+gm::Routine GameCompleted::DelayEnable(gm::Ref<gm::GameObject> go, float delayTime) {
+    if (delayTime > 0) {
+        gm::WaitForSeconds wait{delayTime};
+        co_await wait;
+    }
+    if (gm::GameObject* o = go.Get()) o->SetActive(true);
+}
+
+void GameCompleted::ResetStars() {
+    for (auto& star : stars)
+        if (gm::GameObject* o = star.Get()) o->SetActive(false);
+}
+
+void GameCompleted::BonusMoney() {
+    AdsHelper* ads = AdsHelper::Instance();
+    gm::Ref<GameCompleted> self(this);
+    const int shown = ads ? ads->showGift([self](AD_State state) {
+        if (GameCompleted* panel = self.Get()) panel->OnBonusAdvert(state);
+    })
+                          : -2;
+    if (shown == 0) return;
+    if (UIController* ui = UI::Instance()) ShowNoAdsPopup(*ui);
+}
+
+void GameCompleted::OnBonusAdvert(AD_State state) {
+    if (state != AD_State::AD_REWARD_OK || isWatchAdsBonus) return;
+    isWatchAdsBonus = true;
+    PlaySound(kSoundReward);
+    qelta::sdk::FIRhelper::logEvent("click_x2_money");
+    const int earned = EarnedMoney();
+    Utils::SetMoney(earned);
+    UIController* ui = UI::Instance();
+    if (ui) RefreshMoney(*ui);
+    if (auto api = LogEventApi::Instance()) api->logWatchAdsX2Money();
+    if (ui) CountEarnings(*ui, earned, earned * 2);
+    ShowButton(btnBonusMoney, false);
+    if (gm::Button* next = btnContinue.Get())
+        gm::Tweens::DOScale(next->transform(), 1.1f, 2)
+            .SetDelay(0.9f)
+            .SetEase(gm::Ease::OutElastic)
+            .SetLoops(-1, gm::LoopType::Restart);
+}
+
+void GameCompleted::ClickContinue() {
+    Utils::RemoveTotalEnemyDead();
+    if (!isWatchAdsBonus) {
+        AdsHelper* ads = AdsHelper::Instance();
+        if (ads && ads->showFull(false, StageController::GetTotalLevelPass(), true, &GameCompleted::OnInterstitial))
+            return;
+    }
+    gm::SceneManager::LoadScene("Game");
+}
+
+void GameCompleted::OnInterstitial(AD_State state) {
+    if (state == AD_State::AD_SHOW || state == AD_State::AD_CLOSE) gm::SceneManager::LoadScene("Game");
+}

@@ -1,0 +1,5 @@
+#pragma once
+// Sits on the failure screen; the end panel does the work.
+#include "engine/core/Component.h"
+
+class GameOver : public gm::Component {};
