@@ -155,6 +155,7 @@ void PhysicsWorld::Register(Collider& c) {
     p.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                (p.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
     p.object.setUserIndex2(p.trigger ? kTriggerFlag : 0);
+    p.object.setUserIndex3(0);  // Bullet starts it at -1, which the pair filter reads as a claim
     // Static for Bullet: only we move it, so the world never updates its bounds on its own.
     p.object.forceActivationState(ISLAND_SLEEPING);
     bt_->world.addCollisionObject(&p.object);

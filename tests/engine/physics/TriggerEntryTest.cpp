@@ -195,3 +195,26 @@ TEST_F(PhysicsTest, EntriesFollowTheExactShapesNotTheirBounds) {
 
 } // namespace
 } // namespace gm::test
+
+namespace gm::test {
+
+// Colliders made dormant and filled before their first activation, as the content loader makes
+// them, must meet like any others.
+TEST_F(PhysicsTest, CollidersFilledBeforeTheirFirstActivationStillMeet) {
+    GameObject* zone = scene.CreateDormant("Zone", nullptr, true);
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->size = Vec3(2);
+    box->isTrigger = true;
+    zone->AddComponent<EntryLog>(log);
+    GameObject* ball = scene.CreateDormant("Ball", nullptr, true);
+    ball->transform().SetPosition(Vec3(5, 0, 0));
+    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+    scene.FinishCreation(*zone);
+    scene.FinishCreation(*ball);
+    Step();
+    ball->transform().SetPosition(Vec3(0, 0, 0));
+    Step();
+    EXPECT_EQ(Take(), std::vector<std::string>{"Zone<-Ball"});
+}
+
+} // namespace gm::test

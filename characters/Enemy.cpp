@@ -1,0 +1,8 @@
+#include "characters/Enemy.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+GM_REGISTER_COMPONENT(Enemy)
+GM_REGISTER_COMPONENT(EnemyShooter)
+GM_REGISTER_COMPONENT(EnemyTanker)
+GM_REGISTER_COMPONENT(EnemyKnife)

@@ -1,0 +1,12 @@
+#pragma once
+// The shooter: stands still, turns to the player and fires while the player is in sight and in range.
+#include "characters/EnemyController.h"
+
+class EnemyShooterController : public EnemyController {
+public:
+    void Start() override;
+    void Update() override { CheckDistanceAttack(); }
+    void CharacterAttack() override { Attack(positionAttack, nullptr); }
+    void CharacterDestroy() override { RegularDeath(); }
+    void CheckDistanceAttack() override;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// Health with a death event. Listeners of deadEvent run in the order they joined, inside the
+// TakeDamage call that emptied the health; a listener whose object is gone never runs.
+#include "characters/IDamageable.h"
+#include "characters/ProcessingController.h"
+#include "engine/core/Event.h"
+
+class HealthController : public ProcessingController, public IDamageable {
+public:
+    using OnDead = gm::Event<>;
+    OnDead deadEvent;
+
+    // Strikes are plain damage; the struck collider does not matter here.
+    void TakeHit(float _damage, gm::Collider* _hit) final { TakeDamage(_damage); }
+    void TakeDamage(float _damage) override;
+};

@@ -1,0 +1,32 @@
+#include "combat/BulletController.h"
+
+#include "characters/IDamageable.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/physics/Collider.h"
+#include "game/CreateController.h"
+
+GM_REGISTER_COMPONENT(BulletController)
+
+void BulletController::Describe(gm::Fields& f) {
+    BehavierController::Describe(f);
+    f.Field("damage", damage).Field("tagCheck", tagCheck).Field("dir", dir);
+}
+
+void BulletController::Update() { Move(gm::Vec3(0, 0, 1)); }
+
+void BulletController::OnTriggerEnter(gm::Collider& other) {
+    // Already used up by another contact of the same step.
+    if (!gameObject()->activeInHierarchy()) return;
+    if (other.CompareTag(tagCheck)) Hit(other);
+    if (other.CompareTag("Block") || other.CompareTag("Obstacle")) gameObject()->SetActive(false);
+}
+
+void BulletController::Hit(gm::Collider& other) {
+    IDamageable* receiver = other.GetComponent<IDamageable>();
+    if (receiver && !other.CompareTag("Shield")) {
+        receiver->TakeHit(static_cast<float>(damage), &other);
+        if (CreateController* factory = CreateController::Instance())
+            factory->CreateBlood(other.transform());
+    }
+    gameObject()->SetActive(false);
+}

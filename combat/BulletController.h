@@ -1,0 +1,20 @@
+#pragma once
+// The straight bullet of guns: flies along its heading until it meets what its tag filter names, a
+// wall or an obstacle, and then goes back to the pool. It has no lifetime of its own.
+#include <string>
+
+#include "combat/BehavierController.h"
+
+class BulletController : public BehavierController {
+public:
+    int damage = 0;
+    std::string tagCheck;
+    gm::Vec3 dir{0};
+
+    void Update() override;
+    void OnTriggerEnter(gm::Collider& other) override;
+    void Describe(gm::Fields& f) override;
+
+private:
+    void Hit(gm::Collider& other);
+};

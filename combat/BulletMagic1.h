@@ -1,0 +1,13 @@
+#pragma once
+// A straight spell: flies along its heading and ends on the ground, a wall or the player.
+#include "combat/BehavierController.h"
+
+class BulletMagic1 : public BehavierController {
+public:
+    int damage = 0;
+    gm::Vec3 dir{0};
+
+    void Update() override;
+    void OnTriggerEnter(gm::Collider& other) override;
+    void Describe(gm::Fields& f) override;
+};

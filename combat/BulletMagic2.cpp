@@ -1,0 +1,43 @@
+#include "combat/BulletMagic2.h"
+
+#include "characters/IDamageable.h"
+#include "combat/CombatUtil.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/tween/Tweens.h"
+
+GM_REGISTER_COMPONENT(BulletMagic2)
+
+namespace {
+constexpr int kSoundHit = 9;
+}
+
+void BulletMagic2::Describe(gm::Fields& f) {
+    BehavierController::Describe(f);
+    f.Field("damage", damage).Field("tagCheck", tagCheck).Field("dir", dir);
+    f.Field("thienThach", thienThach).Field("warningCircle", warningCircle);
+}
+
+void BulletMagic2::OnEnable() {
+    if (gm::GameObject* meteor = thienThach.Get()) {
+        gm::Tweens::DOMoveY(meteor->transform(), 0, speed)
+            .SetDelay(kDropDelay)
+            .SetEase(gm::Ease::InExpo)
+            .OnComplete([this] {
+                if (gm::GameObject* warning = warningCircle.Get()) warning->SetActive(false);
+                CombatUtil::ShakeCamera(0.25f, 0.5f, 10, 90, true);
+            })
+            .SetLink(*this);
+    }
+    scene().Destroy(gameObject(), kLifetime);
+}
+
+void BulletMagic2::OnTriggerEnter(gm::Collider& other) {
+    if (!other.CompareTag("Player")) return;
+    if (IDamageable* receiver = other.GetComponent<IDamageable>()) {
+        receiver->TakeHit(static_cast<float>(damage), &other);
+        CombatUtil::PlaySound(kSoundHit);
+        gameObject()->SetActive(false);
+    }
+}

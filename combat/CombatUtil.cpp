@@ -1,0 +1,32 @@
+#include "combat/CombatUtil.h"
+
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Camera.h"
+#include "game/AudioManager.h"
+#include "game/GameManager.h"
+
+void CombatUtil::PlaySound(int index) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(index);
+}
+
+void CombatUtil::ShakeCamera(float duration, float strength, int vibrato, float randomness, bool fadeOut) {
+    if (gm::Camera* cam = gm::Camera::main())
+        gm::Tweens::DOShakePosition(cam->transform(), duration, strength, vibrato, randomness, false, fadeOut);
+}
+
+GameStage CombatUtil::Stage() {
+    GameManager* manager = GameManager::Instance();
+    return manager ? manager->gameStage : GameStage::Start;
+}
+
+void CombatUtil::SetStage(GameStage stage) {
+    if (GameManager* manager = GameManager::Instance()) manager->gameStage = stage;
+}
+
+bool CombatUtil::OffScreen(const gm::Vec3& worldPoint) {
+    gm::Camera* cam = gm::Camera::main();
+    if (!cam) return false;
+    const gm::Vec3 p = cam->WorldToScreenPoint(worldPoint);
+    return p.x < 0 || p.x > static_cast<float>(cam->pixelWidth()) || p.y < 0 ||
+           p.y > static_cast<float>(cam->pixelHeight());
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The few scene services that characters, projectiles and traps all reach for: the sound table, the
+// main camera's shake and the game stage.
+#include "engine/core/MathUtil.h"
+#include "game/GameStage.h"
+
+class GameManager;
+
+class CombatUtil {
+public:
+    // Sound `index` of the audio manager, once; nothing when the scene has no audio manager.
+    static void PlaySound(int index);
+    // A position shake of the main camera; nothing when the scene has none.
+    static void ShakeCamera(float duration, float strength, int vibrato, float randomness, bool fadeOut);
+    // The game controller's stage; Start when the scene has no game controller.
+    static GameStage Stage();
+    static void SetStage(GameStage stage);
+    // The main camera's screen test: true when the point is left of, right of, below or above the screen.
+    static bool OffScreen(const gm::Vec3& worldPoint);
+};

@@ -1,0 +1,39 @@
+#include "combat/Darts.h"
+
+#include "characters/IDamageable.h"
+#include "combat/CombatUtil.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "game/CreateController.h"
+
+GM_REGISTER_COMPONENT(Darts)
+
+namespace {
+constexpr int kSoundHit = 9;
+}
+
+void Darts::Describe(gm::Fields& f) {
+    BehavierController::Describe(f);
+    f.Field("damage", damage).Field("tagCheck", tagCheck);
+}
+
+void Darts::Update() {
+    Move(gm::Vec3(0, 0, 1));
+    if (CombatUtil::OffScreen(transform().position())) scene().Destroy(gameObject());
+}
+
+void Darts::OnTriggerEnter(gm::Collider& other) {
+    if (!gameObject()->activeInHierarchy()) return;
+    if (other.CompareTag(tagCheck)) {
+        IDamageable* receiver = other.GetComponent<IDamageable>();
+        if (receiver && !other.CompareTag("Shield")) {
+            receiver->TakeHit(damage, &other);
+            CombatUtil::PlaySound(kSoundHit);
+            if (CreateController* factory = CreateController::Instance())
+                factory->CreateBlood(other.transform());
+        }
+        gameObject()->SetActive(false);
+    }
+    if (other.CompareTag("Block") || other.CompareTag("Obstacle")) gameObject()->SetActive(false);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// A thrown dart: flies along its heading, strikes what its tag filter names and is used up on that, on
+// a wall or on an obstacle; it is removed once it leaves the screen.
+#include <string>
+
+#include "combat/BehavierController.h"
+
+class Darts : public BehavierController {
+public:
+    float damage = 0;
+    std::string tagCheck;
+
+    void Update() override;
+    void OnTriggerEnter(gm::Collider& other) override;
+    void Describe(gm::Fields& f) override;
+};

@@ -1,0 +1,17 @@
+#include "combat/DoorAnim.h"
+
+#include "combat/CombatUtil.h"
+#include "engine/anim/Animator.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/physics/Collider.h"
+
+GM_REGISTER_COMPONENT(DoorAnim)
+
+void DoorAnim::Start() { animator = GetComponentInChildren<gm::Animator>(true); }
+
+void DoorAnim::OnTriggerEnter(gm::Collider& other) {
+    if (!other.CompareTag("Player") || isTrigger) return;
+    isTrigger = true;
+    CombatUtil::PlaySound(kSoundDoor);
+    if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Close", 0.1f);
+}

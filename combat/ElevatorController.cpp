@@ -1,0 +1,9 @@
+#include "combat/ElevatorController.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/physics/BoxCollider.h"
+
+GM_REGISTER_COMPONENT(ElevatorController)
+
+void ElevatorController::Start() { animator = GetComponentInChildren<gm::Animator>(true); }

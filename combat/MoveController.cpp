@@ -1,0 +1,8 @@
+#include "combat/MoveController.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+void MoveController::Move(const gm::Vec3& _direction) {
+    transform().Translate(_direction * speed * gm::Time::deltaTime(), false);
+}

@@ -1,0 +1,27 @@
+#include "combat/Obstacle15_SpikeBarrier_Open.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/tween/Tweens.h"
+
+GM_REGISTER_COMPONENT(Obstacle15_SpikeBarrier_Open)
+
+void Obstacle15_SpikeBarrier_Open::Describe(gm::Fields& f) {
+    Obstacle_Trigger_Interface::Describe(f);
+    f.Field("startRotateCloclwise", startRotateCloclwise);
+}
+
+void Obstacle15_SpikeBarrier_Open::ChangeTrapStatus() { Swing(startRotateCloclwise ? -1.0f : 1.0f); }
+
+// sign −1 swings clockwise (z decreasing), +1 anticlockwise; the settle goes back the other way.
+void Obstacle15_SpikeBarrier_Open::Swing(float sign) {
+    const gm::Vec3 e = transform().eulerAngles();
+    gm::Tweens::DORotate(transform(), gm::Vec3(e.x, e.y, e.z + sign * kSwing), timer / 3, gm::RotateMode::FastBeyond360)
+        .SetEase(gm::Ease::InSine)
+        .SetDelay(timeDelay)
+        .OnComplete([this, sign] {
+            const gm::Vec3 now = transform().eulerAngles();
+            gm::Tweens::DORotate(transform(), gm::Vec3(now.x, now.y, now.z - sign * kSettle), timer / 4.5f,
+                                 gm::RotateMode::FastBeyond360)
+                .SetEase(gm::Ease::OutCubic);
+        });
+}

@@ -1,0 +1,34 @@
+#include "combat/WeaponEnemy.h"
+
+#include "characters/EnemyShooterController.h"
+#include "combat/Gun.h"
+#include "engine/anim/Animator.h"
+#include "engine/content/ComponentRegistry.h"
+
+GM_REGISTER_COMPONENT(WeaponEnemy)
+GM_REGISTER_COMPONENT(WeaponNova)
+GM_REGISTER_COMPONENT(WeaponNovaSuper)
+GM_REGISTER_COMPONENT(WeaponPoison)
+GM_REGISTER_COMPONENT(WeaponShooter)
+
+void WeaponEnemy::Describe(gm::Fields& f) {
+    WeaponController::Describe(f);
+    f.Field("anim", anim).Field("gun", gun).Field("primaryGun", primaryGun);
+}
+
+void WeaponEnemy::EquipWeapon(GunMode mode) {
+    if (Mount(mode, gunMode == GunMode::Pistol, gun, primaryGun, anim)) SetCurrenGun();
+}
+
+// The bosses these mounts serve are not in the game yet: there is no holder to hand the gun to.
+void WeaponNova::SetCurrenGun() {}
+void WeaponNovaSuper::SetCurrenGun() {}
+void WeaponPoison::SetCurrenGun() {}
+
+void WeaponShooter::SetCurrenGun() {
+    Gun* firing = primaryGun.Get();
+    EnemyShooterController* holder = GetComponent<EnemyShooterController>();
+    if (!firing || !holder) return;
+    holder->currentGun = firing;
+    holder->timeDelayAttack = firing->fireRate;
+}

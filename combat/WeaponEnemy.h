@@ -1,0 +1,48 @@
+#pragma once
+// An enemy's or a boss's weapon mount: equips its own gunMode at creation; SetCurrenGun hands the gun
+// to the holder, which each mount kind finds its own way.
+#include <vector>
+
+#include "combat/WeaponController.h"
+
+class WeaponEnemy : public WeaponController {
+public:
+    gm::Ref<gm::Animator> anim;
+    std::vector<gm::Ref<gm::GameObject>> gun;
+    gm::Ref<Gun> primaryGun;
+
+    void Awake() override { EquipWeapon(gunMode); }
+    virtual void EquipWeapon(GunMode mode);
+    virtual void SetCurrenGun() {}
+    void Describe(gm::Fields& f) override;
+};
+
+// The mounts of the bosses; they hand the gun over once their boss is in the scene.
+class WeaponNova : public WeaponEnemy {
+public:
+    void Awake() override { EquipWeapon(gunMode); }
+    void EquipWeapon(GunMode mode) override { WeaponEnemy::EquipWeapon(mode); }
+    void SetCurrenGun() override;
+};
+
+class WeaponNovaSuper : public WeaponEnemy {
+public:
+    void Awake() override { EquipWeapon(gunMode); }
+    void EquipWeapon(GunMode mode) override { WeaponEnemy::EquipWeapon(mode); }
+    void SetCurrenGun() override;
+};
+
+class WeaponPoison : public WeaponEnemy {
+public:
+    void Awake() override { EquipWeapon(gunMode); }
+    void EquipWeapon(GunMode mode) override { WeaponEnemy::EquipWeapon(mode); }
+    void SetCurrenGun() override;
+};
+
+// The regular shooter's mount: the holder is the shooting enemy on the same object.
+class WeaponShooter : public WeaponEnemy {
+public:
+    void Awake() override { EquipWeapon(gunMode); }
+    void EquipWeapon(GunMode mode) override { WeaponEnemy::EquipWeapon(mode); }
+    void SetCurrenGun() override;
+};

@@ -1,0 +1,12 @@
+#include "combat/WeaponEventAnim.h"
+
+#include "combat/WeaponEventAnimPoison.h"
+#include "engine/anim/AnimationEvents.h"
+#include "engine/content/ComponentRegistry.h"
+
+GM_REGISTER_COMPONENT(WeaponEventAnim)
+GM_REGISTER_COMPONENT(WeaponEventAnimPoison)
+GM_ANIMATION_EVENT(WeaponEventAnim, Shot)
+GM_ANIMATION_EVENT(WeaponEventAnim, EndShot)
+GM_ANIMATION_EVENT(WeaponEventAnimPoison, Shot)
+GM_ANIMATION_EVENT(WeaponEventAnimPoison, EndShot)

@@ -1,0 +1,13 @@
+#pragma once
+// The same window for the poison weapon's animations.
+#include "engine/content/Fields.h"
+#include "game/Singleton.h"
+
+class WeaponEventAnimPoison : public Singleton<WeaponEventAnimPoison> {
+public:
+    bool isShot = false;
+
+    void Shot() { isShot = true; }
+    void EndShot() { isShot = false; }
+    void Describe(gm::Fields& f) override { f.Field("isShot", isShot); }
+};

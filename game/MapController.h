@@ -1,0 +1,22 @@
+#pragma once
+// A level map's own controller: its game mode and the enemies placed in it, which hold back the win.
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "game/GameMode.h"
+#include "game/Singleton.h"
+
+class EnemyController;
+
+class MapController : public Singleton<MapController> {
+public:
+    gm::Ref<gm::GameObject> transGetChildEnemy;
+    // An entry may be empty: a child without an enemy still takes its place until the player prunes it.
+    std::vector<gm::Ref<EnemyController>> listEnemies;
+    GameMode gameMode = GameMode::Normal;
+
+    void Start() override;
+    void SetUIGameMode();
+    void Describe(gm::Fields& f) override;
+};

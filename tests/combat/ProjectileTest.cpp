@@ -1,0 +1,201 @@
+// Projectiles in flight through real trigger volumes: the tag filter and the wall rules, the bomb's
+// bounces and blasts, the lobbed shot's push, and pooled effects going back to the pool.
+#include <string>
+
+#include "combat/BulletAddForce.h"
+#include "combat/BulletBomb.h"
+#include "combat/BulletController.h"
+#include "combat/CombatFixture.h"
+#include "combat/Explosion.h"
+#include "combat/Gun.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace {
+
+using gm::Vec3;
+
+class ProjectileTest : public combattest::CombatTest {
+protected:
+    BulletController* Bullet(Vec3 at, const std::string& tagCheck, float yaw = 0) {
+        auto* b = factory->CreateBullet<BulletController>(Template("Bullet/Bullet"), At(at, yaw), nullptr);
+        b->tagCheck = tagCheck;
+        b->speed = 10;
+        b->damage = 7;
+        return b;
+    }
+    gm::Transform& At(Vec3 p, float yaw = 0) {
+        gm::GameObject* o = scene.CreateObject("Point");
+        o->transform().SetPositionAndRotation(p, gm::math::Euler(0, yaw, 0));
+        return o->transform();
+    }
+    int CountNamed(const std::string& name, float* y = nullptr) {
+        int n = 0;
+        for (auto& o : scene.Objects())
+            if (o && !o->isDestroying() && o->name == name) {
+                ++n;
+                if (y) *y = o->transform().position().y;
+            }
+        return n;
+    }
+};
+
+struct TagCase {
+    const char* targetTag;
+    const char* tagCheck;
+    bool damaged;
+    bool consumed;
+};
+
+TEST_F(ProjectileTest, ABulletHurtsOnlyItsTagAndIsUsedUpByWallsObstaclesAndShields) {
+    const TagCase cases[] = {
+        {"Enemy", "Enemy", true, true},     {"Player", "Enemy", false, false}, {"Untagged", "Enemy", false, false},
+        {"Shield", "Shield", false, true},  {"Block", "Enemy", false, true},   {"Obstacle", "Enemy", false, true},
+    };
+    for (const TagCase& c : cases) {
+        SCOPED_TRACE(std::string(c.targetTag) + " / " + c.tagCheck);
+        gm::GameObject* target = Box("Target", c.targetTag, "Default", {0, 1, 3}, {1, 2, 0.5f});
+        auto* probe = target->AddComponent<combattest::DamageProbe>();
+        BulletController* b = Bullet({0, 1, 0}, c.tagCheck);
+        Seconds(0.6f);
+        ASSERT_EQ(probe->hits.size(), c.damaged ? 1u : 0u);
+        if (c.damaged) {
+            EXPECT_FLOAT_EQ(probe->hits[0], 7);
+        }
+        EXPECT_EQ(!b->gameObject()->activeSelf(), c.consumed);
+        if (!c.consumed) {
+            EXPECT_GT(b->transform().position().z, 4) << "flew on";
+        }
+        scene.Destroy(target);
+        scene.Destroy(b->gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(ProjectileTest, ABulletMovesInItsOwnAxesAndAHitLeavesBlood) {
+    gm::GameObject* target = Box("Target", "Enemy", "Enemy", {3, 1, 0}, {0.5f, 2, 1});
+    auto* probe = target->AddComponent<combattest::DamageProbe>();
+    BulletController* b = Bullet({0, 1, 0}, "Enemy", 90);  // turned to face +x
+    Frames(6);
+    EXPECT_NEAR(b->transform().position().x, 1, 0.01f);
+    EXPECT_NEAR(b->transform().position().z, 0, 0.01f);
+    Seconds(0.5f);
+    EXPECT_EQ(probe->hits.size(), 1u);
+    EXPECT_EQ(ObjectPooling::dic_PoolingObject()["Blood"].size(), 1u);
+}
+
+TEST_F(ProjectileTest, PooledEffectsSwitchOffAfterTheirTimeEveryTimeTheyAreHandedOut) {
+    const Vec3 at(0, 1, 0);
+    Explosion* blood = factory->CreateDecalBlood<Explosion>(at);
+    ASSERT_TRUE(blood);
+    const float life = blood->timeDestroy;
+    Seconds(life * 0.5f);
+    EXPECT_TRUE(blood->gameObject()->activeSelf());
+    Seconds(life * 0.5f + 0.1f);
+    EXPECT_FALSE(blood->gameObject()->activeSelf()) << "back in the pool";
+
+    Explosion* again = factory->CreateDecalBlood<Explosion>(at);
+    EXPECT_EQ(again, blood) << "the pool reuses it";
+    Seconds(life + 0.1f);
+    EXPECT_FALSE(again->gameObject()->activeSelf()) << "and it switches off again";
+}
+
+class BombTest : public ProjectileTest {
+protected:
+    BulletBomb* Bomb(Vec3 at, int bounces) {
+        gm::GameObject* o = gm::Instantiate(Template("Bullet/BulletBomb"), at, gm::Quat(1, 0, 0, 0));
+        auto* bomb = o->GetComponent<BulletBomb>();
+        bomb->bounceTime = bounces;
+        bomb->speed = 0;
+        o->GetComponent<gm::Rigidbody>()->useGravity = false;
+        return bomb;
+    }
+    // The change of upward speed over one frame.
+    float Kick(BulletBomb* bomb, gm::Collider& ground) {
+        auto* rb = bomb->GetComponent<gm::Rigidbody>();
+        const float before = rb->velocity.y;
+        bomb->OnTriggerEnter(ground);
+        Frames(2);  // at least one physics step
+        return rb->velocity.y - before;
+    }
+};
+
+TEST_F(BombTest, BouncesByTheTableThenBlowsUpAtTheNextGroundContact) {
+    gm::GameObject* ground = Box("Floor", "Ground", "Ground", {0, -50, 0}, {1, 1, 1});
+    BulletBomb* bomb = Bomb({0, 1, -12}, 3);
+    const float mass = bomb->GetComponent<gm::Rigidbody>()->mass;
+    const float dt = gm::Time::fixedDeltaTime();
+    for (float force : {1400.f, 1000.f, 1000.f})
+        EXPECT_NEAR(Kick(bomb, *ground->GetComponent<gm::Collider>()), force * dt / mass, 0.01f) << force;
+    EXPECT_EQ(bomb->bounceTime, 0);
+    bomb->OnTriggerEnter(*ground->GetComponent<gm::Collider>());
+    Frames(1);
+    EXPECT_EQ(CountNamed("BulletBomb"), 0) << "destroyed at the fourth contact";
+    float y = -1;
+    EXPECT_EQ(CountNamed("BombExplosion", &y), 1);
+    EXPECT_FLOAT_EQ(y, BulletBomb::kBlastHeight);
+}
+
+TEST_F(BombTest, EveryEndLeavesOneBlastOnTheFloor) {
+    Box("Wall", "Block", "Block", {10, 1, -12}, {1, 2, 1});
+    gm::GameObject* player = Box("Player", "Player", "Player", {-10, 1, -12}, {1, 2, 1});
+    player->AddComponent<combattest::DamageProbe>();
+    struct End {
+        const char* what;
+        Vec3 at;
+        float yaw;
+        float speed;
+    };
+    const End ends[] = {{"wall", {8, 1, -12}, 90, 8}, {"player", {-8, 1, -12}, -90, 8}, {"off screen", {0, 1, -12}, 180, 40}};
+    int blasts = 0;
+    for (const End& e : ends) {
+        SCOPED_TRACE(e.what);
+        BulletBomb* bomb = Bomb(e.at, 2);
+        bomb->transform().SetRotation(gm::math::Euler(0, e.yaw, 0));
+        bomb->speed = e.speed;
+        ASSERT_TRUE(RunUntil(3, [&] { return CountNamed("BulletBomb") == 0; }));
+        float y = -1;
+        EXPECT_EQ(CountNamed("BombExplosion", &y), ++blasts);
+        EXPECT_FLOAT_EQ(y, BulletBomb::kBlastHeight);
+    }
+    EXPECT_EQ(player->GetComponent<combattest::DamageProbe>()->hits.size(), 1u);
+}
+
+TEST_F(ProjectileTest, TheLobbedShotPushesHarderFromFurtherAway) {
+    gm::GameObject* playerObj = Spawn("Player/Player", {0, 0, 0});
+    ASSERT_TRUE(playerObj);
+    gm::GameObject* gunObj = Spawn("Weapon/Poison", {0, 1, -4});
+    Gun* gun = gunObj->GetComponent<Gun>();
+    auto launch = [&](float distance) {
+        gunObj->transform().SetPosition({0, 0, -distance});
+        gun->ShotAddForce();
+        BulletAddForce* shell = nullptr;
+        for (auto& e : ObjectPooling::dic_PoolingObject()["BulletAddForce"])
+            if (e && e->gameObject()->activeSelf()) shell = dynamic_cast<BulletAddForce*>(e.Get());
+        EXPECT_TRUE(shell);
+        shell->GetComponent<gm::Rigidbody>()->useGravity = false;
+        Frames(2);  // at least one physics step
+        Vec3 v = shell->body()->velocity;
+        shell->gameObject()->SetActive(false);
+        EXPECT_EQ(shell->body()->velocity, Vec3(0)) << "back in the pool at rest";
+        return v;
+    };
+    const Vec3 near = launch(4), far = launch(12);
+    EXPECT_GT(near.z, 0);
+    EXPECT_GT(near.y, 0);
+    EXPECT_GT(far.y, near.y * 2.9f);
+    EXPECT_GT(far.z, near.z * 8.9f) << "the push grows with the distance squared along the ground";
+}
+
+TEST_F(ProjectileTest, ALobbedShellBurstsOnThePlayerEvenWithoutADamageReceiver) {
+    Box("Player", "Player", "Player", {0, 1, 3}, {1, 2, 1});
+    auto* shell = factory->CreateBulletAddForce<BulletAddForce>(Template("Bullet/BulletAddForce"), At({0, 1, 0}));
+    shell->GetComponent<gm::Rigidbody>()->useGravity = false;
+    shell->GetComponent<gm::Rigidbody>()->velocity = Vec3(0, 0, 6);
+    ASSERT_TRUE(RunUntil(2, [&] { return !shell->gameObject()->activeSelf(); }));
+    float y = -1;
+    EXPECT_EQ(CountNamed("Poison", &y), 1);
+    EXPECT_FLOAT_EQ(y, 0);
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+// Traps and props stepped in a scene: spinners, the spike roller's reset, the saw's spin and slides,
+// the swinging barrier, doors and the gas canister.
+#include <cmath>
+
+#include "combat/CombatFixture.h"
+#include "combat/DoorAnim.h"
+#include "combat/LockDoor.h"
+#include "combat/Obstacle5_Saw_Horizontal_Movement.h"
+#include "combat/Obstacle_SelfSpinner.h"
+#include "combat/Spikers.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+
+namespace {
+
+using gm::Vec3;
+
+class TrapTest : public combattest::CombatTest {};
+
+TEST_F(TrapTest, ASpinnerTurnsOnceARoundAboutItsAxesAndNotAtAllWhenOff) {
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        gm::GameObject* o = scene.CreateObject("Spinner");
+        o->SetActive(false);
+        gm::GameObject* pivot = scene.CreateObject("Pivot", &o->transform());
+        auto* spin = o->AddComponent<Obstacle_SelfSpinner>();
+        spin->pivotRotate = pivot;
+        spin->isRotate = on;
+        spin->spinningAxis = Obstacle_SelfSpinner::SpinAxis::xyz;
+        spin->timePerRound = 2;
+        o->SetActive(true);
+        Seconds(0.5f);
+        const Vec3 e = pivot->transform().eulerAngles();
+        if (on) {
+            EXPECT_GT(gm::math::Angle(pivot->transform().rotation(), gm::Quat(1, 0, 0, 0)), 10);
+            Seconds(1.5f);
+            EXPECT_LT(gm::math::Angle(pivot->transform().rotation(), gm::Quat(1, 0, 0, 0)), 1) << "a full turn per round";
+        } else {
+            EXPECT_EQ(e, Vec3(0));
+        }
+        scene.Destroy(o);
+        Frames(1);
+    }
+}
+
+TEST_F(TrapTest, TheSpikeRollerIsBackAtItsStartInTheFrameItHitsAndKeepsRolling) {
+    gm::GameObject* roller = Spawn("Trap/Spikers", {4, 0, 0}, 0);
+    auto* spikers = roller->GetComponent<Spikers>();
+    Box("Player", "Player", "Player", {0, 0.9f, 0}, {0.8f, 1.8f, 0.8f});
+    float prevX = 4;
+    bool reset = false;
+    for (int i = 0; i < 60 * 3 && !reset; ++i) {
+        Frames(1);
+        const float x = roller->transform().position().x;
+        if (x > prevX) {
+            reset = true;
+            // Put back during the frame's physics step, then rolled on by that frame's Update.
+            EXPECT_NEAR(x, 4 - spikers->speed / 60, 1e-4) << "put back at its start";
+        }
+        prevX = x;
+    }
+    ASSERT_TRUE(reset);
+    EXPECT_TRUE(roller->activeSelf());
+    EXPECT_GE(spikers->speed, 3);
+    Frames(10);
+    EXPECT_LT(roller->transform().position().x, 4) << "rolling again";
+}
+
+TEST_F(TrapTest, AStillSawSpinsAtFiveHundredDegreesASecondAndASlidingOneRestsAtEachEnd) {
+    gm::GameObject* still = Spawn("Trap/Saw", {0, 0, 0});
+    still->GetComponent<Obstacle5_Saw_Horizontal_Movement>()->moving = false;
+    gm::GameObject* sliding = Spawn("Trap/Saw", {0, 0, 10});
+    auto* saw = sliding->GetComponent<Obstacle5_Saw_Horizontal_Movement>();
+    Frames(1);
+    const gm::Quat start = still->transform().rotation();
+    const float t0 = gm::Time::time();
+
+    Seconds(0.2f);
+    EXPECT_NEAR(sliding->transform().position().x, 0, 1e-4) << "rests before the first slide";
+    Seconds(0.05f + saw->timeMove + 0.05f);
+    EXPECT_NEAR(sliding->transform().position().x, saw->movementRange, 0.01f) << "slid right first";
+    Seconds(0.15f);
+    EXPECT_NEAR(sliding->transform().position().x, saw->movementRange, 0.01f) << "resting at the end";
+    Seconds(0.1f + saw->timeMove + 0.05f);
+    EXPECT_NEAR(sliding->transform().position().x, 0, 0.01f) << "and back";
+
+    const float spun = Obstacle5_Saw_Horizontal_Movement::kSpinDegreesPerSecond * (gm::Time::time() - t0);
+    EXPECT_NEAR(gm::math::Angle(start, still->transform().rotation()),
+                std::abs(gm::math::DeltaAngle(0, spun)), 1.5f);
+    EXPECT_EQ(still->transform().position(), Vec3(0)) << "a still saw only spins";
+}
+
+TEST_F(TrapTest, ADoorClosesOnceBehindThePlayer) {
+    gm::GameObject* door = Spawn("Prop/Door", {0, 0, 0});
+    auto* anim = door->GetComponentInChildren<gm::Animator>();
+    gm::GameObject* player = Box("Player", "Player", "Player", {0, 0.9f, -5}, {0.8f, 1.8f, 0.8f});
+    Frames(2);
+    player->transform().SetPosition({0, 0.9f, 0});
+    Frames(2);
+    EXPECT_TRUE(door->GetComponent<DoorAnim>()->isTrigger);
+    Seconds(1);
+    EXPECT_EQ(anim->GetCurrentAnimatorStateInfo().IsName("Close"), true);
+    player->transform().SetPosition({0, 0.9f, -5});
+    Frames(2);
+    player->transform().SetPosition({0, 0.9f, 0});
+    Frames(2);
+    EXPECT_EQ(anim->GetCurrentAnimatorStateInfo().IsName("Close"), true) << "a second contact changes nothing";
+}
+
+TEST_F(TrapTest, ALockDoorEasesOpenAStepPerCallAndUnlockFreesTheWay) {
+    gm::GameObject* door = Spawn("Prop/LockDoor", {0, 0, 0});
+    auto* lock = door->GetComponent<LockDoor>();
+    Frames(1);
+    lock->UnlockDoorKey();
+    const float first = gm::math::Angle(door->transform().rotation(), gm::Quat(1, 0, 0, 0));
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, lock->angleDoor * 0.2f);
+    for (int i = 0; i < 200; ++i) lock->UnlockDoorKey();
+    EXPECT_NEAR(door->transform().eulerAngles().y, lock->angleDoor, 0.5f);
+    lock->Unlock();
+    EXPECT_TRUE(lock->isLock);
+    EXPECT_FALSE(door->GetComponent<gm::Collider>()->enabled());
+}
+
+TEST_F(TrapTest, AGasCanisterGoesOffOnABulletAndIsGoneASecondLater) {
+    gm::GameObject* gas = Spawn("Prop/Gas", {0, 0, 2});
+    gm::GameObject* bullet = Box("Bullet", "Bullet", "Bullet", {0, 0.6f, -3}, {0.2f, 0.2f, 0.2f}, true);
+    Frames(2);
+    bullet->transform().SetPosition({0, 0.6f, 2});
+    Frames(2);
+    EXPECT_FALSE(gas->GetComponent<gm::Collider>()->enabled());
+    Seconds(1.1f);
+    EXPECT_EQ(scene.Find("Gas"), nullptr);
+}
+
+} // namespace
