@@ -112,6 +112,14 @@ bool GameApp::Prepare(int& exitCode) {
     return true;
 }
 
+bool GameApp::LoadFirstScene(gm::Scene& scene) {
+    gm::Time::Reset();
+    gm::Scene::SetActive(&scene);
+    if (gm::SceneManager::LoadInto(scene, "Loading")) return true;
+    gm::Log::Error("The first scene \"Loading\" could not be loaded");
+    return false;
+}
+
 int GameApp::RunHeadless() {
     // Nobody is at a headless run to look at a store page.
     gm::DeviceLayer::Current().SetExternalOpenAllowed(false);
@@ -119,13 +127,8 @@ int GameApp::RunHeadless() {
     // A bot run told when to stop (--levels, --until-map) needs no frame limit.
     const bool botLimited = options_.bot && (options_.levels > 0 || options_.untilMap >= 0);
     const long frames = options_.frames > 0 ? options_.frames : botLimited ? LONG_MAX : kDefaultHeadlessFrames;
-    gm::Time::Reset();
     gm::Scene scene("Loading");
-    gm::Scene::SetActive(&scene);
-    if (!gm::SceneManager::LoadInto(scene, "Loading")) {
-        gm::Log::Error("The first scene \"Loading\" could not be loaded");
-        return 1;
-    }
+    if (!LoadFirstScene(scene)) return 1;
     auto start = std::chrono::steady_clock::now();
     long frame = 0;
     if (options_.bot)

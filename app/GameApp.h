@@ -5,6 +5,10 @@
 
 #include "app/AppOptions.h"
 
+namespace gm {
+class Scene;
+}
+
 class GameApp {
 public:
     explicit GameApp(AppOptions options) : options_(std::move(options)) {}
@@ -15,6 +19,8 @@ private:
     bool Prepare(int& exitCode);
     int RunPrefs();
     int RunHeadless();
+    // Starts the run's clock and builds the first scene, "Loading", into scene.
+    bool LoadFirstScene(gm::Scene& scene);
     // The game in a window; opened is false (and nothing ran) when no window could be had.
     int RunWindowed(bool& opened);
     bool WriteReport(long frames, double simSeconds, double wallSeconds);

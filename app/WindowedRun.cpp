@@ -108,13 +108,8 @@ int GameApp::RunWindowed(bool& opened) {
 
     const float fixedDt = static_cast<float>(1.0 / options_.fps);
     const long maxFrames = screenshotRun ? std::max(1L, options_.frames) : options_.frames;
-    gm::Time::Reset();
     gm::Scene scene("Loading");
-    gm::Scene::SetActive(&scene);
-    if (!gm::SceneManager::LoadInto(scene, "Loading")) {
-        gm::Log::Error("The first scene \"Loading\" could not be loaded");
-        return 1;
-    }
+    if (!LoadFirstScene(scene)) return 1;
 
     render::FrameStats frameTimes;
     const auto start = Clock::now();
