@@ -75,17 +75,25 @@ std::string PathOf(const gm::GameObject& o) {
 struct Enemy {
     gm::Vec3 position;
     bool melee;
+    bool listed;  // one of the map's own enemies, which hold the lift shut; the player aims only at these
 };
 
 std::vector<Enemy> LiveEnemies(gm::Scene& scene) {
     std::vector<Enemy> out;
+    std::vector<const gm::GameObject*> listed;
+    auto* map = scene.FindObjectOfType<MapController>();
+    if (map)
+        for (const auto& e : map->listEnemies)
+            if (EnemyController* c = e.Get()) listed.push_back(c->gameObject());
     for (gm::GameObject* o : scene.FindGameObjectsWithTag("Enemy")) {
         if (!o->activeInHierarchy()) continue;
         auto* c = o->GetComponent<BaseCharacter>();
         if (!c || c->state == State::Die) continue;
         if (auto* e = dynamic_cast<EnemyController*>(c); e && e->isDead) continue;
         const bool melee = dynamic_cast<EnemyKnifeController*>(c) || dynamic_cast<EnemyTankerController*>(c);
-        out.push_back({Flat(o->transform().position()), melee});
+        // Without a map controller there is no list: every enemy counts.
+        const bool own = !map || std::find(listed.begin(), listed.end(), o) != listed.end();
+        out.push_back({Flat(o->transform().position()), melee, own});
     }
     return out;
 }
@@ -189,7 +197,13 @@ gm::Vec3 Bot::Decide(gm::Scene& scene, PlayerController& player, bool& dash) {
     gm::Vec3 want(0);
     bool travelling = false;  // heading for something far away, not fighting
     const Enemy* melee = nullptr;
-    if (enemies.empty() || mode == GameMode::Collection) {
+    // Only the map's own enemies hold the lift shut and draw the player's fire; the spawner's are
+    // threats to keep away from, and once the lift is open the bot leaves them behind.
+    const bool anyListed = std::any_of(enemies.begin(), enemies.end(), [](const Enemy& e) { return e.listed; });
+    for (const Enemy& e : enemies)
+        if (e.melee && glm::distance(e.position, at) < 1.8f && (!melee || glm::distance(e.position, at) < glm::distance(melee->position, at)))
+            melee = &e;
+    if (!anyListed || mode == GameMode::Collection) {
         if (exit) {
             gm::BoxCollider* box = exit->box.Get();
             const gm::Vec3 lift = box ? box->bounds().center : exit->transform().position();
@@ -197,13 +211,12 @@ gm::Vec3 Bot::Decide(gm::Scene& scene, PlayerController& player, bool& dash) {
             travelling = true;
         }
     } else {
-        const Enemy* nearest = &enemies.front();
+        const Enemy* nearest = nullptr;
         for (const Enemy& e : enemies)
-            if (glm::distance(e.position, at) < glm::distance(nearest->position, at)) nearest = &e;
+            if (e.listed && (!nearest || glm::distance(e.position, at) < glm::distance(nearest->position, at))) nearest = &e;
         const float d = glm::distance(nearest->position, at);
         const float range = std::clamp(player.fovDistance * 0.75f + rangeBias_, 3.5f, 9.0f);
         const float close = nearest->melee ? range * 0.75f : range * 0.45f;
-        if (nearest->melee && d < 1.8f) melee = nearest;
         const gm::Vec3 toEnemy = Unit(nearest->position - at);
         if (d > range || Blocked(at, nearest->position)) {
             want = PathStep(scene, at, nearest->position);

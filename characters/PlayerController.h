@@ -1,7 +1,10 @@
 #pragma once
 // The player's character. Its health lives in the saved data, so it carries over between levels;
-// maxValue is the bar's full value. Its death ends the level through the game controller.
+// maxValue is the bar's full value. It walks and dashes by the on-screen stick, turns to the nearest
+// enemy and fires while one is in sight, reacts to the level's trigger volumes and walks into the
+// lift once the map's enemies are dead. Its death ends the level through the game controller.
 #include "characters/BaseCharacter.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
 
 namespace gm {
@@ -9,6 +12,7 @@ class CapsuleCollider;
 class CharacterController;
 class ParticleSystem;
 } // namespace gm
+class EnemyController;
 class Joystick;
 
 class PlayerController : public BaseCharacter {
@@ -29,16 +33,55 @@ public:
 
     static constexpr float kSearchDelay = 0.02f;
     static constexpr int kSoundDeath = 0;
+    static constexpr int kSoundHealth = 3;
     static constexpr int kSoundHit = 9;
+    static constexpr int kSoundBossArea = 11;
+    static constexpr float kDashCooldown = 1;
+    static constexpr float kDashRest = 0.5f;
+    static constexpr float kContactRearm = 0.5f;
+    static constexpr float kFovTweenTime = 1;
+    // Turn rates in radians per second: walking, and locked on to an enemy.
+    static constexpr float kTurnWalk = 5;
+    static constexpr float kTurnLockOn = 10;
+    // Seconds per world unit of the walk into the lift.
+    static constexpr float kExitWalkPerUnit = 0.25f;
+    static constexpr float kExitShrinkTime = 0.25f;
 
     void TakeDamage(float _damage) override;
     void Init() override;
     void Attack(const Points& _direction, gm::GameObject* target) override;
     gm::Routine DelayTimeAttack() override { return BaseCharacter::DelayTimeAttack(); }
     void CharacterIdle() override;
-    void CharacterMove() override {}
-    void CharacterAttack() override {}
+    void CharacterMove() override;
+    void CharacterAttack() override;
     void CharacterDestroy() override;
     void Update() override;
+    void OnTriggerEnter(gm::Collider& other) override;
     void Describe(gm::Fields& f) override;
+
+    // The movement handler: called with every stick value.
+    void OnStickValue(gm::Vec2 value);
+    gm::Routine DashMove(gm::Vec3 _direction);
+    gm::Routine DelayDash();
+    void FindNearestEnemy();
+    void TransRotate(const gm::Vec3& target, float smoothRotate);
+    gm::Routine ResetHitAttack();
+    gm::Routine ResetHitAttackEnemy();
+
+    bool IsDashReady() const { return isDash && !cor_DashDelay; }
+    bool IsStartGame() const { return isStartGame; }
+
+private:
+    void ExitSequence(gm::GameObject& exit);
+    void OnExitReached();
+    void ContactDamage(bool& armed, gm::Routine (PlayerController::*rearm)());
+    void TweenCameraFov(float to);
+
+    bool isDash = true;
+    gm::Vec3 direction{0};
+    gm::RoutineHandle cor_DashDelay;
+    bool isHitAttack = true;
+    bool isHitAttackBoss = true;
+    bool isStartGame = false;
+    bool movementBound_ = false;
 };

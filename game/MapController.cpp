@@ -4,6 +4,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "ui/UI.h"
+#include "ui/UIController.h"
 
 GM_REGISTER_COMPONENT(MapController)
 
@@ -22,5 +23,5 @@ void MapController::Start() {
 void MapController::SetUIGameMode() {
     const auto mode = static_cast<int32_t>(gameMode);
     if (mode < static_cast<int32_t>(GameMode::Normal) || mode > static_cast<int32_t>(GameMode::Boss)) return;
-    // Handed to the HUD once it shows the mode (UIController::UpdateUIGameMode).
+    if (UIController* ui = UI::Instance()) ui->UpdateUIGameMode(gameMode);
 }

@@ -34,30 +34,6 @@ void PlaySound(int index) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(index);
 }
 
-// The HUD's no-advert notice, money refresh and money count, where the HUD has them.
-template <class Hud>
-void ShowNoAdsPopup(Hud& ui) {
-    if constexpr (requires { ui.popupNoVariableAds.Get(); }) {
-        if (gm::GameObject* popup = ui.popupNoVariableAds.Get()) popup->SetActive(true);
-    } else {
-        gm::Log::Info("No rewarded advert is available");
-    }
-}
-
-template <class Hud>
-void RefreshMoney(Hud& ui) {
-    if constexpr (requires { ui.UpdateMoney(); }) ui.UpdateMoney();
-}
-
-template <class Hud>
-void CountEarnings(Hud& ui, int from, int to) {
-    if constexpr (requires { ui.MoneyPlusText(1.0f, ui.txt_earnMoney, from, to); }) {
-        ui.StartCoroutine(ui.MoneyPlusText(1.0f, ui.txt_earnMoney, from, to));
-    } else if (gm::Text* text = ui.txt_earnMoney.Get()) {
-        text->text = "+" + std::to_string(to);
-    }
-}
-
 } // namespace
 
 void GameCompleted::Describe(gm::Fields& f) {
@@ -126,7 +102,8 @@ void GameCompleted::BonusMoney() {
     })
                           : -2;
     if (shown == 0) return;
-    if (UIController* ui = UI::Instance()) ShowNoAdsPopup(*ui);
+    if (UIController* ui = UI::Instance())
+        if (gm::GameObject* popup = ui->popupNoVariableAds.Get()) popup->SetActive(true);
 }
 
 void GameCompleted::OnBonusAdvert(AD_State state) {
@@ -137,9 +114,9 @@ void GameCompleted::OnBonusAdvert(AD_State state) {
     const int earned = EarnedMoney();
     Utils::SetMoney(earned);
     UIController* ui = UI::Instance();
-    if (ui) RefreshMoney(*ui);
+    if (ui) ui->UpdateMoney();
     if (auto api = LogEventApi::Instance()) api->logWatchAdsX2Money();
-    if (ui) CountEarnings(*ui, earned, earned * 2);
+    if (ui) ui->StartCoroutine(ui->MoneyPlusText(1.0f, ui->txt_earnMoney, earned, earned * 2));
     ShowButton(btnBonusMoney, false);
     if (gm::Button* next = btnContinue.Get())
         gm::Tweens::DOScale(next->transform(), 1.1f, 2)

@@ -24,15 +24,6 @@ GM_REGISTER_COMPONENT(GameWaitContinue)
 
 namespace {
 
-template <class Hud>
-void ShowNoAdsPopup(Hud& ui) {
-    if constexpr (requires { ui.popupNoVariableAds.Get(); }) {
-        if (gm::GameObject* popup = ui.popupNoVariableAds.Get()) popup->SetActive(true);
-    } else {
-        gm::Log::Info("No rewarded advert is available");
-    }
-}
-
 void LoadNextGift() {
     if (AdsHelper* ads = AdsHelper::Instance()) ads->loadGift4ThisTurn(nullptr);
 }
@@ -129,7 +120,8 @@ void GameWaitContinue::ClickContinue() {
     if (shown != 0) {
         isShowAds = false;
         LoadNextGift();
-        if (UIController* ui = UI::Instance()) ShowNoAdsPopup(*ui);
+        if (UIController* ui = UI::Instance())
+        if (gm::GameObject* popup = ui->popupNoVariableAds.Get()) popup->SetActive(true);
         qelta::sdk::FIRhelper::logEvent("wait_continue_no_ads");
         return;
     }

@@ -8,9 +8,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UITweens.h"
 #include "game/GameManager.h"
+#include "game/StageController.h"
 #include "game/Utils.h"
 
 GM_REGISTER_COMPONENT(UIController)
@@ -19,6 +25,19 @@ namespace {
 
 // How long the end panel's earnings count runs.
 constexpr float kMoneyCountTime = 2.5f;
+// The money counter's pulse.
+constexpr float kMoneyPulseScale = 1.15f;
+constexpr float kMoneyPulseUp = 0.25f;
+constexpr float kMoneyPulseDown = 0.1f;
+// The error popup: in, shown, out.
+constexpr float kPopupIn = 0.15f;
+constexpr float kPopupShown = 1.5f;
+constexpr float kPopupOut = 0.25f;
+// The level pointer bobs between these anchored heights.
+constexpr float kPointerLow = 40;
+constexpr float kPointerHigh = 60;
+constexpr float kPointerTime = 0.5f;
+constexpr float kLevelsOnBar = 6;
 
 void Show(const gm::Ref<gm::GameObject>& panel, bool shown, const char* name) {
     if (gm::GameObject* o = panel.Get())
@@ -27,19 +46,143 @@ void Show(const gm::Ref<gm::GameObject>& panel, bool shown, const char* name) {
         gm::Log::Warningf("UIController: {} is not set", name);
 }
 
+void ShowIfSet(const gm::Ref<gm::GameObject>& node, bool shown) {
+    if (gm::GameObject* o = node.Get()) o->SetActive(shown);
+}
+
+template <class T>
+void ShowObjectOf(const gm::Ref<T>& part, bool shown) {
+    if (T* p = part.Get()) p->gameObject()->SetActive(shown);
+}
+
 void SetText(const gm::Ref<gm::Text>& label, std::string text) {
     if (gm::Text* t = label.Get()) t->text = std::move(text);
+}
+
+void OnClick(UIController* owner, const gm::Ref<gm::Button>& button, std::function<void()> fn) {
+    if (gm::Button* b = button.Get()) b->onClick.Add(owner, std::move(fn));
+}
+
+gm::GameObject* Child(gm::GameObject* node, size_t index) {
+    gm::Transform* child = node ? node->transform().GetChild(index) : nullptr;
+    return child ? &child->gameObject() : nullptr;
 }
 
 } // namespace
 
 void UIController::Describe(gm::Fields& f) {
     ProcessingController::Describe(f);
-    f.Field("totalvalue", totalvalue).Field("countStar", countStar).Field("btnx2", btnx2);
-    f.Field("txt_countEnemy", txt_countEnemy).Field("txt_earnMoney", txt_earnMoney);
-    f.Field("txt_Result", txt_Result).Field("txt_btnResult", txt_btnResult);
+    f.Field("currentValue", currentValue).Field("totalvalue", totalvalue).Field("countStar", countStar);
+    f.Field("bar_Finish", bar_Finish).Field("btnSetting", btnSetting).Field("btnShop", btnShop);
+    f.Field("btnRating", btnRating).Field("showPopupGameInMarket", showPopupGameInMarket).Field("btnx2", btnx2);
+    f.Field("txt_NameGame", txt_NameGame).Field("txt_Stage", txt_Stage).Field("txt_countEnemyIngame", txt_countEnemyIngame);
+    f.Field("txt_countEnemy", txt_countEnemy).Field("txt_Money", txt_Money).Field("txt_earnMoney", txt_earnMoney);
+    f.Field("txt_percentResult", txt_percentResult).Field("txt_Result", txt_Result).Field("txt_btnResult", txt_btnResult);
+    f.Field("txt_NotEnoughMoney", txt_NotEnoughMoney).Field("barGameNomal", barGameNomal).Field("barGameBoss", barGameBoss);
+    f.Field("barGameCollection", barGameCollection).Field("barCurrentLevel", barCurrentLevel);
+    f.Field("currentLevel", currentLevel).Field("slider", slider).Field("grayIcon", grayIcon);
     f.Field("panelIngame", panelIngame).Field("panelWaitContinue", panelWaitContinue);
-    f.Field("panelGameCompleted", panelGameCompleted);
+    f.Field("panelGameCompleted", panelGameCompleted).Field("panelShop", panelShop).Field("panelRating", panelRating);
+    f.Field("panelSetting", panelSetting).Field("popupNotEnoughMoney", popupNotEnoughMoney);
+    f.Field("popupNoVariableAds", popupNoVariableAds).Field("btnCloseShop", btnCloseShop);
+    f.Field("btnCloseSetting", btnCloseSetting).Field("btnCloseRating", btnCloseRating);
+}
+
+void UIController::Awake() {
+    Unit();
+    OnClick(this, btnSetting, [this] { Show(panelSetting, true, "panelSetting"); });
+    OnClick(this, btnShop, [this] {
+        Show(panelIngame, false, "panelIngame");
+        Show(panelShop, true, "panelShop");
+    });
+    OnClick(this, btnRating, [this] { Show(panelRating, true, "panelRating"); });
+    OnClick(this, btnCloseShop, [this] {
+        Show(panelShop, false, "panelShop");
+        Show(panelIngame, true, "panelIngame");
+    });
+    OnClick(this, btnCloseSetting, [this] { Show(panelSetting, false, "panelSetting"); });
+    OnClick(this, btnCloseRating, [this] { Show(panelRating, false, "panelRating"); });
+}
+
+void UIController::Unit() {
+    OnClearLevelUI();
+    TotalShowGameCompleted();
+    SetText(txt_Money, std::to_string(Utils::GetTotalMoney()));
+    Utils::RemoveTotalEnemyDead();
+    const int rated = Utils::GetShowPopupRating();
+    if (rated >= 1) ShowObjectOf(btnRating, false);
+    if (StageController::GetTotalLevelPass() == kRatingAtLevelsPassed && rated == 0) {
+        Show(panelRating, true, "panelRating");
+        Utils::SetShowPopupRating(1);
+    }
+}
+
+void UIController::OnClearLevelUI() {
+    if (Utils::GetStage() == 0) return;  // the tutorial has no stage markers
+    const int level = StageController::GetCurrentLevel();
+    auto marker = [this](int i) -> gm::GameObject* {
+        return i >= 0 && i < static_cast<int>(currentLevel.size()) ? currentLevel[static_cast<size_t>(i)].Get() : nullptr;
+    };
+    gm::GameObject* current = marker(level - 1);
+    if (!current) {
+        gm::Log::Warningf("UIController: no level marker for level {}", level);
+    } else if (gm::Transform* parent = current->transform().parent()) {
+        if (gm::GameObject* pointer = Child(&parent->gameObject(), 2)) {
+            pointer->SetActive(true);
+            if (auto* rect = pointer->GetComponent<gm::RectTransform>()) {
+                rect->anchoredPosition = gm::Vec2(0, kPointerLow);
+                gm::Tweens::DOAnchorPosY(*rect, kPointerHigh, kPointerTime).SetLoops(-1, gm::LoopType::Yoyo);
+            }
+        }
+    }
+    if (level <= 2)
+        for (int i = level; i <= 2; ++i)
+            if (gm::GameObject* m = marker(i)) {
+                m->SetActive(true);
+                if (auto* image = m->GetComponent<gm::Image>()) image->sprite = grayIcon;
+            }
+    if (level == 5)
+        if (gm::GameObject* m = marker(3)) m->SetActive(true);
+    if (gm::Image* fill = slider.Get()) fill->SetFillAmount(level / kLevelsOnBar);
+    if (current) current->SetActive(true);
+    if (Utils::GetStage() % 5 == 0) {
+        Utils::SetCountOnLevel(0);
+        Utils::SetCountStageOnText(1);
+    }
+}
+
+void UIController::UpdateUIGameMode(GameMode gameMode) {
+    switch (gameMode) {
+    case GameMode::Normal:
+        ShowIfSet(barGameNomal, true);
+        ShowIfSet(barGameBoss, false);
+        ShowIfSet(barGameCollection, false);
+        SetText(txt_Stage, "STAGE " + std::to_string(StageController::GetCurrentStage()));
+        ShowIfSet(barCurrentLevel, true);
+        break;
+    case GameMode::Tutorial:
+        ShowIfSet(barGameNomal, true);
+        ShowIfSet(barGameBoss, false);
+        ShowIfSet(barGameCollection, false);
+        SetText(txt_Stage, "TUTORIAL");
+        ShowIfSet(barCurrentLevel, false);
+        break;
+    case GameMode::Collection:
+        ShowIfSet(barGameNomal, false);
+        ShowIfSet(barGameBoss, false);
+        ShowIfSet(barGameCollection, true);
+        SetText(txt_Stage, "COLLECTION");
+        countStar = 3;
+        ShowObjectOf(txt_percentResult, false);
+        ShowObjectOf(bar_Finish, false);
+        break;
+    case GameMode::Boss:
+        ShowIfSet(barGameNomal, false);
+        ShowIfSet(barGameBoss, true);
+        ShowIfSet(barGameCollection, false);
+        SetText(txt_Stage, "BOSS");
+        break;
+    }
 }
 
 gm::Routine UIController::UpdatePopup(GameStage gameStage, float timeDelay) {
@@ -72,21 +215,55 @@ gm::Routine UIController::UpdatePopup(GameStage gameStage, float timeDelay) {
 
 void UIController::TotalShowGameCompleted() {
     GameManager* game = GameManager::Instance();
-    if (!game) return;
     const std::string total = std::to_string(totalvalue);
-    if (game->gameStage == GameStage::GameCompleted) {
+    if (game && game->gameStage == GameStage::GameCompleted) {
         SetText(txt_Result, "LEVEL COMPLETED!");
         SetText(txt_btnResult, "CONTINUE");
         SetText(txt_countEnemy, total + "/" + total);
-    } else if (game->gameStage == GameStage::GameOver) {
+    } else if (game && game->gameStage == GameStage::GameOver) {
         SetText(txt_Result, "LEVEL FAILED!");
         SetText(txt_btnResult, "REPLAY");
         SetText(txt_countEnemy, std::to_string(Utils::GetTotalEnemyDead()) + "/" + total);
     }
-    PlayerController* player = Player::Instance();
+    // Not the singleton: at the HUD's start the player may not be live yet, which is no fault.
+    PlayerController* player = gm::FindObjectOfType<PlayerController>();
     const int earned = player ? player->countEarnMoney : 0;
-    if (gm::Button* x2 = btnx2.Get()) x2->gameObject()->SetActive(earned > 0);
+    ShowObjectOf(btnx2, earned > 0);
     StartCoroutine(MoneyPlusText(kMoneyCountTime, txt_earnMoney, 0, earned));
+}
+
+int UIController::StarsFor(int killed, int total) {
+    if (total <= 0) return 3;
+    const int percent = killed * 100 / total;
+    if (percent <= 30) return 1;
+    if (percent <= 70) return 2;
+    return 3;
+}
+
+void UIController::SetBarFinish(int /*currentValue*/, int total) {
+    const int killed = Utils::GetTotalEnemyDead();
+    const int remaining = total - killed;
+    SetText(txt_countEnemyIngame, std::to_string(remaining));
+    if (remaining <= 0)
+        if (gm::Text* counter = txt_countEnemyIngame.Get()) {
+            counter->gameObject()->SetActive(false);
+            if (gm::Transform* parent = counter->transform().parent())
+                if (gm::GameObject* done = Child(&parent->gameObject(), 2)) done->SetActive(true);
+        }
+    countStar = StarsFor(killed, total);
+}
+
+void UIController::UpdateMoney() {
+    SetText(txt_Money, std::to_string(Utils::GetTotalMoney()));
+    gm::Text* label = txt_Money.Get();
+    if (!label) return;
+    gm::Transform& node = label->transform();
+    gm::Tweens::KillTweens(node);
+    node.SetLocalScale(gm::Vec3(1));
+    gm::Ref<gm::Text> ref(label);
+    gm::Tweens::DOScale(node, kMoneyPulseScale, kMoneyPulseUp).OnComplete([ref] {
+        if (gm::Text* t = ref.Get()) gm::Tweens::DOScale(t->transform(), 1.0f, kMoneyPulseDown);
+    });
 }
 
 gm::Routine UIController::MoneyPlusText(float s, gm::Ref<gm::Text> text, int startMoney, int money) {
@@ -99,4 +276,20 @@ gm::Routine UIController::MoneyPlusText(float s, gm::Ref<gm::Text> text, int sta
         gm::NextFrame next;
         co_await next;
     }
+}
+
+void UIController::PopupError(const std::string& textError) {
+    SetText(txt_NotEnoughMoney, textError);
+    gm::GameObject* popup = popupNotEnoughMoney.Get();
+    if (!popup) {
+        gm::Log::Warning("UIController: popupNotEnoughMoney is not set");
+        return;
+    }
+    popup->SetActive(true);
+    gm::Transform& node = popup->transform();
+    gm::Tweens::KillTweens(node);
+    gm::Ref<gm::GameObject> ref(popup);
+    gm::Tweens::DOScale(node, 1.0f, kPopupIn).OnComplete([ref] {
+        if (gm::GameObject* p = ref.Get()) gm::Tweens::DOScale(p->transform(), 0.0f, kPopupOut).SetDelay(kPopupShown);
+    });
 }

@@ -1,43 +1,99 @@
 #pragma once
-// The heads-up display of the game scene and its panels: the in-game panel, the continue offer and
-// the level-end panel shared by win and failure. Reached as UI::Instance().
+// The heads-up display of the game scene and its panels: the in-game panel, the continue offer, the
+// level-end panel shared by win and failure, the shop, settings and rating panels and two small
+// popups. It shows the map's mode and stage, the stage's level markers, the remaining enemies and the
+// money, and it counts the level's stars. Reached as UI::Instance().
+#include <vector>
+
 #include "characters/ProcessingController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "engine/ui/Sprite.h"
+#include "game/GameMode.h"
 #include "game/GameStage.h"
 
 namespace gm {
 class Button;
+class Image;
+class Slider;
 class Text;
 } // namespace gm
 
 // The value pair of its base is health's; the HUD leaves it alone.
 class UIController : public ProcessingController {
 public:
+    int currentValue = 0;
     // The level's enemy total, written by the player at its start.
     int totalvalue = 0;
     // Stars earned so far (1 to 3); the win screen reads it.
     int countStar = 0;
 
+    gm::Ref<gm::Slider> bar_Finish;
+    gm::Ref<gm::Button> btnSetting;
+    gm::Ref<gm::Button> btnShop;
+    gm::Ref<gm::Button> btnRating;
+    gm::Ref<gm::Button> showPopupGameInMarket;
     gm::Ref<gm::Button> btnx2;
+    gm::Ref<gm::Text> txt_NameGame;
+    gm::Ref<gm::Text> txt_Stage;
+    gm::Ref<gm::Text> txt_countEnemyIngame;
     gm::Ref<gm::Text> txt_countEnemy;
+    gm::Ref<gm::Text> txt_Money;
     gm::Ref<gm::Text> txt_earnMoney;
+    gm::Ref<gm::Text> txt_percentResult;
     gm::Ref<gm::Text> txt_Result;
     gm::Ref<gm::Text> txt_btnResult;
+    gm::Ref<gm::Text> txt_NotEnoughMoney;
+    gm::Ref<gm::GameObject> barGameNomal;
+    gm::Ref<gm::GameObject> barGameBoss;
+    gm::Ref<gm::GameObject> barGameCollection;
+    gm::Ref<gm::GameObject> barCurrentLevel;
+    // Level markers, index 0 for level 1.
+    std::vector<gm::Ref<gm::GameObject>> currentLevel;
+    gm::Ref<gm::Image> slider;
+    gm::Sprite grayIcon;
 
     gm::Ref<gm::GameObject> panelIngame;
     gm::Ref<gm::GameObject> panelWaitContinue;
     gm::Ref<gm::GameObject> panelGameCompleted;
+    gm::Ref<gm::GameObject> panelShop;
+    gm::Ref<gm::GameObject> panelRating;
+    gm::Ref<gm::GameObject> panelSetting;
+    gm::Ref<gm::GameObject> popupNotEnoughMoney;
+    gm::Ref<gm::GameObject> popupNoVariableAds;
 
+    // The close buttons of the shop, settings and rating panels, until those panels have components of
+    // their own. Closing the shop shows the in-game panel again.
+    gm::Ref<gm::Button> btnCloseShop;
+    gm::Ref<gm::Button> btnCloseSetting;
+    gm::Ref<gm::Button> btnCloseRating;
+
+    // Total levels passed at which the rating panel opens by itself, once.
+    static constexpr int kRatingAtLevelsPassed = 6;
+
+    void Awake() override;
+
+    void UpdateUIGameMode(GameMode gameMode);
     // After timeDelay seconds, switches to the panel of gameStage (the stage as it was when the
     // routine started, whatever it reads by then). Run on the HUD object.
     gm::Routine UpdatePopup(GameStage gameStage, float timeDelay);
     // The end panel's texts for the stage the game is in now, its doubling button and the count of
     // the level's earnings.
     void TotalShowGameCompleted();
+    // The remaining-enemy counter and the star count; every frame of play.
+    void SetBarFinish(int currentValue, int totalvalue);
+    void UpdateMoney();
     // After 0.5 s, counts "+startMoney" up to "+money" over the first second and stops after s seconds.
     gm::Routine MoneyPlusText(float s, gm::Ref<gm::Text> text, int startMoney, int money);
+    void PopupError(const std::string& textError);
+
+    // Stars for a level: 3 with no enemies, else by the share killed (up to 30 % one, up to 70 % two).
+    static int StarsFor(int killed, int total);
 
     void Describe(gm::Fields& f) override;
+
+private:
+    void Unit();
+    void OnClearLevelUI();
 };

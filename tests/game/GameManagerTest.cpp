@@ -107,14 +107,14 @@ TEST_F(GameManagerTest, SceneLoadPicksTheMap) {
         int indexMapTest;
         int loaded;
         int countLevel;   // "COUNT_LEVEL_DATA_" after the load
-        int enemyDead;    // the enemy-dead counter after the load (7 before)
+        int enemyDead;    // the enemy-dead counter after the load (7 before; the HUD clears it at its start too)
     };
     const Case cases[] = {
         {"a fresh install plays the tutorial", std::nullopt, false, 0, 0, 0, 0},
         {"map 30 is loaded as it is", 30, false, 0, 30, 0, 0},
         {"map 31 starts the maps again from 1", 31, false, 0, 1, 30, 0},
         {"a loss after the wrap saved more than 30", 46, false, 0, 1, 30, 0},
-        {"the test switch loads and saves its own map", 3, true, 12, 12, 0, 7},
+        {"the test switch loads and saves its own map", 3, true, 12, 12, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,9 +195,9 @@ TEST_F(GameManagerTest, WinOpensTheEndPanelAfterItsDelayAndRefillsHealthOnlyAfte
         SCOPED_TRACE(fmt::format("win at level {}", c.level));
         SetProgress(2, c.level, 5 + c.level);
         Utils::SetValueHealth(2);
-        Utils::SetCountOnLevel(4);
         DataConfigFirebase::SetCurrentLevelPassFirebase(2);
         GameManager& game = LoadGame();
+        Utils::SetCountOnLevel(4);  // after the HUD's start, which clears it on map 10
         game.GameCompleted();
         EXPECT_EQ(game.gameStage, GameStage::GameCompleted);
         EXPECT_EQ(DataConfigFirebase::GetCurrentLevelPassFirebase(), 3);

@@ -1,0 +1,40 @@
+// The bot plays a fresh install through the tutorial and the whole first stage, and the saved progress,
+// the analytics and the run report agree on where it got to.
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "e2e/RunGunman.h"
+
+namespace {
+
+using e2e::RunGunman;
+
+TEST(BotRunE2E, ReachesMap6FromAFreshInstallAndTheSavedProgressAgrees) {
+    e2e::TempDir data;
+    auto run = RunGunman({"--headless", "--bot", "--until-map", "6", "--seed", "1", "--data-dir", data.path(),
+                          "--report", data.File("r.json")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    auto report = nlohmann::json::parse(e2e::ReadFile(data.File("r.json")), nullptr, false);
+    ASSERT_TRUE(report.is_object());
+    EXPECT_EQ(report["map"], 6);
+    ASSERT_TRUE(report["levels"].is_array());
+    ASSERT_FALSE(report["levels"].empty());
+    EXPECT_EQ(report["levels"].back()["map"], 5);
+    EXPECT_EQ(report["levels"].back()["result"], "won");
+    EXPECT_EQ(report["levels"].front()["mode"], "Tutorial");
+
+    EXPECT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "get", "stageData"}).out, "{\"stage\":2,\"level\":1}\n");
+    EXPECT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "get", "STAGE_DATA_"}).out, "6\n");
+
+    const std::string analytics = e2e::ReadFile(data.File("analytics.jsonl"));
+    for (int level = 0; level <= 5; ++level)
+        for (const char* what : {"play", "win"}) {
+            const std::string name = "stage_001_level_00" + std::to_string(level) + "_" + what;
+            EXPECT_NE(analytics.find("\"" + name + "\""), std::string::npos) << name;
+        }
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+// The HUD's own rules: the star count by the share of enemies killed, the remaining-enemy counter,
+// the stage's level markers with their pointer, and the rating panel that opens by itself once.
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/GameTestContent.h"
+#include "game/Utils.h"
+#include "ui/UIController.h"
+
+namespace {
+
+using gametest::Step;
+
+TEST(HudStarsTest, FollowTheShareOfEnemiesKilled) {
+    struct Case {
+        int killed, total, stars;
+    };
+    for (const Case c : {Case{3, 10, 1}, Case{4, 10, 2}, Case{7, 10, 2}, Case{8, 10, 3}, Case{0, 0, 3}, Case{0, 4, 1}}) {
+        SCOPED_TRACE(fmt::format("{} of {}", c.killed, c.total));
+        EXPECT_EQ(UIController::StarsFor(c.killed, c.total), c.stars);
+    }
+}
+
+// A HUD with the level bar (five slots: marker, number, pointer), the enemy counter (icon, count,
+// the all-down note) and the rating panel, made for the saved progress set before it starts.
+class HudTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gm::PlayerPrefs::UseMemory();
+        gm::Time::Reset();
+        gm::Scene::SetActive(&scene);
+    }
+    void TearDown() override {
+        scene.UnloadSceneObjects();
+        gm::Scene::SetActive(nullptr);
+    }
+    gm::GameObject* Node(const std::string& name, gm::GameObject* parent, bool active = true) {
+        gm::GameObject* o = scene.CreateObject(name, parent ? &parent->transform() : nullptr);
+        o->AddComponent<gm::RectTransform>();
+        o->SetActive(active);
+        return o;
+    }
+    UIController& Make(int stage, int level, int map) {
+        gm::PlayerPrefs::SetString("stageData", fmt::format(R"({{"stage":{},"level":{}}})", stage, level));
+        Utils::SetStage(map);
+        gm::GameObject* canvas = scene.CreateObject("Canvas");
+        canvas->SetActive(false);
+        hud = canvas->AddComponent<UIController>();
+        gm::GameObject* bar = Node("Bar", canvas);
+        for (int i = 0; i < 5; ++i) {
+            gm::GameObject* slot = Node(fmt::format("Level{}", i + 1), bar);
+            gm::GameObject* marker = Node("Marker", slot, false);
+            marker->AddComponent<gm::Image>();
+            Node("Number", slot);
+            Node("Pointer", slot, false);
+            hud->currentLevel.emplace_back(marker);
+        }
+        hud->slider = Node("Fill", bar)->AddComponent<gm::Image>();
+        hud->grayIcon = gm::Sprite("UI/Gray");
+        gm::GameObject* counter = Node("Counter", canvas);
+        Node("Icon", counter);
+        hud->txt_countEnemyIngame = Node("Count", counter)->AddComponent<gm::Text>();
+        Node("Done", counter, false);
+        hud->panelRating = Node("Rating", canvas, false);
+        canvas->SetActive(true);
+        return *hud;
+    }
+    bool Shown(const std::string& path) const { return scene.Find("/Canvas/" + path)->activeSelf(); }
+    gm::Image& Marker(int i) const { return *hud->currentLevel[i].Get()->GetComponent<gm::Image>(); }
+
+    gm::Scene scene{"Game"};
+    UIController* hud = nullptr;
+};
+
+TEST_F(HudTest, TheCounterShowsWhatIsLeftAndGivesWayOnceAllAreDown) {
+    UIController& ui = Make(1, 2, 2);
+    Utils::SetCountEnemyDead(3);
+    ui.SetBarFinish(0, 5);
+    EXPECT_EQ(ui.txt_countEnemyIngame.Get()->text, "2");
+    EXPECT_EQ(ui.countStar, 2);
+    EXPECT_TRUE(Shown("Counter/Count"));
+    EXPECT_FALSE(Shown("Counter/Done"));
+    Utils::SetCountEnemyDead(5);
+    ui.SetBarFinish(0, 5);
+    EXPECT_FALSE(Shown("Counter/Count"));
+    EXPECT_TRUE(Shown("Counter/Done"));
+    EXPECT_EQ(ui.countStar, 3);
+}
+
+TEST_F(HudTest, LevelOneMarksTheFirstSlotAndGreysTheNextTwo) {
+    Make(2, 1, 6);
+    EXPECT_TRUE(Shown("Bar/Level1/Pointer"));
+    EXPECT_EQ(scene.Find("/Canvas/Bar/Level1/Pointer")->GetComponent<gm::RectTransform>()->anchoredPosition, gm::Vec2(0, 40));
+    EXPECT_TRUE(Shown("Bar/Level1/Marker"));
+    EXPECT_NE(Marker(0).sprite, gm::Sprite("UI/Gray"));
+    for (int i : {1, 2}) {
+        EXPECT_TRUE(hud->currentLevel[i].Get()->activeSelf()) << i;
+        EXPECT_EQ(Marker(i).sprite, gm::Sprite("UI/Gray")) << i;
+    }
+    EXPECT_FALSE(Shown("Bar/Level4/Marker"));
+    EXPECT_FALSE(Shown("Bar/Level2/Pointer"));
+    EXPECT_FLOAT_EQ(hud->slider.Get()->fillAmount(), 1.0f / 6);
+    Step(scene, 0.5f);
+    EXPECT_NEAR(scene.Find("/Canvas/Bar/Level1/Pointer")->GetComponent<gm::RectTransform>()->anchoredPosition.y, 60, 0.5f)
+        << "the pointer bobs up";
+}
+
+TEST_F(HudTest, LevelFiveMarksTheLastSlotAndTheFourth) {
+    Make(2, 5, 10);
+    EXPECT_TRUE(Shown("Bar/Level5/Pointer"));
+    EXPECT_TRUE(Shown("Bar/Level5/Marker"));
+    EXPECT_TRUE(Shown("Bar/Level4/Marker"));
+    EXPECT_FALSE(Shown("Bar/Level2/Marker"));
+    EXPECT_FLOAT_EQ(hud->slider.Get()->fillAmount(), 5.0f / 6);
+    EXPECT_EQ(Utils::GetCountOnLevel(), 0) << "map 10 ends a stage of markers";
+}
+
+TEST_F(HudTest, TheTutorialHasNoMarkers) {
+    Make(1, 0, 0);
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(hud->currentLevel[i].Get()->activeSelf()) << i;
+}
+
+TEST_F(HudTest, TheRatingPanelOpensByItselfOnceAtSixLevelsPassed) {
+    Make(2, 1, 6);  // six levels passed: the tutorial and stage 1
+    EXPECT_TRUE(Shown("Rating"));
+    EXPECT_EQ(Utils::GetShowPopupRating(), 1);
+    scene.UnloadSceneObjects();
+    Make(2, 1, 6);
+    EXPECT_FALSE(Shown("Rating")) << "once only";
+}
+
+} // namespace
