@@ -23,7 +23,7 @@ run: build
 		$(GUNMAN); \
 	else \
 		echo "No display found: running the headless bot demo"; \
-		$(GUNMAN) --headless --bot --report $(BUILD)/last-run.json; \
+		$(GUNMAN) --headless --bot --until-map 6 --report $(BUILD)/last-run.json; \
 	fi
 
 test: build
