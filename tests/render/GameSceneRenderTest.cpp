@@ -10,24 +10,13 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/UI.h"
+#include "ui/UIController.h"
 
 namespace gm::test {
 namespace {
-
-// Maps whose templates carry no looks yet get plain boxes where their colliders are, in the colours
-// a finished map uses, so the view can be judged before every map is dressed.
-void DressBareColliders(Scene& scene) {
-    for (BoxCollider* box : scene.FindObjectsOfType<BoxCollider>()) {
-        GameObject& o = *box->gameObject();
-        if (box->isTrigger || o.GetComponentInChildren<MeshRenderer>() || o.GetComponentInParent<MeshRenderer>()) continue;
-        auto* m = o.AddComponent<MeshRenderer>();
-        m->offset = box->center;
-        m->size = box->size;
-        const bool ground = o.CompareTag("Ground");
-        m->color = ground ? Color(0.62f, 0.66f, 0.6f, 1) : Color(0.85f, 0.84f, 0.8f, 1);
-        m->grid = ground;
-    }
-}
 
 TEST_F(RenderTest, TheGameSceneShowsTheMapWithThePlayerInFront) {
     PlayerPrefs::UseMemory();
@@ -38,11 +27,6 @@ TEST_F(RenderTest, TheGameSceneShowsTheMapWithThePlayerInFront) {
     Screen::Reset();
     ASSERT_TRUE(SceneManager::LoadInto(scene, "Game"));
     for (int i = 0; i < 30; ++i) scene.Tick(1.0f / 60);
-    // Until the game scene places him, he stands where it will: at (0, 0, -40) facing up the map.
-    if (!scene.FindWithTag("Player"))
-        Instantiate(PrefabRef(Resources::Load("Player/Player")), Vec3(0, 0, -40), Quat(1, 0, 0, 0));
-    for (int i = 0; i < 5; ++i) scene.Tick(1.0f / 60);
-    DressBareColliders(scene);
 
     GlContext& gl = GlContext::Get();
     render::RenderTarget phone;
@@ -70,6 +54,18 @@ TEST_F(RenderTest, TheGameSceneShowsTheMapWithThePlayerInFront) {
     ASSERT_TRUE(body);
     const Rgb at = p.At(Vec2(s));
     EXPECT_GT(at.r, at.b + 40) << "the gunman's warm colour, not the floor: " << at;
+
+    // The HUD's stage caption is drawn inside its rectangle, in its own colour.
+    UIController* hud = UI::Instance();
+    ASSERT_TRUE(hud);
+    Text* caption = hud->txt_Stage.Get();
+    ASSERT_TRUE(caption);
+    EXPECT_FALSE(caption->text.empty());
+    const Rect r = caption->rectTransform()->ScreenRect();
+    const int x0 = int(r.xMin()), y0 = int(r.yMin()), x1 = int(r.xMax()), y1 = int(r.yMax());
+    const int inCaptionColour = (x1 - x0) * (y1 - y0) - p.CountUnlike(caption->color, x0, y0, x1, y1, 40);
+    EXPECT_GT(inCaptionColour, 100) << "glyph pixels of \"" << caption->text << "\" inside " << x0 << "," << y0 << "-" << x1
+                                    << "," << y1;
     Resources::ClearCache();
 }
 
