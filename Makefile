@@ -22,8 +22,9 @@ run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 		$(GUNMAN); \
 	else \
-		echo "No display found: running the headless bot demo"; \
-		$(GUNMAN) --headless --bot --until-map 6 --report $(BUILD)/last-run.json; \
+		echo "No display found: running the headless bot demo (maps 0-5, saved data in $(BUILD)/demo-data)"; \
+		rm -rf $(BUILD)/demo-data; \
+		$(GUNMAN) --headless --bot --until-map 6 --data-dir $(BUILD)/demo-data --report $(BUILD)/last-run.json; \
 	fi
 
 test: build
