@@ -13,6 +13,18 @@ function(gunman_library name dir)
   endif()
 endfunction()
 
+# The test programs share one precompiled header (GoogleTest and the common heavy headers), built
+# once by this object library with the same definitions the tests get.
+function(gunman_test_pch)
+  file(WRITE ${CMAKE_BINARY_DIR}/gunman_test_pch.cpp "")
+  add_library(gunman_test_pch OBJECT ${CMAKE_BINARY_DIR}/gunman_test_pch.cpp)
+  target_link_libraries(gunman_test_pch PRIVATE engine_core GTest::gtest GTest::gmock)
+  target_include_directories(gunman_test_pch PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(gunman_test_pch PRIVATE GUNMAN_SOURCE_CONTENT="${GUNMAN_SOURCE_CONTENT}"
+    GUNMAN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_precompile_headers(gunman_test_pch PRIVATE <gtest/gtest.h> ${GUNMAN_COMMON_PCH})
+endfunction()
+
 # gunman_test(NAME DIRS [DEPS ...]): one GoogleTest program of every .cpp in tests/<dir> for each of
 # DIRS (a ;-list), registered with CTest.
 function(gunman_test name dirs)
@@ -27,7 +39,7 @@ function(gunman_test name dirs)
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  target_precompile_headers(${name} REUSE_FROM gunman_test_pch)
   target_compile_definitions(${name} PRIVATE GUNMAN_SOURCE_CONTENT="${GUNMAN_SOURCE_CONTENT}"
     GUNMAN_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gunman_link_whole(${name} ${ARGN})
