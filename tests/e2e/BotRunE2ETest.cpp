@@ -11,10 +11,12 @@ namespace {
 
 using e2e::RunGunman;
 
-TEST(BotRunE2E, ReachesMap6FromAFreshInstallAndTheSavedProgressAgrees) {
+class BotRunE2E : public ::testing::TestWithParam<int> {};
+
+TEST_P(BotRunE2E, ReachesMap6FromAFreshInstallAndTheSavedProgressAgrees) {
     e2e::TempDir data;
-    auto run = RunGunman({"--headless", "--bot", "--until-map", "6", "--seed", "1", "--data-dir", data.path(),
-                          "--report", data.File("r.json")});
+    auto run = RunGunman({"--headless", "--bot", "--until-map", "6", "--seed", std::to_string(GetParam()), "--data-dir",
+                          data.path(), "--report", data.File("r.json")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     auto report = nlohmann::json::parse(e2e::ReadFile(data.File("r.json")), nullptr, false);
@@ -36,5 +38,12 @@ TEST(BotRunE2E, ReachesMap6FromAFreshInstallAndTheSavedProgressAgrees) {
             EXPECT_NE(analytics.find("\"" + name + "\""), std::string::npos) << name;
         }
 }
+
+// Every seed plays differently; the sanitizer build, many times slower, plays one.
+#ifdef GUNMAN_SANITIZED
+INSTANTIATE_TEST_SUITE_P(Seeds, BotRunE2E, ::testing::Values(1));
+#else
+INSTANTIATE_TEST_SUITE_P(Seeds, BotRunE2E, ::testing::Range(1, 6));
+#endif
 
 } // namespace
