@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "game/CreateController.h"
 #include "game/Utils.h"
+#include "game/SoundIndex.h"
 
 void EnemyController::Describe(gm::Fields& f) {
     BaseCharacter::Describe(f);
@@ -64,7 +65,7 @@ gm::Routine EnemyController::DelayShot() {
 }
 
 void EnemyController::RegularDeath() {
-    Die(kSoundDeath);
+    Die(SoundIndex::EnemyDeath);
     if (gm::Random::Range(0, kMoneyDrawRange) == kMoneyDraw)
         if (CreateController* factory = CreateController::Instance()) factory->CreateMoney(transform().position());
     isDead = true;

@@ -15,8 +15,6 @@ public:
     static constexpr float kSearchDelay = 0.1f;
     static constexpr float kShotDelay = 0.25f;
     static constexpr float kDestroyDelay = 3;
-    static constexpr int kSoundDeath = 1;
-    static constexpr int kSoundBlow = 8;
     // A regular enemy drops money when a draw from 0..3 gives this.
     static constexpr int kMoneyDraw = 2;
     static constexpr int kMoneyDrawRange = 4;

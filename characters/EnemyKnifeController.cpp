@@ -4,6 +4,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "game/SoundIndex.h"
 
 GM_REGISTER_COMPONENT(EnemyKnifeController)
 
@@ -28,7 +29,7 @@ gm::Routine EnemyKnifeController::UpdatePathFinder() {
 
 void EnemyKnifeController::CheckDistanceAttack() {
     if (!BlowReady(kReachSquared)) return;
-    CombatUtil::PlaySound(kSoundBlow);
+    CombatUtil::PlaySound(SoundIndex::MeleeBlow);
     AnimateBlow();
     DealBlow();
 }

@@ -4,6 +4,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "game/SoundIndex.h"
 
 GM_REGISTER_COMPONENT(EnemyTankerController)
 
@@ -30,5 +31,5 @@ void EnemyTankerController::CheckDistanceAttack() {
     if (!BlowReady(kReachSquared)) return;
     DealBlow();
     AnimateBlow();
-    CombatUtil::PlaySound(kSoundBlow);
+    CombatUtil::PlaySound(SoundIndex::MeleeBlow);
 }

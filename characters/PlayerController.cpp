@@ -30,6 +30,7 @@
 #include "net/LogEventApi.h"
 #include "sdk/FIRhelper.h"
 #include "ui/UI.h"
+#include "game/SoundIndex.h"
 
 GM_REGISTER_COMPONENT(PlayerController)
 
@@ -263,14 +264,14 @@ void PlayerController::OnTriggerEnter(gm::Collider& other) {
         const float health = Utils::GetCurrentValueHealth();
         if (health < maxValue) Utils::SetValueHealth(health + 1);
         if (CreateController* factory = CreateController::Instance()) factory->CreateFxHealth(transform());
-        CombatUtil::PlaySound(kSoundHealth);
+        CombatUtil::PlaySound(SoundIndex::HealthPickup);
         gm::Destroy(&obj);
     }
     if (obj.CompareTag("Obstacle")) ContactDamage(isHitAttack, &PlayerController::ResetHitAttack);
     if (obj.CompareTag("Enemy")) ContactDamage(isHitAttackBoss, &PlayerController::ResetHitAttackEnemy);
     if (obj.CompareTag("SoundPlaySceneBoss")) {
         other.SetEnabled(false);
-        CombatUtil::PlaySound(kSoundBossArea);
+        CombatUtil::PlaySound(SoundIndex::BossArea);
     }
     if (obj.CompareTag("ZoomInCamera")) {
         other.SetEnabled(false);
@@ -331,7 +332,7 @@ void PlayerController::TakeDamage(float _damage) {
     if (state == State::Win || state == State::Die) return;
     float health = Utils::GetCurrentValueHealth() - _damage;
     Utils::SetValueHealth(health);
-    CombatUtil::PlaySound(kSoundHit);
+    CombatUtil::PlaySound(SoundIndex::Hit);
     if (health > 0) return;
     Utils::SetValueHealth(0);
     if (!deadEvent.Empty()) deadEvent.Invoke();
@@ -342,7 +343,7 @@ void PlayerController::CharacterIdle() {
 }
 
 void PlayerController::CharacterDestroy() {
-    Die(kSoundDeath);
+    Die(SoundIndex::PlayerDeath);
     state = State::Die;
     SetActive(areaHint, false);
     if (gm::CapsuleCollider* capsule = capsuleCol.Get()) capsule->SetEnabled(false);

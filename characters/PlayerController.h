@@ -32,10 +32,6 @@ public:
     gm::Ref<gm::GameObject> areaHint;
 
     static constexpr float kSearchDelay = 0.02f;
-    static constexpr int kSoundDeath = 0;
-    static constexpr int kSoundHealth = 3;
-    static constexpr int kSoundHit = 9;
-    static constexpr int kSoundBossArea = 11;
     static constexpr float kDashCooldown = 1;
     static constexpr float kDashRest = 0.5f;
     static constexpr float kContactRearm = 0.5f;

@@ -6,11 +6,11 @@
 #include "engine/content/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/SoundIndex.h"
 
 GM_REGISTER_COMPONENT(BulletAddForce)
 
 namespace {
-constexpr int kSoundHit = 9;
 }
 
 void BulletAddForce::Describe(gm::Fields& f) {
@@ -36,7 +36,7 @@ void BulletAddForce::OnTriggerEnter(gm::Collider& other) {
     if (other.CompareTag("Player")) {
         if (IDamageable* receiver = other.GetComponent<IDamageable>()) {
             receiver->TakeHit(static_cast<float>(damage), &other);
-            CombatUtil::PlaySound(kSoundHit);
+            CombatUtil::PlaySound(SoundIndex::Hit);
             gameObject()->SetActive(false);
         }
         Burst();

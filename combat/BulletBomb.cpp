@@ -7,11 +7,11 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/SoundIndex.h"
 
 GM_REGISTER_COMPONENT(BulletBomb)
 
 namespace {
-constexpr int kSoundHit = 9;
 }
 
 void BulletBomb::Describe(gm::Fields& f) {
@@ -51,7 +51,7 @@ void BulletBomb::OnTriggerEnter(gm::Collider& other) {
     } else if (other.CompareTag("Player")) {
         if (IDamageable* receiver = other.GetComponent<IDamageable>()) {
             receiver->TakeHit(static_cast<float>(damage), &other);
-            CombatUtil::PlaySound(kSoundHit);
+            CombatUtil::PlaySound(SoundIndex::Hit);
             DestroyBomb();
         }
     }

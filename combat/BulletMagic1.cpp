@@ -5,11 +5,11 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "game/SoundIndex.h"
 
 GM_REGISTER_COMPONENT(BulletMagic1)
 
 namespace {
-constexpr int kSoundHit = 9;
 }
 
 void BulletMagic1::Describe(gm::Fields& f) {
@@ -26,7 +26,7 @@ void BulletMagic1::OnTriggerEnter(gm::Collider& other) {
     } else if (other.CompareTag("Player")) {
         if (IDamageable* receiver = other.GetComponent<IDamageable>()) {
             receiver->TakeHit(static_cast<float>(damage), &other);
-            CombatUtil::PlaySound(kSoundHit);
+            CombatUtil::PlaySound(SoundIndex::Hit);
             gameObject()->SetActive(false);
         }
         scene().Destroy(gameObject());

@@ -6,11 +6,11 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
+#include "game/SoundIndex.h"
 
 GM_REGISTER_COMPONENT(BulletMagic2)
 
 namespace {
-constexpr int kSoundHit = 9;
 }
 
 void BulletMagic2::Describe(gm::Fields& f) {
@@ -37,7 +37,7 @@ void BulletMagic2::OnTriggerEnter(gm::Collider& other) {
     if (!other.CompareTag("Player")) return;
     if (IDamageable* receiver = other.GetComponent<IDamageable>()) {
         receiver->TakeHit(static_cast<float>(damage), &other);
-        CombatUtil::PlaySound(kSoundHit);
+        CombatUtil::PlaySound(SoundIndex::Hit);
         gameObject()->SetActive(false);
     }
 }

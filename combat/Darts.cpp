@@ -6,11 +6,11 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "game/CreateController.h"
+#include "game/SoundIndex.h"
 
 GM_REGISTER_COMPONENT(Darts)
 
 namespace {
-constexpr int kSoundHit = 9;
 }
 
 void Darts::Describe(gm::Fields& f) {
@@ -29,7 +29,7 @@ void Darts::OnTriggerEnter(gm::Collider& other) {
         IDamageable* receiver = other.GetComponent<IDamageable>();
         if (receiver && !other.CompareTag("Shield")) {
             receiver->TakeHit(damage, &other);
-            CombatUtil::PlaySound(kSoundHit);
+            CombatUtil::PlaySound(SoundIndex::Hit);
             if (CreateController* factory = CreateController::Instance())
                 factory->CreateBlood(other.transform());
         }

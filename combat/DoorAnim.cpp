@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
+#include "game/SoundIndex.h"
 
 GM_REGISTER_COMPONENT(DoorAnim)
 
@@ -12,6 +13,6 @@ void DoorAnim::Start() { animator = GetComponentInChildren<gm::Animator>(true); 
 void DoorAnim::OnTriggerEnter(gm::Collider& other) {
     if (!other.CompareTag("Player") || isTrigger) return;
     isTrigger = true;
-    CombatUtil::PlaySound(kSoundDoor);
+    CombatUtil::PlaySound(SoundIndex::Door);
     if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Close", 0.1f);
 }

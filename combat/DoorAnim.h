@@ -12,7 +12,6 @@ class DoorAnim : public gm::Component {
 public:
     bool isTrigger = false;
 
-    static constexpr int kSoundDoor = 7;
 
     void Start() override;
     void OnTriggerEnter(gm::Collider& other) override;

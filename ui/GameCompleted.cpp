@@ -18,6 +18,7 @@
 #include "sdk/AdsHelper.h"
 #include "sdk/FIRhelper.h"
 #include "ui/UI.h"
+#include "game/SoundIndex.h"
 
 using qelta::sdk::AD_State;
 using qelta::sdk::AdsHelper;
@@ -68,7 +69,7 @@ gm::Routine GameCompleted::PlayStarEffect() {
         ShowButton(btnContinue, true);
         co_return;
     }
-    PlaySound(kSoundReward);
+    PlaySound(SoundIndex::Reward);
     if (gm::Button* bonus = btnBonusMoney.Get()) {
         bonus->gameObject()->SetActive(true);
         gm::Tweens::DOScale(bonus->transform(), 1.1f, 1)
@@ -109,7 +110,7 @@ void GameCompleted::BonusMoney() {
 void GameCompleted::OnBonusAdvert(AD_State state) {
     if (state != AD_State::AD_REWARD_OK || isWatchAdsBonus) return;
     isWatchAdsBonus = true;
-    PlaySound(kSoundReward);
+    PlaySound(SoundIndex::Reward);
     qelta::sdk::FIRhelper::logEvent("click_x2_money");
     const int earned = EarnedMoney();
     Utils::SetMoney(earned);

@@ -16,7 +16,6 @@ class Button;
 
 class GameCompleted : public gm::Component {
 public:
-    static constexpr int kSoundReward = 10;
 
     gm::Ref<gm::Button> btnContinue;
     gm::Ref<gm::Button> btnBonusMoney;
