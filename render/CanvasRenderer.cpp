@@ -78,12 +78,9 @@ bool CanvasRenderer::Init(std::string& error) {
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    FloatAttribute(0, 2, sizeof(Vertex), offsetof(Vertex, position));
+    FloatAttribute(1, 2, sizeof(Vertex), offsetof(Vertex, uv));
+    FloatAttribute(2, 4, sizeof(Vertex), offsetof(Vertex, color));
     glBindVertexArray(0);
 
     const uint8_t white[4] = {255, 255, 255, 255};

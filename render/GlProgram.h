@@ -36,4 +36,12 @@ private:
     std::unordered_map<std::string, GLint> locations_;
 };
 
+// Attribute `index` of the bound vertex array reads `components` floats at `offset` in a vertex of
+// `stride` bytes: FloatAttribute(1, 2, sizeof(Vertex), offsetof(Vertex, uv)).
+inline void FloatAttribute(GLuint index, GLint components, size_t stride, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                          reinterpret_cast<void*>(offset));
+}
+
 } // namespace gm::render

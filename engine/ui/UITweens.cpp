@@ -10,40 +10,24 @@ namespace gm::Tweens {
 // The manager stops a tween before it steps once its target is gone, so the captured pointers are
 // never used after the component dies.
 
-Tween DOAnchorPos(RectTransform& rt, const Vec2& to, float duration) {
-    RectTransform* r = &rt;
-    return To([r] { return r->anchoredPosition; }, [r](Vec2 v) { r->anchoredPosition = v; }, to, duration).SetTarget(rt);
+namespace {
+
+// A tween of one plain field of a component.
+template <class T, class V>
+Tween FieldTween(T& owner, V& field, const V& to, float duration) {
+    V* f = &field;
+    return To([f] { return *f; }, [f](V v) { *f = v; }, to, duration).SetTarget(owner);
 }
 
-Tween DOAnchorPosX(RectTransform& rt, float to, float duration) {
-    RectTransform* r = &rt;
-    return To([r] { return r->anchoredPosition.x; }, [r](float v) { r->anchoredPosition.x = v; }, to, duration).SetTarget(rt);
-}
+} // namespace
 
-Tween DOAnchorPosY(RectTransform& rt, float to, float duration) {
-    RectTransform* r = &rt;
-    return To([r] { return r->anchoredPosition.y; }, [r](float v) { r->anchoredPosition.y = v; }, to, duration).SetTarget(rt);
-}
-
-Tween DOSizeDelta(RectTransform& rt, const Vec2& to, float duration) {
-    RectTransform* r = &rt;
-    return To([r] { return r->sizeDelta; }, [r](Vec2 v) { r->sizeDelta = v; }, to, duration).SetTarget(rt);
-}
-
-Tween DOFieldOfView(Camera& camera, float to, float duration) {
-    Camera* c = &camera;
-    return To([c] { return c->fieldOfView; }, [c](float v) { c->fieldOfView = v; }, to, duration).SetTarget(camera);
-}
-
-Tween DOColor(Graphic& graphic, const Color& to, float duration) {
-    Graphic* g = &graphic;
-    return To([g] { return g->color; }, [g](Color v) { g->color = v; }, to, duration).SetTarget(graphic);
-}
-
-Tween DOFade(Graphic& graphic, float to, float duration) {
-    Graphic* g = &graphic;
-    return To([g] { return g->color.a; }, [g](float v) { g->color.a = v; }, to, duration).SetTarget(graphic);
-}
+Tween DOAnchorPos(RectTransform& rt, const Vec2& to, float duration) { return FieldTween(rt, rt.anchoredPosition, to, duration); }
+Tween DOAnchorPosX(RectTransform& rt, float to, float duration) { return FieldTween(rt, rt.anchoredPosition.x, to, duration); }
+Tween DOAnchorPosY(RectTransform& rt, float to, float duration) { return FieldTween(rt, rt.anchoredPosition.y, to, duration); }
+Tween DOSizeDelta(RectTransform& rt, const Vec2& to, float duration) { return FieldTween(rt, rt.sizeDelta, to, duration); }
+Tween DOFieldOfView(Camera& camera, float to, float duration) { return FieldTween(camera, camera.fieldOfView, to, duration); }
+Tween DOColor(Graphic& graphic, const Color& to, float duration) { return FieldTween(graphic, graphic.color, to, duration); }
+Tween DOFade(Graphic& graphic, float to, float duration) { return FieldTween(graphic, graphic.color.a, to, duration); }
 
 Tween DOFillAmount(Image& image, float to, float duration) {
     Image* i = &image;
