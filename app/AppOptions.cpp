@@ -1,64 +1,21 @@
 #include "app/AppOptions.h"
 
-#include <algorithm>
 #include <ostream>
 
 #include <CLI/CLI.hpp>
 
 namespace {
 
-// Global options that take a value; everything else starting with "--" is a flag.
-const char* const kValueOptions[] = {"--frames", "--fps", "--seed", "--levels", "--until-map", "--max-attempts",
-                                     "--data-dir", "--settings", "--content", "--report", "--screenshot"};
-const char* const kFlagOptions[] = {"--headless", "--bot", "--help", "-h"};
-
-bool IsValueOption(const std::string& a) {
-    for (const char* o : kValueOptions)
-        if (a == o || a.rfind(std::string(o) + "=", 0) == 0) return true;
-    return false;
-}
-bool TakesSeparateValue(const std::string& a) {
-    return std::find(std::begin(kValueOptions), std::end(kValueOptions), a) != std::end(kValueOptions);
-}
-bool IsFlagOption(const std::string& a) {
-    return std::find(std::begin(kFlagOptions), std::end(kFlagOptions), a) != std::end(kFlagOptions);
+// The global option a word names ("--frames" or "--frames=5"), or null when it names none.
+const CLI::Option* GlobalOption(const CLI::App& app, const std::string& word) {
+    if (word.rfind("-", 0) != 0 || word == "-" || word == "--") return nullptr;
+    return app.get_option_no_throw(word.substr(0, word.find('=')));
 }
 
 } // namespace
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& options, std::ostream& out,
                             std::ostream& err) {
-    // Split the global options from the prefs command's own words, so that "prefs set K -5" keeps
-    // "-5" as a value.
-    std::vector<std::string> global;
-    bool afterDashes = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (options.prefsCommand && (afterDashes || a == "--")) {
-            afterDashes = true;
-            options.prefsArgs.push_back(a);
-            continue;
-        }
-        if (IsValueOption(a)) {
-            global.push_back(a);
-            if (TakesSeparateValue(a) && i + 1 < args.size()) global.push_back(args[++i]);
-            continue;
-        }
-        if (IsFlagOption(a)) {
-            global.push_back(a);
-            continue;
-        }
-        if (!options.prefsCommand && a == "prefs") {
-            options.prefsCommand = true;
-            continue;
-        }
-        if (options.prefsCommand) {
-            options.prefsArgs.push_back(a);
-            continue;
-        }
-        global.push_back(a);
-    }
-
     CLI::App app("gunman: a 3D action shooter", "gunman");
     app.add_flag("--headless", options.headless, "run without a window at a fixed time step");
     app.add_flag("--bot", options.bot, "let the bot play");
@@ -74,6 +31,34 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& op
     app.add_option("--report", options.reportFile, "write a run report (JSON) here");
     app.add_option("--screenshot", options.screenshotFile, "render, write a PNG here and exit");
     app.footer("Saved data: gunman prefs list | get KEY | set KEY VALUE [--int|--float|--string] | reset [--yes]");
+    // Split the global options from the prefs command's own words, so that "prefs set K -5" keeps
+    // "-5" as a value.
+    std::vector<std::string> global;
+    bool afterDashes = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (options.prefsCommand && (afterDashes || a == "--")) {
+            afterDashes = true;
+            options.prefsArgs.push_back(a);
+            continue;
+        }
+        if (const CLI::Option* option = GlobalOption(app, a)) {
+            global.push_back(a);
+            const bool takesValue = option->get_type_size() != 0;
+            if (takesValue && a.find('=') == std::string::npos && i + 1 < args.size()) global.push_back(args[++i]);
+            continue;
+        }
+        if (!options.prefsCommand && a == "prefs") {
+            options.prefsCommand = true;
+            continue;
+        }
+        if (options.prefsCommand) {
+            options.prefsArgs.push_back(a);
+            continue;
+        }
+        global.push_back(a);
+    }
+
     std::vector<std::string> reversed(global.rbegin(), global.rend());
     try {
         app.parse(reversed);
