@@ -30,9 +30,6 @@ namespace {
 // A headless run with no frame limit and nothing else to end it stops after this much game time.
 constexpr long kDefaultHeadlessFrames = 600;
 
-// The player of a --bot run; the run report lists its level attempts.
-std::unique_ptr<Bot> runBot;
-
 std::shared_ptr<gm::PreferenceStore> OpenStore() {
     std::string error;
     if (!gm::DataDir::Ensure(&error)) gm::Log::Error(error);
@@ -55,6 +52,28 @@ int RunGunman(int argc, char** argv) {
     GameApp app(std::move(options));
     return app.Run();
 }
+
+GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() = default;
+
+void GameApp::StartBot() {
+    if (options_.bot)
+        bot_ = std::make_unique<Bot>(gm::Random::Seed(), BotRun(options_.levels, options_.untilMap, options_.maxAttempts));
+}
+
+bool GameApp::StepBot(gm::Scene& scene) {
+    if (!bot_) return true;
+    // The bot's touches of this frame go in before the frame delivers input.
+    bot_->Update(scene);
+    return !bot_->finished();
+}
+
+void GameApp::FinishBot() {
+    if (bot_) bot_->run().Finish(gm::Time::timeAsDouble());
+}
+
+bool GameApp::BotOutOfAttempts() const { return bot_ && bot_->outOfAttempts(); }
 
 int GameApp::Run() {
     if (!options_.dataDir.empty()) gm::DataDir::Set(options_.dataDir);
@@ -131,23 +150,18 @@ int GameApp::RunHeadless() {
     if (!LoadFirstScene(scene)) return 1;
     auto start = std::chrono::steady_clock::now();
     long frame = 0;
-    if (options_.bot)
-        runBot = std::make_unique<Bot>(gm::Random::Seed(), BotRun(options_.levels, options_.untilMap, options_.maxAttempts));
+    StartBot();
     for (; frame < frames; ++frame) {
-        // The bot's touches of this frame go in before the frame delivers input.
-        if (runBot) {
-            runBot->Update(scene);
-            if (runBot->finished()) break;
-        }
+        if (!StepBot(scene)) break;
         scene.Tick(dt);
     }
-    if (runBot) runBot->run().Finish(gm::Time::timeAsDouble());
+    FinishBot();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double sim = frame / options_.fps;
     gm::Log::Infof("Ran {} frames ({:.2f} s of game time in {:.2f} s); scene {}", frame, sim, wall, scene.name());
     bool reportOk = WriteReport(frame, sim, wall);
-    const bool outOfAttempts = runBot && runBot->outOfAttempts();
-    runBot.reset();
+    const bool outOfAttempts = BotOutOfAttempts();
+    bot_.reset();
     gm::MainThreadQueue::Clear();
     return !reportOk ? 1 : outOfAttempts ? 3 : 0;
 }
@@ -162,7 +176,7 @@ bool GameApp::WriteReport(long frames, double simSeconds, double wallSeconds) {
     report["map"] = GameManager::loadedMapIndex;
     if (frameTimes_)
         report["frameMs"] = {{"median", frameTimes_->median}, {"p95", frameTimes_->p95}, {"max", frameTimes_->max}};
-    report["levels"] = runBot ? runBot->run().ToJson() : gm::Json::array();
+    report["levels"] = bot_ ? bot_->run().ToJson() : gm::Json::array();
     std::ofstream out(options_.reportFile, std::ios::trunc);
     out << report.dump(2) << "\n";
     if (!out) {

@@ -1,5 +1,6 @@
 #pragma once
 // One run of the game: saved data, settings, content, the first scene and the frame loop.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -8,10 +9,12 @@
 namespace gm {
 class Scene;
 }
+class Bot;
 
 class GameApp {
 public:
-    explicit GameApp(AppOptions options) : options_(std::move(options)) {}
+    explicit GameApp(AppOptions options);
+    ~GameApp();
     // The process's exit code.
     int Run();
 
@@ -24,6 +27,14 @@ private:
     // The game in a window; opened is false (and nothing ran) when no window could be had.
     int RunWindowed(bool& opened);
     bool WriteReport(long frames, double simSeconds, double wallSeconds);
+    // --bot: the bot plays the run, headless or in a window. StepBot gives it the frame about to be
+    // ticked and answers false once its run is over.
+    void StartBot();
+    bool StepBot(gm::Scene& scene);
+    // The frame loop ended: an attempt still being played counts as lost.
+    void FinishBot();
+    // The bot's run ended on its attempt bound or a stall (exit code 3).
+    bool BotOutOfAttempts() const;
 
     AppOptions options_;
     // Windowed runs: frame times in milliseconds, for the report.
@@ -31,6 +42,7 @@ private:
         double median = 0, p95 = 0, max = 0;
     };
     std::optional<FrameTimes> frameTimes_;
+    std::unique_ptr<Bot> bot_;
 };
 
 // The whole program: parses the command line and runs.

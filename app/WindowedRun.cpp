@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include "app/Bot.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
@@ -111,6 +112,11 @@ int GameApp::RunWindowed(bool& opened) {
     gm::Scene scene("Loading");
     if (!LoadFirstScene(scene)) return 1;
 
+    // With --bot the bot plays at the speed of the clock (a screenshot run's fixed step), and the
+    // mouse, keys and pad do not reach the game: they would fight the bot's finger.
+    StartBot();
+    const bool personPlays = !options_.bot;
+
     render::FrameStats frameTimes;
     const auto start = Clock::now();
     auto last = start;
@@ -154,10 +160,12 @@ int GameApp::RunWindowed(bool& opened) {
                 default: break;
                 }
             }
-            input.HandleEvent(e, !overlay.wantsMouse());
+            if (personPlays) input.HandleEvent(e, !overlay.wantsMouse());
         }
         if (!running) break;
-        input.Update(scene, !overlay.wantsKeyboard());
+        if (personPlays) input.Update(scene, !overlay.wantsKeyboard());
+        // A screenshot run still takes its picture when the bot is done before its last frame.
+        if (!StepBot(scene) && !screenshotRun) break;
 
         const auto frameStart = Clock::now();
         const float dt = screenshotRun ? fixedDt
@@ -186,14 +194,17 @@ int GameApp::RunWindowed(bool& opened) {
         if (lastFrame) running = false;
     }
 
+    FinishBot();
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     gm::Log::Infof("Ran {} frames ({:.2f} s of game time in {:.2f} s); frame median {:.2f} ms, p95 {:.2f} ms; scene {}",
                    frame, sim, wall, frameTimes.Median(), frameTimes.P95(), scene.name());
     frameTimes_ = FrameTimes{frameTimes.Median(), frameTimes.P95(), frameTimes.Max()};
     const bool reportOk = WriteReport(frame, sim, wall);
+    const bool outOfAttempts = BotOutOfAttempts();
+    bot_.reset();
     gm::AudioMixer::Instance().CloseDevice();
     gm::MainThreadQueue::Clear();
-    return reportOk && shotOk ? 0 : 1;
+    return !(reportOk && shotOk) ? 1 : outOfAttempts ? 3 : 0;
 }
 
 #else

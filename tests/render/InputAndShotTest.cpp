@@ -116,5 +116,23 @@ TEST(ScreenshotRun, WritesAPhoneSizedPictureAndFrameTimes) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(ScreenshotRun, TheBotPlaysOnScreen) {
+    std::string error;
+    ASSERT_TRUE(XvfbDisplay::Shared(error)) << error;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("gunman-botshot-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string shot = (dir / "shot.png").string(), report = (dir / "report.json").string();
+    const std::string command = "'" + GunmanBinary() + "' --data-dir '" + dir.string() + "' --seed 3 --bot --screenshot '" +
+                                shot + "' --frames 900 --report '" + report + "' > '" + (dir / "log.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    std::ifstream in(report);
+    const nlohmann::json r = nlohmann::json::parse(in);
+    ASSERT_GE(r["levels"].size(), 1u) << "the bot plays in the picture's 15 s";
+    EXPECT_EQ(r["levels"][0]["map"], 0);
+    EXPECT_GT(r["levels"][0]["kills"].get<int>(), 0) << "and shoots at what it meets";
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace
 } // namespace gm::test
