@@ -22,7 +22,8 @@ void BulletController::OnTriggerEnter(gm::Collider& other) {
 }
 
 void BulletController::Hit(gm::Collider& other) {
-    IDamageable* receiver = other.GetComponent<IDamageable>();
+    // A part of a character (a boss's weapon box) passes the hit to the character it belongs to.
+    IDamageable* receiver = other.GetComponentInParent<IDamageable>();
     if (receiver && !other.CompareTag("Shield")) {
         receiver->TakeHit(static_cast<float>(damage), &other);
         if (CreateController* factory = CreateController::Instance())

@@ -26,7 +26,7 @@ void Darts::Update() {
 void Darts::OnTriggerEnter(gm::Collider& other) {
     if (!gameObject()->activeInHierarchy()) return;
     if (other.CompareTag(tagCheck)) {
-        IDamageable* receiver = other.GetComponent<IDamageable>();
+        IDamageable* receiver = other.GetComponentInParent<IDamageable>();
         if (receiver && !other.CompareTag("Shield")) {
             receiver->TakeHit(damage, &other);
             CombatUtil::PlaySound(SoundIndex::Hit);

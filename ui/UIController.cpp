@@ -80,6 +80,7 @@ void UIController::Describe(gm::Fields& f) {
     f.Field("txt_percentResult", txt_percentResult).Field("txt_Result", txt_Result).Field("txt_btnResult", txt_btnResult);
     f.Field("txt_NotEnoughMoney", txt_NotEnoughMoney).Field("barGameNomal", barGameNomal).Field("barGameBoss", barGameBoss);
     f.Field("barGameCollection", barGameCollection).Field("barCurrentLevel", barCurrentLevel);
+    f.Field("bossHealth", bossHealth);
     f.Field("currentLevel", currentLevel).Field("slider", slider).Field("grayIcon", grayIcon);
     f.Field("panelIngame", panelIngame).Field("panelWaitContinue", panelWaitContinue);
     f.Field("panelGameCompleted", panelGameCompleted).Field("panelShop", panelShop).Field("panelRating", panelRating);
@@ -292,4 +293,11 @@ void UIController::PopupError(const std::string& textError) {
     gm::Tweens::DOScale(node, 1.0f, kPopupIn).OnComplete([ref] {
         if (gm::GameObject* p = ref.Get()) gm::Tweens::DOScale(p->transform(), 0.0f, kPopupOut).SetDelay(kPopupShown);
     });
+}
+
+void UIController::ShowBossHealth(bool shown, float fill) {
+    gm::Image* strip = bossHealth.Get();
+    if (!strip) return;
+    strip->SetFillAmount(fill);
+    if (gm::Transform* parent = strip->transform().parent()) parent->gameObject().SetActive(shown);
 }

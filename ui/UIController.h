@@ -49,6 +49,8 @@ public:
     gm::Ref<gm::GameObject> barGameBoss;
     gm::Ref<gm::GameObject> barGameCollection;
     gm::Ref<gm::GameObject> barCurrentLevel;
+    // The boss's health strip in barGameBoss; its parent node is the strip shown while a boss lives.
+    gm::Ref<gm::Image> bossHealth;
     // Level markers, index 0 for level 1.
     std::vector<gm::Ref<gm::GameObject>> currentLevel;
     gm::Ref<gm::Image> slider;
@@ -87,6 +89,8 @@ public:
     // After 0.5 s, counts "+startMoney" up to "+money" over the first second and stops after s seconds.
     gm::Routine MoneyPlusText(float s, gm::Ref<gm::Text> text, int startMoney, int money);
     void PopupError(const std::string& textError);
+    // The boss bar's health strip: shown with the given fill while a boss lives, hidden at its death.
+    void ShowBossHealth(bool shown, float fill);
 
     // Stars for a level: 3 with no enemies, else by the share killed (up to 30 % one, up to 70 % two).
     static int StarsFor(int killed, int total);

@@ -1,0 +1,95 @@
+#include "bosses/BossController.h"
+
+#include <limits>
+#include <vector>
+
+#include "combat/CombatUtil.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "game/CreateController.h"
+#include "game/SoundIndex.h"
+#include "ui/UIController.h"
+
+void BossController::Update() {
+    EnemyController::Update();
+    if (!isDead) FillBossBar();
+}
+
+void BossController::FillBossBar() {
+    if (UIController* hud = Hud())
+        hud->ShowBossHealth(true, maxValue > 0 ? currentsValue / maxValue : 0);
+}
+
+UIController* BossController::Hud() {
+    if (!hudLooked_) {
+        hudLooked_ = true;
+        hud_ = gm::FindObjectOfType<UIController>();
+    }
+    return hud_.Get();
+}
+
+bool BossController::Engaged() const {
+    return hasTarget && state != State::Die && !isDead && CombatUtil::Stage() != GameStage::GameOver;
+}
+
+gm::GameObject* BossController::Target() {
+    gm::GameObject* player = playerTarget.Get();
+    if (!player && !warnedNoPlayer_) {
+        warnedNoPlayer_ = true;
+        gm::Log::Warningf("{}: no player to fight", gameObject()->name);
+    }
+    return player;
+}
+
+float BossController::DistanceToPlayer() {
+    gm::GameObject* player = Target();
+    if (!player) return std::numeric_limits<float>::infinity();
+    gm::Vec3 d = player->transform().position() - transform().position();
+    d.y = 0;
+    return glm::length(d);
+}
+
+void BossController::FacePoint(const gm::Vec3& point) {
+    gm::Vec3 d = point - transform().position();
+    d.y = 0;
+    if (glm::length(d) > gm::math::Epsilon) transform().SetRotation(gm::math::LookRotation(d));
+}
+
+gm::Routine BossController::CheckDistance() {
+    for (;;) {
+        if (DistanceToPlayer() <= fovDistance) {
+            WakeUp();
+            co_return;
+        }
+        if (!Engaged()) co_return;
+        gm::NextFrame frame;
+        co_await frame;
+    }
+}
+
+void BossController::CharacterDestroy() {
+    // A bullet into the corpse, a trap under it or a second blast in one step: a boss dies once.
+    if (isDead) return;
+    StopBehaviour();
+    Die(SoundIndex::EnemyDeath);
+    state = State::Die;
+    isDead = true;
+    DisableColliders();
+    DropCase();
+    AfterCase();
+    if (UIController* hud = Hud()) hud->ShowBossHealth(false, 0);
+    EnemyController::CharacterDestroy();
+}
+
+void BossController::DisableColliders() {
+    std::vector<gm::Collider*> colliders;
+    gameObject()->GetComponentsInChildren<gm::Collider>(colliders, true);
+    for (gm::Collider* c : colliders) c->SetEnabled(false);
+}
+
+void BossController::DropCase() {
+    CreateController* factory = CreateController::Instance();
+    if (!factory) return;
+    factory->CreateMoney(transform().position());
+}

@@ -1,0 +1,45 @@
+#pragma once
+// What every boss shares over the enemy base: the wake-up test, the one death (every collider off, an
+// opened money case, the HUD's boss bar emptied), the guard that a boss's routines and contact
+// handlers check, and the HUD's boss health bar while it lives. Each boss adds its cycle through the
+// hooks below.
+#include "characters/EnemyController.h"
+
+class UIController;
+
+class BossController : public EnemyController {
+public:
+    void Update() override;
+    // The shared death, once: StopBehaviour, Die(1), state Die and isDead, every collider off, the
+    // opened case, AfterCase, then the enemy death step.
+    void CharacterDestroy() final;
+
+    // The player is still a target, the boss lives and the game goes on.
+    bool Engaged() const;
+    // The player's object, or nullptr with a log line (once per boss) when there is none.
+    gm::GameObject* Target();
+    // Plain distance to the player on the ground plane; infinity without a player.
+    float DistanceToPlayer();
+    // Upright turn towards a point.
+    void FacePoint(const gm::Vec3& point);
+
+protected:
+    // The wake-up test: once a frame while Engaged; when the player is within fovDistance, WakeUp and end.
+    gm::Routine CheckDistance();
+    virtual void WakeUp() {}
+    // Before the death step: stop the boss's own routines.
+    virtual void StopBehaviour() {}
+    // After the case is made.
+    virtual void AfterCase() {}
+    // Sets the HUD's boss bar; called each frame while the boss lives.
+    void FillBossBar();
+
+private:
+    void DisableColliders();
+    void DropCase();
+    // The HUD, looked up once: a scene without one (a test's) is no error.
+    UIController* Hud();
+    gm::Ref<UIController> hud_;
+    bool hudLooked_ = false;
+    bool warnedNoPlayer_ = false;
+};

@@ -1,0 +1,58 @@
+#include "bosses/BossKnife.h"
+
+#include "combat/CombatUtil.h"
+#include "engine/anim/Animator.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "game/SoundIndex.h"
+
+GM_REGISTER_COMPONENT(BossKnife)
+
+void BossKnife::Awake() {
+    BossController::Awake();
+    speed = speedMovement + gm::Random::Range(kSpeedBonusMin, kSpeedBonusMax);
+    if (gm::NavMeshAgent* agent = pathfinder.Get()) agent->speed = speed;
+}
+
+void BossKnife::Start() {
+    Init();
+    state = State::Idle;
+    CharacterMove();
+}
+
+gm::Routine BossKnife::UpdatePathFinder() {
+    while (hasTarget) {
+        gm::NavMeshAgent* agent = pathfinder.Get();
+        if (state == State::Die) {
+            if (agent) agent->speed = 0;
+            co_return;
+        }
+        if (CombatUtil::Stage() == GameStage::GameOver) {
+            CharacterIdle();
+            if (agent) agent->speed = 0;
+        } else if (gm::GameObject* player = Target(); player && DistanceToPlayer() <= fovDistance) {
+            state = State::Run;
+            if (agent) agent->SetDestination(player->transform().position());
+            if (gm::Animator* anim = animator.Get()) anim->Play("Run");
+            CheckDistanceAttack();
+        }
+        gm::WaitForSeconds wait{kRefresh};
+        co_await wait;
+    }
+}
+
+void BossKnife::CheckDistanceAttack() {
+    gm::NavMeshAgent* agent = pathfinder.Get();
+    if (!BlowReady(kReachSquared)) {
+        // Out of reach (or between two strikes): back to the chase.
+        if (gm::Time::time() > timeDelayAttack && agent) agent->speed = speed;
+        return;
+    }
+    if (agent) agent->speed = 0;
+    state = State::Attack;
+    CombatUtil::PlaySound(SoundIndex::MeleeBlow);
+    DealBlow();
+    AnimateBlow();
+}
