@@ -13,6 +13,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/ui/Image.h"
 #include "game/CreateController.h"
+#include "game/MapController.h"
 #include "game/Utils.h"
 #include "game/SoundIndex.h"
 
@@ -31,6 +32,7 @@ void EnemyController::Awake() {
 void EnemyController::Init() {
     state = State::Idle;
     currentsValue = maxValue;
+    if (MapController* map = MapController::InstanceIfAny()) map->JoinFight(*this);
     PlayerController* player = Player::Instance();
     if (!player) return;
     playerTarget = player->gameObject();
@@ -40,7 +42,10 @@ void EnemyController::Init() {
     StartCoroutine(FindTargetsWithDelay(kSearchDelay));
 }
 
-void EnemyController::Update() { FillHealthBar(); }
+void EnemyController::Update() {
+    FillHealthBar();
+    UpdateCharacter();
+}
 
 void EnemyController::FillHealthBar() {
     if (gm::Image* bar = healthImg.Get()) bar->SetFillAmount(maxValue > 0 ? currentsValue / maxValue : 0);
@@ -76,15 +81,18 @@ void EnemyController::CharacterDestroy() {
     if (gm::Image* bar = healthImg.Get())
         if (gm::Transform* parent = bar->transform().parent()) parent->gameObject().SetActive(false);
     if (gm::GameObject* icon = targetIcon.Get()) icon->SetActive(false);
-    if (gm::Collider* col = colliderObj.Get()) col->SetEnabled(false);
+    // Every collider of the body: no bullet or trap meets it again.
+    std::vector<gm::Collider*> colliders;
+    gameObject()->GetComponentsInChildren<gm::Collider>(colliders, true);
+    for (gm::Collider* col : colliders) col->SetEnabled(false);
     Utils::SetCountEnemyDead(Utils::GetTotalEnemyDead() + 1);
     CombatUtil::ShakeCamera(0.1f, 0.3f, 10, 90, false);
     scene().Destroy(gameObject(), kDestroyDelay);
 }
 
-// A trap kills outright, whatever the health.
+// A trap kills outright, whatever the health, through the one death path.
 void EnemyController::OnTriggerEnter(gm::Collider& other) {
-    if (!isDead && other.CompareTag("Obstacle")) CharacterDestroy();
+    if (other.CompareTag("Obstacle")) Kill();
 }
 
 void EnemyController::OnTargetDeath() {

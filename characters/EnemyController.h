@@ -28,6 +28,7 @@ public:
     void CharacterMove() override {}
     void CharacterAttack() override {}
     void CharacterDestroy() override;
+    // The health bar of every enemy, then the kind's own per-frame step (kinds override UpdateCharacter).
     void Update() override;
     void OnTriggerEnter(gm::Collider& other) override;
     virtual void OnTargetDeath();

@@ -5,7 +5,7 @@
 class EnemyShooterController : public EnemyController {
 public:
     void Start() override;
-    void Update() override { CheckDistanceAttack(); }
+    void UpdateCharacter() override { CheckDistanceAttack(); }
     void CharacterAttack() override { Attack(positionAttack, nullptr); }
     void CharacterDestroy() override { RegularDeath(); }
     void CheckDistanceAttack() override;

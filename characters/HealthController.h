@@ -1,6 +1,7 @@
 #pragma once
-// Health with a death event. Listeners of deadEvent run in the order they joined, inside the
-// TakeDamage call that emptied the health; a listener whose object is gone never runs.
+// Health with a death event. Every death, whatever caused it, goes through Kill(): the health is
+// emptied and deadEvent raised, once. Listeners of deadEvent run in the order they joined; a
+// listener whose object is gone never runs.
 #include "characters/IDamageable.h"
 #include "characters/ProcessingController.h"
 #include "engine/core/Event.h"
@@ -13,4 +14,10 @@ public:
     // Strikes are plain damage; the struck collider does not matter here.
     void TakeHit(float _damage, gm::Collider* _hit) final { TakeDamage(_damage); }
     void TakeDamage(float _damage) override;
+    // Dies now, whatever the health; a second death does nothing.
+    void Kill();
+    bool HasDied() const { return died_; }
+
+private:
+    bool died_ = false;
 };

@@ -184,18 +184,19 @@ void PlayerController::CharacterAttack() {
 void PlayerController::FindNearestEnemy() {
     MapController* map = MapController::Instance();
     if (!map) return;
-    auto& list = map->listEnemies;
-    std::erase_if(list, [](const gm::Ref<EnemyController>& e) { return !e.Get() || e.Get()->isDead; });
+    map->PruneEnemies();
     UIController* ui = UI::Instance();
-    if (ui) ui->SetBarFinish(0, ui->totalvalue);
-    if (list.empty() && CombatUtil::Stage() != GameStage::GameOver)
+    if (ui) ui->SetBarFinish(static_cast<int>(map->listEnemies.size()), ui->totalvalue);
+    if (map->listEnemies.empty() && CombatUtil::Stage() != GameStage::GameOver)
         if (ElevatorController* exit = ElevatorController::Instance())
             if (gm::BoxCollider* box = exit->box.Get()) box->SetEnabled(true);
 
+    // Every live enemy of the map counts, listed or spawned, nearest first; the lock-on needs some
+    // enemy in sight, as before.
     const gm::Vec3 self = transform().position();
     EnemyController* nearest = nullptr;
     float best = 0;
-    for (const auto& ref : list) {
+    for (const auto& ref : map->liveEnemies) {
         EnemyController* e = ref.Get();
         const gm::Vec3 d = e->transform().position() - self;
         const float dist2 = glm::dot(d, d);

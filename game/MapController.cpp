@@ -16,8 +16,26 @@ void MapController::Start() {
     SetUIGameMode();
     gm::GameObject* container = transGetChildEnemy.Get();
     if (!container) return;
-    for (gm::Transform* child : container->transform().children())
+    for (gm::Transform* child : container->transform().children()) {
         listEnemies.emplace_back(child->gameObject().GetComponent<EnemyController>());
+        if (EnemyController* e = listEnemies.back().Get()) JoinFight(*e);
+    }
+}
+
+void MapController::JoinFight(EnemyController& enemy) {
+    for (const auto& e : liveEnemies)
+        if (e.Get() == &enemy) return;
+    liveEnemies.emplace_back(&enemy);
+}
+
+bool MapController::Fighting(const EnemyController& enemy) {
+    return !enemy.isDead && !enemy.HasDied() && enemy.state != State::Die;
+}
+
+void MapController::PruneEnemies() {
+    auto gone = [](const gm::Ref<EnemyController>& e) { return !e.Get() || !Fighting(*e.Get()); };
+    std::erase_if(listEnemies, gone);
+    std::erase_if(liveEnemies, gone);
 }
 
 void MapController::SetUIGameMode() {

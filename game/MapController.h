@@ -14,9 +14,17 @@ public:
     gm::Ref<gm::GameObject> transGetChildEnemy;
     // An entry may be empty: a child without an enemy still takes its place until the player prunes it.
     std::vector<gm::Ref<EnemyController>> listEnemies;
+    // Every enemy fighting in the map, listed or spawned (each joins as it starts).
+    std::vector<gm::Ref<EnemyController>> liveEnemies;
     GameMode gameMode = GameMode::Normal;
 
     void Start() override;
     void SetUIGameMode();
+    // An enemy starts fighting in this map; joining twice keeps one entry.
+    void JoinFight(EnemyController& enemy);
+    // Drops the dead and the gone from both lists.
+    void PruneEnemies();
+    // Alive and not yet dying.
+    static bool Fighting(const EnemyController& enemy);
     void Describe(gm::Fields& f) override;
 };

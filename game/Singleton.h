@@ -23,6 +23,14 @@ public:
         return found;
     }
 
+    // The same without the error line, for callers to whom a missing T is no fault.
+    static T* InstanceIfAny() {
+        if (T* cached = instance.Get()) return cached;
+        T* found = gm::FindObjectOfType<T>();
+        if (found) instance = found;
+        return found;
+    }
+
     // A second copy in the scene removes itself (this component, not its object). Classes with a
     // creation step of their own replace this check.
     void Awake() override {

@@ -1,5 +1,6 @@
 #include "ui/UIController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "characters/Player.h"
@@ -241,17 +242,16 @@ int UIController::StarsFor(int killed, int total) {
     return 3;
 }
 
-void UIController::SetBarFinish(int /*currentValue*/, int total) {
-    const int killed = Utils::GetTotalEnemyDead();
-    const int remaining = total - killed;
-    SetText(txt_countEnemyIngame, std::to_string(remaining));
-    if (remaining <= 0)
-        if (gm::Text* counter = txt_countEnemyIngame.Get()) {
-            counter->gameObject()->SetActive(false);
-            if (gm::Transform* parent = counter->transform().parent())
-                if (gm::GameObject* done = Child(&parent->gameObject(), 2)) done->SetActive(true);
-        }
-    countStar = StarsFor(killed, total);
+void UIController::SetBarFinish(int alive, int total) {
+    // The counter shows the map's listed enemies still alive; kills by traps or of spawned enemies do
+    // not move it, and "Done" shows only when none is left.
+    SetText(txt_countEnemyIngame, std::to_string(std::max(alive, 0)));
+    if (gm::Text* counter = txt_countEnemyIngame.Get()) {
+        counter->gameObject()->SetActive(alive > 0);
+        if (gm::Transform* parent = counter->transform().parent())
+            if (gm::GameObject* done = Child(&parent->gameObject(), 2)) done->SetActive(alive <= 0);
+    }
+    countStar = StarsFor(Utils::GetTotalEnemyDead(), total);
 }
 
 void UIController::UpdateMoney() {

@@ -83,8 +83,9 @@ public:
     // The end panel's texts for the stage the game is in now, its doubling button and the count of
     // the level's earnings.
     void TotalShowGameCompleted();
-    // The remaining-enemy counter and the star count; every frame of play.
-    void SetBarFinish(int currentValue, int totalvalue);
+    // The remaining-enemy counter (alive: the listed enemies still alive) and the star count (by the
+    // saved kill count against the total); every frame of play.
+    void SetBarFinish(int alive, int totalvalue);
     void UpdateMoney();
     // After 0.5 s, counts "+startMoney" up to "+money" over the first second and stops after s seconds.
     gm::Routine MoneyPlusText(float s, gm::Ref<gm::Text> text, int startMoney, int money);

@@ -134,7 +134,7 @@ TEST_F(EnemyTest, ATrapKillsAnEnemyOutrightWhateverItsHealth) {
     Frames(3);
     EXPECT_TRUE(tanker->isDead);
     EXPECT_EQ(tanker->state, State::Die);
-    EXPECT_FLOAT_EQ(tanker->GetCurrentsValue(), tanker->GetMaxValue());
+    EXPECT_FLOAT_EQ(tanker->GetCurrentsValue(), 0);
     EXPECT_EQ(Utils::GetTotalEnemyDead(), 1);
     Seconds(EnemyController::kDestroyDelay + 0.1f);
     EXPECT_EQ(scene.FindObjectOfType<EnemyTankerController>(), nullptr) << "removed 3 s after its death";

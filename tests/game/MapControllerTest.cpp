@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "game/MapController.h"
 #include "game/Spawner.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/Utils.h"
 
 namespace {
@@ -88,6 +89,33 @@ TEST_F(MapControllerTest, TheNextWaveStartsAfterAsManyDeathsAsTheWaveCounted) {
     Seconds(1);
     EXPECT_EQ(s->enemiesRemainingToSpawn, 0);
     EXPECT_EQ(s->enemiesRemainingAlive, 1);
+}
+
+TEST_F(MapControllerTest, EveryDeathCountsOnceTowardsTheNextWaveWhateverKilledIt) {
+    Map();
+    gm::LogCapture log;
+    Spawner* s = MakeSpawner({Wave{2, 0.5f}, Wave{1, 0.5f}}, 2);
+    Frames(2);
+    auto knives = scene.FindObjectsOfType<EnemyKnifeController>();
+    ASSERT_EQ(knives.size(), 2u);
+    // The second one has a second collider, as a bigger body might.
+    auto* extra = knives[1]->gameObject()->AddComponent<gm::BoxCollider>();
+    extra->size = Vec3(1);
+    Box("Saw", "Obstacle", "Obstacle", knives[0]->transform().position() + Vec3(0, 0.5f, 0), {1, 1, 1}, true);
+    Frames(3);
+    ASSERT_TRUE(knives[0]->isDead) << "the trap killed it";
+    EXPECT_EQ(s->enemiesRemainingAlive, 1) << "and the spawner heard of it";
+    knives[0]->TakeDamage(1000);  // a bullet into the body, or a second trap
+    knives[0]->Kill();
+    EXPECT_EQ(s->enemiesRemainingAlive, 1);
+    EXPECT_EQ(Utils::GetTotalEnemyDead(), 1) << "a second death does nothing";
+
+    knives[1]->TakeDamage(1000);
+    EXPECT_FALSE(extra->enabled()) << "death disables every collider of the body";
+    EXPECT_FALSE(knives[1]->GetCollider()->enabled());
+    EXPECT_EQ(s->currentWaveNumber, 2);
+    EXPECT_TRUE(log.HasLine("Wave: 2"));
+    EXPECT_EQ(Utils::GetTotalEnemyDead(), 2);
 }
 
 TEST_F(MapControllerTest, NoTicksOnceTheGameIsOverAndNoWavesMeansNoSpawns) {

@@ -81,19 +81,28 @@ protected:
     UIController* hud = nullptr;
 };
 
-TEST_F(HudTest, TheCounterShowsWhatIsLeftAndGivesWayOnceAllAreDown) {
+TEST_F(HudTest, TheCounterShowsTheListedEnemiesAliveAndDoneOnlyWhenNoneIs) {
     UIController& ui = Make(1, 2, 2);
-    Utils::SetCountEnemyDead(3);
-    ui.SetBarFinish(0, 5);
-    EXPECT_EQ(ui.txt_countEnemyIngame.Get()->text, "2");
-    EXPECT_EQ(ui.countStar, 2);
-    EXPECT_TRUE(Shown("Counter/Count"));
-    EXPECT_FALSE(Shown("Counter/Done"));
-    Utils::SetCountEnemyDead(5);
-    ui.SetBarFinish(0, 5);
-    EXPECT_FALSE(Shown("Counter/Count"));
-    EXPECT_TRUE(Shown("Counter/Done"));
-    EXPECT_EQ(ui.countStar, 3);
+    struct Case {
+        int kills;  // the saved count: trap kills and spawned enemies count there too
+        int alive;  // listed enemies still alive
+        const char* text;
+        bool done;
+        int stars;
+    };
+    const Case cases[] = {{3, 2, "2", false, 2},
+                          {5, 1, "1", false, 3},  // five kills of a total of five, one listed shooter left
+                          {4, 0, "0", true, 3},
+                          {7, 0, "0", true, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Utils::SetCountEnemyDead(c.kills);
+        ui.SetBarFinish(c.alive, 5);
+        EXPECT_EQ(ui.txt_countEnemyIngame.Get()->text, c.text);
+        EXPECT_EQ(Shown("Counter/Count"), !c.done);
+        EXPECT_EQ(Shown("Counter/Done"), c.done);
+        EXPECT_EQ(ui.countStar, c.stars) << "stars by the saved kills against the total";
+    }
 }
 
 TEST_F(HudTest, LevelOneMarksTheFirstSlotAndGreysTheNextTwo) {
