@@ -18,6 +18,10 @@ public:
     void Kill();
     bool HasDied() const { return died_; }
 
+protected:
+    // The struck body flashes and the damage floats up from it.
+    void ShowHit(float _damage);
+
 private:
     bool died_ = false;
 };

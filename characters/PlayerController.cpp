@@ -332,6 +332,7 @@ void PlayerController::TakeDamage(float _damage) {
     // Nothing hurts him on the way into the lift, and a dead man does not die twice.
     if (state == State::Win || state == State::Die) return;
     float health = Utils::GetCurrentValueHealth() - _damage;
+    ShowHit(_damage);
     Utils::SetValueHealth(health);
     CombatUtil::PlaySound(SoundIndex::Hit);
     if (health > 0) return;

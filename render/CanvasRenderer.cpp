@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/visual/UIModel.h"
 
 namespace gm::render {
 
@@ -170,21 +171,44 @@ void CanvasRenderer::EndFrame() {
     }
 }
 
-void CanvasRenderer::DrawTree(GameObject& canvasRoot, const Mat4& surfaceToClip) {
+void CanvasRenderer::Begin(const Mat4& surfaceToClip) {
     matrix_ = surfaceToClip;
+    program_.Use();
+    program_.Set("uMatrix", matrix_);
+    program_.Set("uTexture", 0);
+    program_.Set("uMode", static_cast<int>(boundMode_));
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    boundTexture_ = 0;
+}
+
+void CanvasRenderer::DrawTree(GameObject& canvasRoot, const Mat4& surfaceToClip) {
     std::vector<Button*> buttons;
     canvasRoot.GetComponentsInChildren<Button>(buttons);
     std::unordered_map<const Graphic*, Color> tints;
     for (Button* b : buttons)
         if (const Graphic* g = b->graphic()) tints[g] = b->tint();
-    program_.Use();
-    program_.Set("uMatrix", matrix_);
-    program_.Set("uTexture", 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    boundTexture_ = 0;
+    Begin(surfaceToClip);
     Walk(canvasRoot, tints);
+    Flush();
+    glBindVertexArray(0);
+}
+
+void CanvasRenderer::DrawLabels(const std::vector<Label>& labels, const Mat4& surfaceToClip) {
+    if (labels.empty() || !fontTexture_[1]) return;
+    Begin(surfaceToClip);
+    Use(fontTexture_[1], ModeCoverage);
+    static const Vec2 outline[8] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-0.7f, -0.7f}, {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}};
+    for (const Label& l : labels) {
+        const Rect rect(l.centre.x - 200, l.centre.y - l.pixelSize, 400, l.pixelSize * 2);
+        const auto glyphs = fonts_[1].Layout(l.text, rect, l.pixelSize, TextAnchor::MiddleCenter);
+        const float w = std::max(1.5f, l.pixelSize * 0.09f);
+        const Vec4 dark(0.08f, 0.05f, 0.1f, l.color.a * 0.85f);
+        for (const Vec2& o : outline)
+            for (const GlyphQuad& q : glyphs) PushQuad(q.min + o * w, q.max + o * w, q.uvMin, q.uvMax, dark);
+        for (const GlyphQuad& q : glyphs) PushQuad(q.min, q.max, q.uvMin, q.uvMax, l.color);
+    }
     Flush();
     glBindVertexArray(0);
 }
@@ -192,6 +216,15 @@ void CanvasRenderer::DrawTree(GameObject& canvasRoot, const Mat4& surfaceToClip)
 void CanvasRenderer::Walk(GameObject& node, const std::unordered_map<const Graphic*, Color>& tints) {
     if (!node.activeInHierarchy()) return;
     std::vector<Graphic*> graphics = node.GetComponents<Graphic>();
+    const UIModel* model = node.GetComponent<UIModel>();
+    if (model && (!model->enabled() || !model->model || !modelDrawer_)) model = nullptr;
+    if (model) {
+        // Over what came before it and under what comes after, like any other element.
+        const Mat4 matrix = matrix_;
+        Flush();
+        modelDrawer_(*model, RectTransform::FrameOf(node).Surface(), matrix);
+        Begin(matrix);
+    }
     if (!graphics.empty()) {
         const RectTransform::Frame frame = RectTransform::FrameOf(node);
         const Rect rect = frame.Surface();

@@ -4,6 +4,7 @@
 // coloured rectangles with their fill, texts with the DejaVu faces, buttons' graphics tinted by their
 // press state. The caller gives the matrix from the canvas surface (pixels for an overlay canvas, the
 // canvas node's plane for a world-space one) to clip space.
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -22,6 +23,7 @@ class GameObject;
 class Graphic;
 class Image;
 class Text;
+class UIModel;
 struct Sprite;
 struct SpritePixels;
 } // namespace gm
@@ -41,6 +43,19 @@ public:
     // Drops textures of run-time pictures nobody holds any more (once a frame).
     void EndFrame();
     int drawCalls() const { return drawCalls_; }
+
+    // Draws a UIModel met on the walk into its rectangle (the canvas's state is restored after it).
+    using ModelDrawer = std::function<void(const UIModel&, const Rect&, const Mat4& surfaceToClip)>;
+    void SetModelDrawer(ModelDrawer drawer) { modelDrawer_ = std::move(drawer); }
+
+    // Free-standing bold captions with a dark outline (the numbers that float up from hits).
+    struct Label {
+        std::string text;
+        Vec2 centre;
+        float pixelSize;
+        Vec4 color;
+    };
+    void DrawLabels(const std::vector<Label>& labels, const Mat4& surfaceToClip);
     void ResetCounters() { drawCalls_ = 0; }
 
 private:
@@ -55,6 +70,7 @@ private:
     void DrawImage(const Image& image, const Rect& rect, const Vec4& color);
     void DrawText(const Text& text, const Rect& rect, float unitScale, const Vec4& color);
     void Use(GLuint texture, Mode mode);
+    void Begin(const Mat4& surfaceToClip);
     void PushQuad(const Vec2& min, const Vec2& max, const Vec2& uvMin, const Vec2& uvMax, const Vec4& color);
     void PushTriangle(const Vertex& a, const Vertex& b, const Vertex& c);
     void Flush();
@@ -70,6 +86,7 @@ private:
     GLuint boundTexture_ = 0;
     Mode boundMode_ = ModeTexture;
     Mat4 matrix_{1};
+    ModelDrawer modelDrawer_;
     int drawCalls_ = 0;
 
     struct FileSprite {

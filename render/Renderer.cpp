@@ -15,10 +15,13 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/Screen.h"
 #include "engine/visual/AnimatorPose.h"
 #include "engine/visual/Light.h"
 #include "engine/visual/MeshRenderer.h"
+#include "engine/visual/ModelRenderer.h"
+#include "engine/visual/UIModel.h"
 #include "render/PrimitiveMeshes.h"
 
 namespace gm::render {
@@ -61,6 +64,7 @@ uniform sampler2DShadow uShadowMap;
 uniform vec3 uCamera;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, strength
+uniform float uRim;  // characters: a light from behind the camera on their edges, so they stand out
 out vec4 fragColor;
 
 float Lit() {
@@ -92,6 +96,12 @@ void main() {
         float shadow = uShadows == 1 ? Lit() : 1.0;
         float hemi = 0.85 + 0.15 * n.y;
         c = base * (uAmbient * hemi + uLightColor * ndl * (1.0 - uShadowStrength * (1.0 - shadow)));
+    }
+    if (uRim > 0.0) {
+        vec3 n = normalize(vNormal);
+        vec3 v = normalize(uCamera - vWorld);
+        float rim = pow(1.0 - clamp(abs(dot(n, v)), 0.0, 1.0), 2.0);
+        c = c * (1.0 + 0.25 * uRim) + base * rim * uRim;
     }
     c += uEmissive;
     float d = length(vWorld - uCamera);
@@ -156,11 +166,10 @@ struct LightSettings {
     float shadowStrength = 0.55f;
 };
 
-bool IsCharacter(const GameObject& o) {
-    for (const Transform* t = &o.transform(); t; t = t->parent())
-        if (t->gameObject().CompareTag("Player") || t->gameObject().CompareTag("Enemy")) return true;
-    return false;
-}
+// How far a hit's number has risen, and how much of it still shows, at an age of t seconds.
+constexpr float kPopupRise = 1.4f;
+
+Vec4 Tinted(const Color& c, const Color& tint) { return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}; }
 
 // The scene's light, or the sun a scene without one gets.
 LightSettings Settings(const Light* light) {
@@ -241,6 +250,7 @@ bool Renderer::Init(std::string& error) {
     FloatAttribute(1, 2, sizeof(ParticleVertex), offsetof(ParticleVertex, corner));
     FloatAttribute(2, 4, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
     glBindVertexArray(0);
+    canvas_.SetModelDrawer([this](const UIModel& u, const Rect& rect, const Mat4& m) { DrawUIModel(u, rect, m); });
     ready_ = true;
     return true;
 }
@@ -250,13 +260,13 @@ Mat4 Renderer::PoseOf(const MeshRenderer& m) {
     if (!animator || !animator->isActiveAndEnabled() || !animator->hasController()) return Mat4(1);
     auto it = poses_.find(animator);
     if (it != poses_.end()) return it->second;
+    // Only nodes that ask for it are posed whole; characters carry models with joints instead.
     const AnimatorPose* own = animator->GetComponentInParent<AnimatorPose>();
-    static const PoseStyle defaults;
-    if (!own && !IsCharacter(*animator->gameObject())) {
+    if (!own) {
         poses_.emplace(animator, Mat4(1));
         return Mat4(1);
     }
-    const PoseStyle& style = own ? own->style : defaults;
+    const PoseStyle& style = own->style;
     const AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo();
     const Mat4 a = animator->transform().localToWorldMatrix();
     // The pose is in the animated node's own axes about its origin.
@@ -281,16 +291,79 @@ bool Renderer::BarFill(const MeshRenderer& m, Mat4& model) {
     return true;
 }
 
+const Renderer::ModelFrame& Renderer::FrameOf(ModelRenderer& m) {
+    if (auto it = frames_.find(&m); it != frames_.end()) return it->second;
+    ModelFrame f;
+    f.node = m.transform().localToWorldMatrix() * glm::scale(Mat4(1), Vec3(m.scale));
+    f.draw = Follow(m.transform().parent(), &m) * f.node;
+    m.Pose(Time::time(), f.joints);
+    return frames_.emplace(&m, std::move(f)).first->second;
+}
+
+Mat4 Renderer::Follow(Transform* from, const ModelRenderer* self) {
+    // The names on the way up, nearest first: the first that names a joint of the model is followed.
+    constexpr int kDepth = 12;
+    const std::string* names[kDepth];
+    int count = 0;
+    for (Transform* t = from; t; t = t->parent()) {
+        GameObject& node = t->gameObject();
+        ModelRenderer* model = node.GetComponent<ModelRenderer>();
+        if (model && model != self && model->enabled() && model->model) {
+            const ModelFrame& f = FrameOf(*model);
+            if (f.joints.empty()) return Mat4(1);
+            int joint = 0;
+            for (int i = 0; i < count && joint == 0; ++i) joint = std::max(0, model->model->FindJoint(*names[i]));
+            return f.draw * f.joints[static_cast<size_t>(joint)] * model->model->bindInverse[static_cast<size_t>(joint)] *
+                   glm::inverse(f.node);
+        }
+        if (count < kDepth) names[count++] = &node.name;
+    }
+    return Mat4(1);
+}
+
+void Renderer::Push(const DrawItem& item, const Vec3& cameraPosition) {
+    DrawItem d = item;
+    d.distance = glm::length(Vec3(d.model[3]) - cameraPosition);
+    (d.color.a < 0.999f ? transparent_ : opaque_).push_back(d);
+}
+
 void Renderer::Collect(Scene& scene, const Vec3& cameraPosition) {
     opaque_.clear();
     transparent_.clear();
     poses_.clear();
+    frames_.clear();
     for (MeshRenderer* m : scene.FindObjectsOfType<MeshRenderer>()) {
         if (!m->enabled()) continue;
-        Mat4 model = PoseOf(*m) * m->ModelMatrix();
+        Mat4 model = Follow(&m->transform(), nullptr) * PoseOf(*m) * m->ModelMatrix();
         if (!BarFill(*m, model)) continue;
-        const float distance = glm::length(Vec3(model[3]) - cameraPosition);
-        (m->color.a < 0.999f ? transparent_ : opaque_).push_back({m, model, distance});
+        Push({static_cast<int>(m->mesh), model, m->color.ToVec4(), Vec3(m->emissive.r, m->emissive.g, m->emissive.b), m->grid,
+              m->unlit, m->castShadows, false, 0},
+             cameraPosition);
+    }
+    const float now = Time::time();
+    for (ModelRenderer* r : scene.FindObjectsOfType<ModelRenderer>()) {
+        if (!r->enabled() || !r->model) continue;
+        const ModelFrame& f = FrameOf(*r);
+        const float flash = r->FlashAmount(now);
+        const Vec4 flashColor = r->flashColor.ToVec4();
+        for (const ModelPart& part : r->model->parts) {
+            Vec4 color = Tinted(part.color, r->tint);
+            Vec3 emissive(part.emissive.r, part.emissive.g, part.emissive.b);
+            if (flash > 0) {
+                color = glm::mix(color, Vec4(Vec3(flashColor), color.a), 0.8f * flash);
+                emissive += Vec3(flashColor) * (0.6f * flash);
+            }
+            const Mat4 model = f.draw * f.joints[static_cast<size_t>(part.joint)] * part.matrix;
+            Push({static_cast<int>(part.mesh), model, color, emissive, false, false, r->castShadows, r->animate, 0}, cameraPosition);
+        }
+        // A soft dark disc under a character that stands on its own (not one riding in a hand).
+        if (r->blobShadow && f.draw == f.node) {
+            const Vec3 p = Vec3(f.node[3]);
+            const float w = std::max(r->model->boundsMax.x - r->model->boundsMin.x, r->model->boundsMax.z - r->model->boundsMin.z) * r->scale;
+            const Mat4 blob = glm::translate(Mat4(1), Vec3(p.x, p.y + 0.03f, p.z)) * glm::scale(Mat4(1), Vec3(w * 0.95f, 0.005f, w * 0.95f));
+            Push({static_cast<int>(PrimitiveMesh::Cylinder), blob, Vec4(0.02f, 0.02f, 0.05f, 0.38f), Vec3(0), false, true, false, false, 0},
+                 cameraPosition);
+        }
     }
     std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
     stats_.meshes = static_cast<int>(opaque_.size() + transparent_.size());
@@ -322,9 +395,9 @@ void Renderer::ShadowPass(const Mat4& lightViewProj) {
     glPolygonOffset(2.0f, 4.0f);
     depth_.Use();
     for (const DrawItem& item : opaque_) {
-        if (!item.renderer->castShadows || item.renderer->unlit) continue;
+        if (!item.castShadows || item.unlit) continue;
         depth_.Set("uMatrix", lightViewProj * item.model);
-        const GpuMesh& mesh = meshes_[static_cast<int>(item.renderer->mesh)];
+        const GpuMesh& mesh = meshes_[item.mesh];
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
     }
@@ -350,26 +423,29 @@ void Renderer::MeshPass(const Mat4& viewProj, const Vec3& cameraPosition, const 
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
 
-    auto draw = [&](const DrawItem& item) {
-        const MeshRenderer& m = *item.renderer;
-        lit_.Set("uModel", item.model);
-        lit_.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item.model)));
-        lit_.Set("uColor", m.color.ToVec4());
-        lit_.Set("uEmissive", Vec3(m.emissive.r, m.emissive.g, m.emissive.b));
-        lit_.Set("uGrid", m.grid ? 1 : 0);
-        lit_.Set("uUnlit", m.unlit ? 1 : 0);
-        const GpuMesh& mesh = meshes_[static_cast<int>(m.mesh)];
-        glBindVertexArray(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
-    };
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (const DrawItem& item : opaque_) draw(item);
+    DrawItems(opaque_);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const DrawItem& item : transparent_) draw(item);
+    DrawItems(transparent_);
     glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawItems(const std::vector<DrawItem>& items) {
+    for (const DrawItem& item : items) {
+        lit_.Set("uModel", item.model);
+        lit_.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item.model)));
+        lit_.Set("uColor", item.color);
+        lit_.Set("uEmissive", item.emissive);
+        lit_.Set("uGrid", item.grid ? 1 : 0);
+        lit_.Set("uUnlit", item.unlit ? 1 : 0);
+        lit_.Set("uRim", item.rim ? 0.45f : 0.0f);
+        const GpuMesh& mesh = meshes_[item.mesh];
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    }
 }
 
 void Renderer::ParticlePass(Scene& scene, const Camera& camera, const Mat4& viewProj) {
@@ -427,6 +503,85 @@ void Renderer::CanvasPass(Scene& scene, const Mat4* viewProj) {
     glDepthMask(GL_TRUE);
 }
 
+void Renderer::DrawLabels(Scene& scene, const Mat4& viewProj) {
+    std::vector<CanvasRenderer::Label> labels;
+    const float now = Time::time();
+    const Vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const float size = std::min(screen.x / 540.0f, screen.y / 960.0f) * 30;
+    for (ModelRenderer* r : scene.FindObjectsOfType<ModelRenderer>()) {
+        if (!r->enabled()) continue;
+        for (const ModelRenderer::Popup& p : r->popups()) {
+            const float age = now - p.time;
+            if (age < 0 || age >= ModelRenderer::kPopupSeconds) continue;
+            const float t = age / ModelRenderer::kPopupSeconds;
+            const Vec4 clip = viewProj * Vec4(p.position + Vec3(p.side * 0.35f, kPopupRise * (1 - (1 - t) * (1 - t)), 0), 1);
+            if (clip.w <= 0) continue;
+            const Vec2 at = (Vec2(clip) / clip.w * 0.5f + 0.5f) * screen;
+            // Pops in large, settles, then fades over the last third.
+            const float pop = t < 0.15f ? 1.5f - t / 0.15f * 0.5f : 1.0f;
+            const float alpha = t < 0.66f ? 1.0f : 1 - (t - 0.66f) / 0.34f;
+            const float shown = std::round(p.amount);
+            labels.push_back({fmt::format("{}", shown >= 1 ? static_cast<long long>(shown) : 1LL), at, size * pop,
+                              Vec4(1, 0.92f, 0.35f, alpha)});
+        }
+    }
+    if (labels.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    canvas_.DrawLabels(labels, glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f));
+}
+
+void Renderer::DrawUIModel(const UIModel& u, const Rect& rect, const Mat4& surfaceToClip) {
+    if (rect.width <= 0 || rect.height <= 0) return;
+    const Model& model = *u.model;
+    // The model turned for display, in a space where the viewer looks along +z: fitted by its turned
+    // bounds, the near side drawn over the far side.
+    const Mat4 turn = glm::mat4_cast(u.Orientation(Time::time()));
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (int c = 0; c < 8; ++c) {
+        const Vec3 corner(c & 1 ? model.boundsMax.x : model.boundsMin.x, c & 2 ? model.boundsMax.y : model.boundsMin.y,
+                          c & 4 ? model.boundsMax.z : model.boundsMin.z);
+        const Vec3 p = Vec3(turn * Vec4(corner, 1));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const Vec3 extent = glm::max(hi - lo, Vec3(1e-3f));
+    const float fit = std::min(rect.width / extent.x, rect.height / extent.y) * 0.92f * std::max(0.0f, u.scale);
+    const Vec3 centre = (lo + hi) * 0.5f;
+    const float depth = std::max(extent.z, 1e-3f);
+    const Mat4 place = glm::translate(Mat4(1), Vec3(rect.center(), 0)) * glm::scale(Mat4(1), Vec3(fit, fit, -0.9f / depth)) *
+                       glm::translate(Mat4(1), -centre);
+    lit_.Use();
+    lit_.Set("uViewProj", surfaceToClip * place);
+    lit_.Set("uLightViewProj", Mat4(1));
+    lit_.Set("uCamera", centre - Vec3(0, 0, 100));
+    lit_.Set("uToLight", glm::normalize(Vec3(-0.45f, 0.8f, -0.6f)));
+    lit_.Set("uLightColor", Vec3(0.75f, 0.73f, 0.7f));
+    lit_.Set("uAmbient", Vec3(0.45f, 0.47f, 0.52f));
+    lit_.Set("uShadows", 0);
+    lit_.Set("uShadowStrength", 0.0f);
+    lit_.Set("uFogColor", Vec3(0));
+    lit_.Set("uFog", Vec3(1e6f, 2e6f, 0));
+    lit_.Set("uShadowMap", 1);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    const std::vector<Mat4>& joints = model.bindPose;
+    std::vector<DrawItem> items;
+    items.reserve(model.parts.size());
+    for (const ModelPart& part : model.parts) {
+        const Mat4 m = turn * joints[static_cast<size_t>(part.joint)] * part.matrix;
+        items.push_back({static_cast<int>(part.mesh), m, Tinted(part.color, u.tint), Vec3(part.emissive.r, part.emissive.g, part.emissive.b),
+                         false, false, false, true, 0});
+    }
+    DrawItems(items);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 void Renderer::Render(Scene& scene, GLuint framebuffer, int width, int height) {
     if (!ready_) return;
     stats_ = {};
@@ -462,6 +617,7 @@ void Renderer::Render(Scene& scene, GLuint framebuffer, int width, int height) {
         CanvasPass(scene, &viewProj);
     }
     glClear(GL_DEPTH_BUFFER_BIT);
+    if (camera) DrawLabels(scene, camera->projectionMatrix() * camera->worldToCameraMatrix());
     CanvasPass(scene, nullptr);
     canvas_.EndFrame();
     stats_.canvasDrawCalls = canvas_.drawCalls();

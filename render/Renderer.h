@@ -1,8 +1,10 @@
 #pragma once
-// Draws a scene as the main camera sees it: the mesh renderers (posed from their animators) lit by the
-// scene's directional light with a shadow map and a light distance fog, the particle systems as
+// Draws a scene as the main camera sees it: the mesh renderers and the models (their joints posed
+// from their animators, a flash on a hit, a soft blob under each character, what hangs on a hand
+// moving with it) lit by the scene's directional light with a shadow map and a light distance fog,
+// the numbers that float up from hits, the particle systems as
 // camera-facing discs, world-space canvases in the world, then the overlay canvases on top by their
-// sorting order. A mesh that carries an Image outside any canvas is a world-space bar and shows that
+// sorting order, with the models placed in canvas rectangles. A mesh that carries an Image outside any canvas is a world-space bar and shows that
 // image's fill. The camera's matrices come from engine/ui's Camera, which already maps the game's
 // left-handed space to OpenGL's clip space; this is the only place they meet OpenGL.
 #include <memory>
@@ -21,12 +23,16 @@ class Scene;
 class Camera;
 class Light;
 class MeshRenderer;
+class ModelRenderer;
+class Transform;
+class UIModel;
+struct Rect;
 } // namespace gm
 
 namespace gm::render {
 
 struct RenderStats {
-    int meshes = 0;
+    int meshes = 0;  // shapes drawn, model parts included
     int particles = 0;
     int canvasDrawCalls = 0;
 };
@@ -52,13 +58,30 @@ private:
         GLsizei count = 0;
     };
     struct DrawItem {
-        const MeshRenderer* renderer;
+        int mesh;  // PrimitiveMesh
         Mat4 model;
+        Vec4 color;
+        Vec3 emissive;
+        bool grid, unlit, castShadows;
+        bool rim;  // a character's part: lit a little brighter, with a rim light
         float distance;  // to the camera, for the transparent pass
+    };
+    // A model's pose this frame: where it is drawn and its joints in its own (scaled) axes.
+    struct ModelFrame {
+        Mat4 node{1};  // the node's world matrix with the model's scale
+        Mat4 draw{1};  // the same, moved by the model it rides on
+        std::vector<Mat4> joints;
     };
 
     void Collect(Scene& scene, const Vec3& cameraPosition);
+    void Push(const DrawItem& item, const Vec3& cameraPosition);
     Mat4 PoseOf(const MeshRenderer& m);
+    const ModelFrame& FrameOf(ModelRenderer& m);
+    // How an enclosing model's joints move a node below it (the gun in a posed hand), in world space.
+    Mat4 Follow(Transform* from, const ModelRenderer* self);
+    void DrawLabels(Scene& scene, const Mat4& viewProj);
+    void DrawUIModel(const UIModel& u, const Rect& rect, const Mat4& surfaceToClip);
+    void DrawItems(const std::vector<DrawItem>& items);
     // False when the mesh is an empty bar and is not drawn.
     static bool BarFill(const MeshRenderer& m, Mat4& model);
     Mat4 ShadowMatrix(const Camera* camera, const Vec3& lightDirection) const;
@@ -75,6 +98,7 @@ private:
     CanvasRenderer canvas_;
     std::vector<DrawItem> opaque_, transparent_;
     std::unordered_map<const void*, Mat4> poses_;  // per animator, this frame
+    std::unordered_map<const ModelRenderer*, ModelFrame> frames_;  // per model, this frame
     RenderStats stats_;
     bool ready_ = false;
 };

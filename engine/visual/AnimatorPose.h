@@ -5,8 +5,8 @@
 // doors a sink into the floor on opening. A state is of the kind whose list holds a prefix of its
 // name (case ignored); any other state poses as idle.
 //
-// An animated object is posed when it (or a node above it) carries an AnimatorPose, or, with the
-// default settings, when it belongs to a character (a hierarchy tagged "Player" or "Enemy").
+// An animated object is posed whole only when it (or a node above it) carries an AnimatorPose (the
+// doors); characters carry a ModelRenderer, whose joints pose instead.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +16,7 @@
 
 namespace gm {
 
-// The motion settings, a plain record so characters without an AnimatorPose share the defaults.
+// The motion settings, a plain record: the state names also sort a model's states into kinds.
 struct PoseStyle {
     enum class Kind { Idle, Run, Attack, Hit, Dash, Die, Win, Open, Close };
 

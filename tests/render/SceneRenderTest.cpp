@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/visual/Light.h"
 #include "engine/anim/Animator.h"
+#include "engine/visual/AnimatorPose.h"
 #include "engine/content/Resources.h"
 
 namespace gm::test {
@@ -125,12 +126,13 @@ TEST_F(RenderTest, ParticlesShowAsDiscsFacingTheCamera) {
 namespace gm::test {
 namespace {
 
-TEST_F(RenderTest, AnimatedCharactersArePosedFromTheirStateAndPropsAreNot) {
+TEST_F(RenderTest, AnimatedObjectsArePosedWholeOnlyWithAPoseComponent) {
     // Seen from the side (+x), looking along -x: the world's -z is on the camera's right.
     Camera* cam = MakeCamera({9, 1, 0}, {0, -90, 0}, kSky);
-    auto figure = [&](const char* name, const char* tag, float z, const Color& color) {
+    auto figure = [&](const char* name, bool posed, float z, const Color& color) {
         GameObject* root = scene.CreateObject(name);
-        root->tag = tag;
+        root->tag = "Enemy";  // tags play no part in how things are drawn
+        if (posed) root->AddComponent<AnimatorPose>();
         root->transform().SetPosition({0, 0, z});
         GameObject* model = scene.CreateObject("Model", &root->transform());
         auto* animator = model->AddComponent<Animator>();
@@ -143,10 +145,10 @@ TEST_F(RenderTest, AnimatedCharactersArePosedFromTheirStateAndPropsAreNot) {
         body->unlit = true;
         return animator;
     };
-    Animator* enemy = figure("Enemy", "Enemy", -1, kRed);
+    Animator* enemy = figure("Enemy", true, -1, kRed);
     // Facing -z, so his back is towards +z.
     enemy->transform().parent()->SetEulerAngles({0, 180, 0});
-    Animator* prop = figure("Statue", "Untagged", 2, kGreen);
+    Animator* prop = figure("Statue", false, 2, kGreen);
     enemy->Play("Die");
     prop->Play("Die");
     for (int i = 0; i < 120; ++i) scene.Tick(1.0f / 60);
@@ -157,7 +159,7 @@ TEST_F(RenderTest, AnimatedCharactersArePosedFromTheirStateAndPropsAreNot) {
     EXPECT_TRUE(p.At(Vec2(was)).Near(kSky)) << p.At(Vec2(was));
     const Vec3 head = cam->WorldToScreenPoint({0, 0.3f, 0.6f});
     EXPECT_TRUE(p.At(Vec2(head)).Near(kRed)) << p.At(Vec2(head));
-    // A prop with the same animator still stands.
+    // A figure with the same animator and tag but no pose component still stands.
     EXPECT_TRUE(p.At(Vec2(cam->WorldToScreenPoint({0, 1.6f, 2}))).Near(kGreen));
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+// Draws a Model at its node and poses its joints from the animator on the node or above it: the
+// animator's state (and the one it is blending to, by the transition's weight) picks the motion —
+// idle breathing, a run cycle whose stride follows how fast the node moves, an aim with a kick on
+// each shot, a melee swing, the dash lean, the death fall, the win hop — and a hit makes the body
+// flinch and flash. Carrying one is what makes an object a posed character to the renderer.
+//
+// Game code calls Hit when the object takes damage; the renderer reads the flash and the numbers
+// that float up from it.
+#include <deque>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/MathUtil.h"
+#include "engine/visual/Model.h"
+
+namespace gm {
+
+class Animator;
+
+class ModelRenderer : public Component {
+public:
+    ModelRef model;
+    float scale = 1;
+    Color tint{1, 1, 1, 1};  // multiplies every part's colour
+    // Off for a model that only rides on another one (a gun in a hand): its own joints stay still.
+    bool animate = true;
+    bool castShadows = true;
+    bool blobShadow = true;  // a soft dark disc on the ground under it (not drawn while it rides on another model)
+    float flashSeconds = 0.12f;
+    Color flashColor{1, 1, 1, 1};
+    bool damageNumbers = true;
+
+    struct Popup {
+        float amount = 0;
+        float time = 0;  // game time of the hit
+        Vec3 position{0};
+        float side = 0;  // -1..1, so numbers of quick hits do not sit on each other
+    };
+    static constexpr float kPopupSeconds = 0.8f;
+
+    // The object took a hit: the body flashes and flinches; a positive amount floats up as a number.
+    void Hit(float amount);
+    // 0..1: how much of the flash colour shows at game time now.
+    float FlashAmount(float now) const;
+    float lastHitTime() const { return lastHit_; }
+    const std::deque<Popup>& popups() const { return popups_; }
+
+    // The joints in the model's axes at game time now (scale applied by the caller). Keeps the
+    // measured speed and stride from one call to the next, so call it once a frame.
+    void Pose(float now, std::vector<Mat4>& joints);
+
+    void OnEnable() override;
+    void Describe(Fields& f) override;
+
+private:
+    Animator* FindAnimator() const;
+
+    float lastHit_ = -1e9f;
+    std::deque<Popup> popups_;
+    bool tracking_ = false;
+    Vec3 lastPosition_{0};
+    float lastTime_ = 0;
+    float speed_ = 0;
+    float phase_ = 0;
+    std::vector<Mat4> local_;
+};
+
+} // namespace gm
