@@ -7,6 +7,9 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include "bosses/BossGolem.h"
+#include "bosses/BossKnife.h"
+#include "bosses/BossSpear.h"
 #include "characters/EnemyController.h"
 #include "characters/EnemyKnifeController.h"
 #include "characters/EnemyTankerController.h"
@@ -14,9 +17,11 @@
 #include "characters/PlayerController.h"
 #include "combat/ElevatorController.h"
 #include "combat/MoveController.h"
+#include "engine/anim/Animator.h"
 #include "engine/content/EnumNames.h"
 #include "engine/content/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
@@ -45,6 +50,8 @@ constexpr double kPathRefresh = 0.25;
 constexpr float kTrapMargin = 2.0f;
 constexpr float kBulletMargin = 1.2f;
 constexpr float kBulletHorizon = 1.2f;  // seconds ahead a bullet counts as incoming
+// How long before the golem's wind-up ends the bot dashes aside.
+constexpr float kLungeLead = 0.12f;
 
 gm::Vec3 Flat(const gm::Vec3& v) { return gm::Vec3(v.x, 0, v.z); }
 
@@ -76,7 +83,26 @@ struct Enemy {
     gm::Vec3 position;
     bool melee;
     bool listed;  // one of the map's own enemies, which hold the lift shut; the player aims only at these
+    float reach = 0;  // how far its blade reaches: the bot keeps further off than this
+    const BaseCharacter* body = nullptr;  // for this frame's look at its pose
 };
+
+// What a person learns of a melee boss by fighting it: how far its blow reaches.
+float ReachOf(const BaseCharacter* c) {
+    if (dynamic_cast<const BossKnife*>(c)) return std::sqrt(BossKnife::kReachSquared);
+    if (dynamic_cast<const BossSpear*>(c)) return std::sqrt(BossSpear::kReachSquared);
+    if (dynamic_cast<const BossGolem*>(c)) return 2.0f;
+    return 0;
+}
+
+// The pose an enemy is in (its animation state) and how long it has held it.
+std::string PoseOf(const BaseCharacter* c, float* held = nullptr) {
+    gm::Animator* anim = c ? c->GetAnimator() : nullptr;
+    if (!anim) return {};
+    const gm::AnimatorStateInfo info = anim->GetCurrentAnimatorStateInfo();
+    if (held) *held = info.normalizedTime * info.length;
+    return info.name;
+}
 
 std::vector<Enemy> LiveEnemies(gm::Scene& scene) {
     std::vector<Enemy> out;
@@ -90,12 +116,41 @@ std::vector<Enemy> LiveEnemies(gm::Scene& scene) {
         auto* c = o->GetComponent<BaseCharacter>();
         if (!c || c->state == State::Die) continue;
         if (auto* e = dynamic_cast<EnemyController*>(c); e && e->isDead) continue;
-        const bool melee = dynamic_cast<EnemyKnifeController*>(c) || dynamic_cast<EnemyTankerController*>(c);
+        const float reach = ReachOf(c);
+        const bool melee = reach > 0 || dynamic_cast<EnemyKnifeController*>(c) || dynamic_cast<EnemyTankerController*>(c);
         // Without a map controller there is no list: every enemy counts.
         const bool own = !map || std::find(listed.begin(), listed.end(), o) != listed.end();
-        out.push_back({Flat(o->transform().position()), melee, own});
+        out.push_back({Flat(o->transform().position()), melee, own, reach, c});
     }
     return out;
+}
+
+// A melee boss's reach is the distance to keep: the bot stands off just past it while its guns work.
+void KeepOutOfReach(const Enemy& e, float sight, float& range, float& close) {
+    if (e.reach <= 0) return;
+    close = e.reach + 1.0f;
+    range = std::max(range, std::min(sight - 0.5f, e.reach + 2.5f));
+}
+
+// When to dash from a boss: the golem's wind-up about to end (its lunge goes where the player stands
+// then), its close strike (the lunge comes on the next frame), or a knife or spear blow just dealt,
+// which leaves a second before the next. Sideways to the lunge, away from a blade.
+gm::Vec3 BossDodge(const std::vector<Enemy>& enemies, const gm::Vec3& at, float side) {
+    for (const Enemy& e : enemies) {
+        if (e.reach <= 0) continue;
+        const gm::Vec3 toMe = Unit(at - e.position);
+        const float d = glm::distance(e.position, at);
+        float held = 0;
+        const std::string pose = PoseOf(e.body, &held);
+        if (dynamic_cast<const BossGolem*>(e.body)) {
+            const bool lungeSoon = pose == "Skill" && held >= BossGolem::kWindUp - kLungeLead;
+            const bool strike = pose.rfind("Attack", 0) == 0 && held < 0.2f;
+            if (lungeSoon || strike) return Turn(toMe, 90 * side);
+        } else if (pose == "Attack" && held < 0.3f && d < e.reach + 1.5f) {
+            return toMe;
+        }
+    }
+    return gm::Vec3(0);
 }
 
 } // namespace
@@ -119,6 +174,7 @@ void Bot::Update(gm::Scene& scene) {
     const double now = gm::Time::timeAsDouble();
     auto* ui = scene.FindObjectOfType<UIController>();
     run_.Observe(game->gameStage, now, Utils::GetTotalEnemyDead(), ui ? ui->countStar : 0);
+    run_.ObserveHealth(Utils::GetCurrentValueHealth());
     verdict_ = run_.CheckStall(now, kStallSeconds);
     if (finished()) {
         gm::Log::Warningf("The bot has been on map {} for {} s of game time; ending the run", GameManager::loadedMapIndex,
@@ -167,6 +223,7 @@ void Bot::OnLevelLoaded(gm::Scene& scene, GameManager& game) {
     const auto& names = gm::EnumNames<GameMode>::Names();
     const auto index = static_cast<size_t>(mode);
     start.mode = index < names.size() ? names[index] : std::to_string(index);
+    if (auto* boss = scene.FindObjectOfType<BossController>()) start.boss = gm::TypeName(typeid(*boss));
     verdict_ = run_.OnLevelLoaded(start, now);
     if (!finished())
         gm::Log::Infof("Bot: map {} (stage {}, level {}, {})", start.map, start.stage, start.level, start.mode);
@@ -215,8 +272,9 @@ gm::Vec3 Bot::Decide(gm::Scene& scene, PlayerController& player, bool& dash) {
         for (const Enemy& e : enemies)
             if (e.listed && (!nearest || glm::distance(e.position, at) < glm::distance(nearest->position, at))) nearest = &e;
         const float d = glm::distance(nearest->position, at);
-        const float range = std::clamp(player.fovDistance * 0.75f + rangeBias_, 3.5f, 9.0f);
-        const float close = nearest->melee ? range * 0.75f : range * 0.45f;
+        float range = std::clamp(player.fovDistance * 0.75f + rangeBias_, 3.5f, 9.0f);
+        float close = nearest->melee ? range * 0.75f : range * 0.45f;
+        KeepOutOfReach(*nearest, player.fovDistance, range, close);
         const gm::Vec3 toEnemy = Unit(nearest->position - at);
         if (d > range || Blocked(at, nearest->position)) {
             want = PathStep(scene, at, nearest->position);
@@ -246,8 +304,11 @@ gm::Vec3 Bot::Decide(gm::Scene& scene, PlayerController& player, bool& dash) {
     // Dashing: out of a bullet's way, away from a blade, or to cover open ground.
     if (now - lastDash_ > kDashCooldown) {
         gm::Vec3 dashDir(0);
+        const gm::Vec3 dodge = BossDodge(enemies, at, strafeSign_);
         if (urgent) {
             dashDir = dir;
+        } else if (dodge != gm::Vec3(0)) {
+            dashDir = OpenDirection(at, dodge);
         } else if (melee) {
             dashDir = OpenDirection(at, Unit(at - melee->position));
         } else if (travelling && Jitter(1) > 0.7f) {

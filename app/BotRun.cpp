@@ -27,6 +27,7 @@ BotRun::Verdict BotRun::OnLevelLoaded(const LevelAttempt& start, double now) {
     attempts_.back().result.clear();
     startedAt_ = now;
     dead_ = false;
+    lastHealth_ = -1;
     return Verdict::Play;
 }
 
@@ -44,6 +45,13 @@ void BotRun::Observe(GameStage stage, double now, int kills, int stars) {
     } else if (stage == GameStage::GameOver) {
         Close(a, "lost", now);
     }
+}
+
+void BotRun::ObserveHealth(float health) {
+    if (attempts_.empty()) return;
+    LevelAttempt& a = attempts_.back();
+    if (a.result.empty() && lastHealth_ >= 0 && health < lastHealth_) a.damageTaken += lastHealth_ - health;
+    lastHealth_ = health;
 }
 
 void BotRun::Finish(double now) {
@@ -69,6 +77,8 @@ gm::Json BotRun::ToJson() const {
         j["kills"] = a.kills;
         j["stars"] = a.stars;
         j["deaths"] = a.deaths;
+        if (!a.boss.empty()) j["boss"] = a.boss;
+        j["damageTaken"] = a.damageTaken;
         list.push_back(std::move(j));
     }
     return list;

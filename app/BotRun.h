@@ -18,6 +18,8 @@ struct LevelAttempt {
     int kills = 0;
     int stars = 0;
     int deaths = 0;
+    std::string boss;       // the boss's class name on a boss level
+    float damageTaken = 0;  // health the player lost in the attempt
 };
 
 class BotRun {
@@ -32,6 +34,8 @@ public:
     Verdict OnLevelLoaded(const LevelAttempt& start, double now);
     // Every frame of play: the game state, the saved kill counter and the HUD's stars.
     void Observe(GameStage stage, double now, int kills, int stars);
+    // The player's health as the bot sees it; every drop counts as damage taken.
+    void ObserveHealth(float health);
     // The run ends: an attempt still being played counts as lost.
     void Finish(double now);
     // An attempt that runs longer than this much game time ends the run too: the bot is stuck.
@@ -50,4 +54,5 @@ private:
     std::vector<LevelAttempt> attempts_;
     double startedAt_ = 0;
     bool dead_ = false;  // the current attempt is in a death (continue offer or failure)
+    float lastHealth_ = -1;  // unknown until the first look
 };

@@ -1,6 +1,6 @@
-// One frame of a real level as a player gets it: the shipped "Game" scene on map 5 with the bot at
-// the stick, every step of the frame timed. The map is set again before each reload, so a win or a
-// death replays map 5.
+// One frame of a real level as a player gets it: the shipped "Game" scene on the map given as the
+// argument (5: the golem's hall) with the bot at the stick, every step of the frame timed. The map is
+// set again before each reload, so a win or a death replays it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,9 +20,8 @@
 
 namespace {
 
-constexpr int kMap = 5;
-
 void BM_LevelFrame(benchmark::State& state) {
+    const int map = static_cast<int>(state.range(0));
     gm::Log::SetConsoleLevel(gm::LogLevel::Error);
     gm::PlayerPrefs::UseMemory();
     gm::DeviceLayer::Current().SetExternalOpenAllowed(false);
@@ -34,7 +33,7 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     gm::Random::InitState(1);
     gm::Time::Reset();
-    Utils::SetStage(kMap);
+    Utils::SetStage(map);
     auto scene = std::make_unique<gm::Scene>("Game");
     gm::Scene::SetActive(scene.get());
     if (!gm::SceneManager::LoadInto(*scene, "Game")) {
@@ -43,7 +42,7 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     Bot bot(1, BotRun(0, -1, 1 << 30));
     for (auto _ : state) {
-        if (Utils::GetStage() != kMap) Utils::SetStage(kMap);
+        if (Utils::GetStage() != map) Utils::SetStage(map);
         bot.Update(*scene);
         scene->Tick(1.0f / 60);
     }
@@ -51,6 +50,6 @@ void BM_LevelFrame(benchmark::State& state) {
     gm::Scene::SetActive(nullptr);
     gm::MainThreadQueue::Clear();
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelFrame)->Arg(5)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace

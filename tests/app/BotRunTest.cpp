@@ -56,12 +56,17 @@ TEST(BotRunTest, LimitsEndTheRun) {
     }
 }
 
-TEST(BotRunTest, AttemptsRecordResultTimeKillsStarsAndDeaths) {
+TEST(BotRunTest, AttemptsRecordResultTimeKillsStarsDeathsAndDamage) {
     BotRun run(0, -1, 50);
-    // A win.
-    ASSERT_EQ(run.OnLevelLoaded(Map(7, 2, 2), 100), BotRun::Verdict::Play);
+    // A win over a boss, two blows taken and a pick-up between them.
+    LevelAttempt bossMap = Map(7, 2, 2);
+    bossMap.mode = "Boss";
+    bossMap.boss = "BossKnife";
+    ASSERT_EQ(run.OnLevelLoaded(bossMap, 100), BotRun::Verdict::Play);
+    for (float health : {5.0f, 4.0f, 4.0f, 5.0f, 3.5f}) run.ObserveHealth(health);
     run.Observe(GameStage::Ready, 110, 3, 1);
     run.Observe(GameStage::GameCompleted, 125.5, 6, 3);
+    run.ObserveHealth(1);  // after the result nothing changes
     run.Observe(GameStage::GameCompleted, 127, 9, 1);  // after the result nothing changes
     // A death with the continue offer, taken: the reload closes it as a loss.
     ASSERT_EQ(run.OnLevelLoaded(Map(8, 2, 3), 130), BotRun::Verdict::Play);
@@ -80,7 +85,9 @@ TEST(BotRunTest, AttemptsRecordResultTimeKillsStarsAndDeaths) {
     const gm::Json report = run.ToJson();
     ASSERT_EQ(report.size(), 4u);
     EXPECT_EQ(report[0].dump(),
-              R"({"map":7,"stage":2,"level":2,"mode":"Normal","result":"won","simSeconds":25.5,"kills":6,"stars":3,"deaths":0})");
+              R"({"map":7,"stage":2,"level":2,"mode":"Boss","result":"won","simSeconds":25.5,"kills":6,"stars":3,"deaths":0,"boss":"BossKnife","damageTaken":2.5})");
+    EXPECT_FALSE(report[1].contains("boss")) << "named on boss levels only";
+    EXPECT_EQ(report[1]["damageTaken"], 0);
     EXPECT_EQ(report[1]["result"], "lost");
     EXPECT_EQ(report[1]["deaths"], 1) << "one death, however many frames the offer showed";
     EXPECT_EQ(report[1]["simSeconds"], 13) << "until the reload";

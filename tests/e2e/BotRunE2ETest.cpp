@@ -26,6 +26,8 @@ TEST_P(BotRunE2E, ReachesMap6FromAFreshInstallAndTheSavedProgressAgrees) {
     ASSERT_FALSE(report["levels"].empty());
     EXPECT_EQ(report["levels"].back()["map"], 5);
     EXPECT_EQ(report["levels"].back()["result"], "won");
+    EXPECT_EQ(report["levels"].back()["mode"], "Boss");
+    EXPECT_EQ(report["levels"].back()["boss"], "BossGolem");
     EXPECT_EQ(report["levels"].front()["mode"], "Tutorial");
 
     EXPECT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "get", "stageData"}).out, "{\"stage\":2,\"level\":1}\n");
