@@ -1,14 +1,13 @@
 #include "bosses/BossController.h"
 
 #include <limits>
-#include <vector>
 
 #include "combat/CombatUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider.h"
 #include "game/CreateController.h"
 #include "game/SoundIndex.h"
+#include "ui/UI.h"
 #include "ui/UIController.h"
 
 void BossController::Update() {
@@ -17,16 +16,8 @@ void BossController::Update() {
 }
 
 void BossController::FillBossBar() {
-    if (UIController* hud = Hud())
+    if (UIController* hud = UI::InstanceIfAny())
         hud->ShowBossHealth(true, maxValue > 0 ? currentsValue / maxValue : 0);
-}
-
-UIController* BossController::Hud() {
-    if (!hudLooked_) {
-        hudLooked_ = true;
-        hud_ = gm::FindObjectOfType<UIController>();
-    }
-    return hud_.Get();
 }
 
 bool BossController::Engaged() const {
@@ -75,17 +66,10 @@ void BossController::CharacterDestroy() {
     Die(SoundIndex::EnemyDeath);
     state = State::Die;
     isDead = true;
-    DisableColliders();
     DropCase();
     AfterCase();
-    if (UIController* hud = Hud()) hud->ShowBossHealth(false, 0);
+    if (UIController* hud = UI::InstanceIfAny()) hud->ShowBossHealth(false, 0);
     EnemyController::CharacterDestroy();
-}
-
-void BossController::DisableColliders() {
-    std::vector<gm::Collider*> colliders;
-    gameObject()->GetComponentsInChildren<gm::Collider>(colliders, true);
-    for (gm::Collider* c : colliders) c->SetEnabled(false);
 }
 
 void BossController::DropCase() {

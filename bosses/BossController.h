@@ -1,17 +1,15 @@
 #pragma once
-// What every boss shares over the enemy base: the wake-up test, the one death (every collider off, an
-// opened money case, the HUD's boss bar emptied), the guard that a boss's routines and contact
+// What every boss shares over the enemy base: the wake-up test, the one death (an opened money case,
+// the HUD's boss strip hidden, then the enemy death that turns every collider off), the guard that a boss's routines and contact
 // handlers check, and the HUD's boss health bar while it lives. Each boss adds its cycle through the
 // hooks below.
 #include "characters/EnemyController.h"
 
-class UIController;
-
 class BossController : public EnemyController {
 public:
     void Update() override;
-    // The shared death, once: StopBehaviour, Die(1), state Die and isDead, every collider off, the
-    // opened case, AfterCase, then the enemy death step.
+    // The shared death, once: StopBehaviour, Die(1), state Die and isDead, the opened case,
+    // AfterCase, then the enemy death step.
     void CharacterDestroy() final;
 
     // The player is still a target, the boss lives and the game goes on.
@@ -35,11 +33,6 @@ protected:
     void FillBossBar();
 
 private:
-    void DisableColliders();
     void DropCase();
-    // The HUD, looked up once: a scene without one (a test's) is no error.
-    UIController* Hud();
-    gm::Ref<UIController> hud_;
-    bool hudLooked_ = false;
     bool warnedNoPlayer_ = false;
 };
