@@ -36,6 +36,7 @@
 #include "game/MapController.h"
 #include "game/StageController.h"
 #include "game/Utils.h"
+#include "engine/platform/AdPresenter.h"
 #include "ui/GameCompleted.h"
 #include "ui/GameWaitContinue.h"
 #include "ui/UIController.h"
@@ -182,6 +183,7 @@ void Bot::Update(gm::Scene& scene) {
         return;
     }
 
+    if (WaitOutAdvert(scene)) return;
     TrackMovers(scene);
     const GameStage stage = game->gameStage;
     PlayerController* player = scene.FindObjectOfType<PlayerController>();
@@ -204,6 +206,10 @@ void Bot::OnLevelLoaded(gm::Scene& scene, GameManager& game) {
     lastTap_ = -10;
     waitPanelSince_ = -1;
     triedContinue_ = false;
+    bonusSeen_ = false;
+    bonusTake_ = false;
+    bonusTappedAt_ = -1;
+    doubledNoted_ = false;
     escapeUntil_ = -1;
     pathTime_ = -10;
     moverSeen_.clear();
@@ -545,6 +551,42 @@ void Bot::UseScreens(gm::Scene& scene, GameManager& game) {
 
     gm::GameObject* end = ui->panelGameCompleted.Get();
     if (end && end->activeInHierarchy())
-        if (auto* panel = end->GetComponent<GameCompleted>())
+        if (auto* panel = end->GetComponent<GameCompleted>()) {
+            if (TakeDoubledReward(scene, *panel)) return;
             if (gm::Button* next = panel->btnContinue.Get(); next && next->isActiveAndEnabled()) Tap(scene, *next);
+        }
+}
+
+bool Bot::WaitOutAdvert(gm::Scene& scene) {
+    gm::AdPresenter* presenter = gm::AdPresenter::Instance();
+    if (!presenter || !presenter->screenUp()) return false;
+    // The advert covers the screen and the game stands still under it; the finger comes off the
+    // stick and looks for it again afterwards.
+    if (held_) ReleaseStick(scene);
+    stick_ = nullptr;
+    return true;
+}
+
+bool Bot::TakeDoubledReward(gm::Scene& scene, GameCompleted& panel) {
+    if (panel.isWatchAdsBonus) {
+        if (!doubledNoted_) run_.NoteDoubled();
+        doubledNoted_ = true;
+        return false;
+    }
+    gm::Button* bonus = panel.btnBonusMoney.Get();
+    if (!bonus || !bonus->isActiveAndEnabled()) return false;
+    const double now = gm::Time::timeAsDouble();
+    if (!bonusSeen_) {
+        // Every second win that offers the doubled reward takes it.
+        bonusSeen_ = true;
+        bonusTake_ = ++bonusOffers_ % 2 == 0;
+    }
+    if (!bonusTake_) return false;
+    if (bonusTappedAt_ < 0) {
+        bonusTappedAt_ = now;
+        Tap(scene, *bonus);
+        return true;
+    }
+    // No advert came (the no-advert popup): go on without it.
+    return now - bonusTappedAt_ < 2.0;
 }

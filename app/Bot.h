@@ -20,6 +20,7 @@ class GameObject;
 class NavMesh;
 class Scene;
 } // namespace gm
+class GameCompleted;
 class GameManager;
 class Joystick;
 class PlayerController;
@@ -54,6 +55,10 @@ private:
     void OnLevelLoaded(gm::Scene& scene, GameManager& game);
     void Play(gm::Scene& scene, PlayerController& player);
     void UseScreens(gm::Scene& scene, GameManager& game);
+    // While a full-screen advert is up the bot waits, as a person waits it out.
+    bool WaitOutAdvert(gm::Scene& scene);
+    // On the win screen: true while the doubled reward is being taken (the continue waits).
+    bool TakeDoubledReward(gm::Scene& scene, GameCompleted& panel);
 
     // Where to walk (unit vector on the ground, or zero) and whether to dash that way.
     gm::Vec3 Decide(gm::Scene& scene, PlayerController& player, bool& dash);
@@ -86,6 +91,12 @@ private:
     double lastTap_ = -10;
     double waitPanelSince_ = -1;
     bool triedContinue_ = false;
+    // The doubled reward: offers seen in the run, and this win's decision.
+    int bonusOffers_ = 0;
+    bool bonusSeen_ = false;
+    bool bonusTake_ = false;
+    double bonusTappedAt_ = -1;
+    bool doubledNoted_ = false;
 
     // Keeping range: the preferred distance to the nearest enemy and which way to circle it.
     float rangeBias_ = 0;

@@ -54,6 +54,10 @@ void BotRun::ObserveHealth(float health) {
     lastHealth_ = health;
 }
 
+void BotRun::NoteDoubled() {
+    if (!attempts_.empty()) attempts_.back().doubled = true;
+}
+
 void BotRun::Finish(double now) {
     if (!attempts_.empty()) Close(attempts_.back(), "lost", now);
 }
@@ -79,6 +83,7 @@ gm::Json BotRun::ToJson() const {
         j["deaths"] = a.deaths;
         if (!a.boss.empty()) j["boss"] = a.boss;
         j["damageTaken"] = a.damageTaken;
+        j["doubled"] = a.doubled;
         list.push_back(std::move(j));
     }
     return list;

@@ -20,6 +20,7 @@ struct LevelAttempt {
     int deaths = 0;
     std::string boss;       // the boss's class name on a boss level
     float damageTaken = 0;  // health the player lost in the attempt
+    bool doubled = false;  // the win's reward was doubled by a rewarded advert
 };
 
 class BotRun {
@@ -36,6 +37,8 @@ public:
     void Observe(GameStage stage, double now, int kills, int stars);
     // The player's health as the bot sees it; every drop counts as damage taken.
     void ObserveHealth(float health);
+    // The last attempt's win had its reward doubled.
+    void NoteDoubled();
     // The run ends: an attempt still being played counts as lost.
     void Finish(double now);
     // An attempt that runs longer than this much game time ends the run too: the bot is stuck.

@@ -19,11 +19,13 @@
 #include "engine/http/HttpClient.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/DeviceLayer.h"
+#include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsCommand.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "game/GameManager.h"
+#include "sdk/MyAdsHelperBridge.h"
 
 namespace {
 
@@ -74,6 +76,35 @@ void GameApp::FinishBot() {
 }
 
 bool GameApp::BotOutOfAttempts() const { return bot_ && bot_->outOfAttempts(); }
+
+void GameApp::StepAdverts(gm::Scene& scene, float dt) {
+    gm::SimulatedAdNetwork* network = gm::SimulatedAdNetwork::Installed();
+    if (!network) return;
+    network->Advance(dt);
+    if (!network->viewerAuto()) return;
+    const auto& spans = network->settings().viewer.backgroundAt;
+    viewerTime_ += dt;
+    if (viewerSpan_ >= spans.size()) return;
+    const auto& span = spans[viewerSpan_];
+    if (!viewerAway_ && viewerTime_ >= span.at) {
+        viewerAway_ = true;
+        gm::Log::Infof("Viewer: the application goes to the background for {:.1f} s", span.forS);
+        scene.SendApplicationPause(true);
+    } else if (viewerAway_ && viewerTime_ >= span.at + span.forS) {
+        viewerAway_ = false;
+        ++viewerSpan_;
+        scene.SendApplicationPause(false);
+        OnForeground(scene);
+    }
+}
+
+void GameApp::OnForeground(gm::Scene& scene) {
+    gm::GameObject* bridge = scene.Find(qelta::sdk::MyAdsHelperBridge::kObjectName);
+    auto* target = bridge ? bridge->GetComponent<qelta::sdk::MyAdsHelperBridge>() : nullptr;
+    if (target) target->showOpenAds("back to the foreground");
+}
+
+void GameApp::StopAdverts() { gm::SimulatedAdNetwork::Uninstall(); }
 
 int GameApp::Run() {
     if (!options_.dataDir.empty()) gm::DataDir::Set(options_.dataDir);
@@ -128,6 +159,8 @@ bool GameApp::Prepare(int& exitCode) {
         std::chrono::steady_clock::now().time_since_epoch().count() ^ static_cast<uint64_t>(getpid())));
     gm::Random::InitState(seed);
     gm::Log::Infof("Random seed {}", seed);
+    // Nobody closes adverts in a headless run or when the bot plays: the scripted viewer does.
+    gm::SimulatedAdNetwork::Install(gm::Settings::Current().adNetwork, seed, options_.headless || options_.bot);
     return true;
 }
 
@@ -153,6 +186,7 @@ int GameApp::RunHeadless() {
     StartBot();
     for (; frame < frames; ++frame) {
         if (!StepBot(scene)) break;
+        StepAdverts(scene, dt);
         scene.Tick(dt);
     }
     FinishBot();
@@ -162,6 +196,7 @@ int GameApp::RunHeadless() {
     bool reportOk = WriteReport(frame, sim, wall);
     const bool outOfAttempts = BotOutOfAttempts();
     bot_.reset();
+    StopAdverts();
     gm::MainThreadQueue::Clear();
     return !reportOk ? 1 : outOfAttempts ? 3 : 0;
 }
@@ -177,6 +212,15 @@ bool GameApp::WriteReport(long frames, double simSeconds, double wallSeconds) {
     if (frameTimes_)
         report["frameMs"] = {{"median", frameTimes_->median}, {"p95", frameTimes_->p95}, {"max", frameTimes_->max}};
     report["levels"] = bot_ ? bot_->run().ToJson() : gm::Json::array();
+    gm::Json adverts = gm::Json::object();
+    gm::SimulatedAdNetwork* network = gm::SimulatedAdNetwork::Installed();
+    for (gm::AdKind kind : {gm::AdKind::Banner, gm::AdKind::Interstitial, gm::AdKind::Rewarded}) {
+        const auto s = network ? network->stats(kind) : gm::SimulatedAdNetwork::KindStats{};
+        adverts[gm::AdKindKey(kind)] = {{"requests", s.requests}, {"loaded", s.loaded}, {"loadFails", s.loadFails},
+                                        {"shown", s.shown}, {"showFails", s.showFails}, {"rewarded", s.rewarded},
+                                        {"closedEarly", s.closedEarly}};
+    }
+    report["adverts"] = std::move(adverts);
     std::ofstream out(options_.reportFile, std::ios::trunc);
     out << report.dump(2) << "\n";
     if (!out) {

@@ -35,6 +35,13 @@ private:
     void FinishBot();
     // The bot's run ended on its attempt bound or a stall (exit code 3).
     bool BotOutOfAttempts() const;
+    // Before each frame: the advert network's clock moves on by the frame's step, and the scripted
+    // viewer sends the application to the background and back when the settings say so.
+    void StepAdverts(gm::Scene& scene, float dt);
+    // Back in the foreground: the device layer asks the bridge for an app-open advert.
+    static void OnForeground(gm::Scene& scene);
+    // The run is over: the network's thread stops before the queue it posts to is cleared.
+    static void StopAdverts();
 
     AppOptions options_;
     // Windowed runs: frame times in milliseconds, for the report.
@@ -43,6 +50,9 @@ private:
     };
     std::optional<FrameTimes> frameTimes_;
     std::unique_ptr<Bot> bot_;
+    double viewerTime_ = 0;
+    size_t viewerSpan_ = 0;
+    bool viewerAway_ = false;
 };
 
 // The whole program: parses the command line and runs.

@@ -145,7 +145,10 @@ int GameApp::RunWindowed(bool& opened) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:
-                    setPaused(false);
+                    if (paused) {
+                        setPaused(false);
+                        OnForeground(scene);
+                    }
                     break;
                 default:
                     break;
@@ -171,6 +174,7 @@ int GameApp::RunWindowed(bool& opened) {
         const float dt = screenshotRun ? fixedDt
                                        : std::clamp(std::chrono::duration<float>(frameStart - last).count(), 0.0f, 0.1f);
         last = frameStart;
+        StepAdverts(scene, dt);
         const bool lastFrame = maxFrames > 0 && frame + 1 >= maxFrames;
         scene.Tick(dt, [&] {
             int w = 0, h = 0;
@@ -203,6 +207,7 @@ int GameApp::RunWindowed(bool& opened) {
     const bool outOfAttempts = BotOutOfAttempts();
     bot_.reset();
     gm::AudioMixer::Instance().CloseDevice();
+    StopAdverts();
     gm::MainThreadQueue::Clear();
     return !(reportOk && shotOk) ? 1 : outOfAttempts ? 3 : 0;
 }

@@ -1,14 +1,21 @@
 #pragma once
-// The game's one door to adverts. It decides whether an advert may be loaded or shown and hands the
-// request to the advert networks behind it, passing their states to the caller's callback.
+// The game's one door to adverts. It decides whether an advert may be loaded or shown (the run's
+// interstitial request count, the level bands, the time between adverts and the daily quotas) and
+// hands the request to the advert networks behind it in their configured order, rotating between
+// them; their states reach the caller's callback unchanged.
 //
-// No advert network is configured yet: every load gives its callback AD_LOAD_FAIL, showFull returns
+// On a run without an advert network every load gives its callback AD_LOAD_FAIL, showFull returns
 // false, showGift returns -2 and banners are only logged.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "sdk/AD_State.h"
+#include "sdk/AdsBase.h"
+#include "sdk/ObjectAdsCf.h"
 #include "sdk/PersistentInstance.h"
 
 namespace qelta::sdk {
@@ -17,9 +24,24 @@ class AdsHelper : public gm::Component, public PersistentInstance<AdsHelper> {
 public:
     // The facade's own level preference; nothing in the game writes it.
     static inline const std::string KEY_PLAY_LEVEL = "play_level";
+    static inline const std::string KEY_FULL_LEFT = "mem_ads_count_showFull";
+    static inline const std::string KEY_GIFT_LEFT = "mem_ads_count_showGift";
+    static inline const std::string KEY_FULL_SHOWN = "count_full_4_point";
+    static inline const std::string KEY_GIFT_SHOWN = "count_gift_4_point";
+    // The local date (YYYY-MM-DD) the daily quotas were last reset on.
+    static inline const std::string KEY_ADS_DAY = "mem_ads_day";
+
+    // After an advert closes, preload the next of its kind.
+    bool isReloadAfterClose = true;
+    // Milliseconds on the clock the pacing is measured with (the unscaled frame clock), and today's
+    // local date; tests set both.
+    std::function<double()> nowMs;
+    std::function<std::string()> today;
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
+    void Describe(gm::Fields& f) override;
 
     // Preloads a rewarded advert (the game passes no callback).
     void loadGift4ThisTurn(AdCallBack cb);
@@ -32,15 +54,34 @@ public:
     // Location 0 is the top of the screen, anything else the bottom.
     void showBanner(int type, int location);
 
+    // An adapter joins the networks in the order adapters are made.
+    void AddAdapter(AdsBase& adapter);
+    std::vector<AdsBase*> adapters() const;
+    int fullRequestCount() const { return countFullRequest_; }
+    // The daily quotas, after the reset for a new date.
+    int fullLeftToday();
+    int giftLeftToday();
+    // What the debug overlay shows.
+    std::vector<std::string> describeState();
+
+    static std::string LocalDate();
+
 private:
     gm::Routine PreloadAfterStart();
-
-    // The networks behind the facade.
+    bool networkOn() const;
+    void CheckDailyReset();
+    // The adapters of one kind in the order to try them, starting at the rotation's place.
+    std::vector<AdsBase*> Order(const std::string& stepKey, size_t rotation) const;
     void loadFull(bool isSplash, const AdCallBack& cb);
     void loadGift(const AdCallBack& cb);
-    bool showFullOnNetworks(bool isSplash);
-    bool showGiftOnNetworks();
+    bool Since(double lastMs, int minMs) const;
 
+    std::vector<gm::Ref<AdsBase>> adapters_;
+    int countFullRequest_ = 0;
+    double lastFullMs_ = -1;
+    double lastGiftMs_ = -1;
+    size_t rotationFull_ = 0;
+    size_t rotationGift_ = 0;
     // The callbacks of the show in progress; a new show replaces them.
     AdCallBack cbFull_;
     AdCallBack cbGift_;

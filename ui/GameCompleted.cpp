@@ -1,6 +1,7 @@
 #include "ui/GameCompleted.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "characters/Player.h"
@@ -130,12 +131,19 @@ void GameCompleted::ClickContinue() {
     Utils::RemoveTotalEnemyDead();
     if (!isWatchAdsBonus) {
         AdsHelper* ads = AdsHelper::Instance();
-        if (ads && ads->showFull(false, StageController::GetTotalLevelPass(), true, &GameCompleted::OnInterstitial))
+        // The next level loads once: when the advert opens (the game then waits under it), or when
+        // it could not show after all.
+        auto loaded = std::make_shared<bool>(false);
+        if (ads && ads->showFull(false, StageController::GetTotalLevelPass(), true, [loaded](AD_State state) {
+                if (*loaded || !OnInterstitial(state)) return;
+                *loaded = true;
+                gm::SceneManager::LoadScene("Game");
+            }))
             return;
     }
     gm::SceneManager::LoadScene("Game");
 }
 
-void GameCompleted::OnInterstitial(AD_State state) {
-    if (state == AD_State::AD_SHOW || state == AD_State::AD_CLOSE) gm::SceneManager::LoadScene("Game");
+bool GameCompleted::OnInterstitial(AD_State state) {
+    return state == AD_State::AD_SHOW || state == AD_State::AD_CLOSE || state == AD_State::AD_SHOW_FAIL;
 }

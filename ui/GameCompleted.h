@@ -34,7 +34,8 @@ public:
 
     // What the advert facade reports for the doubled reward and for the interstitial before a reload.
     void OnBonusAdvert(qelta::sdk::AD_State state);
-    static void OnInterstitial(qelta::sdk::AD_State state);
+    // The interstitial states on which the next level loads.
+    static bool OnInterstitial(qelta::sdk::AD_State state);
 
     void Describe(gm::Fields& f) override;
 

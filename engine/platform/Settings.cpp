@@ -80,12 +80,7 @@ bool Settings::Parse(std::string_view text, std::string_view source, Settings& o
         }
     }
     if (good && doc.contains("adNetwork")) {
-        if (!doc["adNetwork"].is_object()) {
-            problem = "\"adNetwork\" must be an object";
-            good = false;
-        } else {
-            s.adNetwork = doc["adNetwork"];
-        }
+        good = AdNetworkSettings::Parse(doc["adNetwork"], s.adNetwork, problem);
     }
     if (!good) {
         error = fmt::format("Settings file {}: {}", source, problem);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/http/HttpSettings.h"
+#include "engine/platform/AdNetworkSettings.h"
 
 namespace gm {
 
@@ -20,7 +21,7 @@ struct Settings {
     int gameid = 0;
     std::string packageName;
     HttpSettings http;
-    nlohmann::ordered_json adNetwork = nlohmann::ordered_json::object();
+    AdNetworkSettings adNetwork;
 
     // The settings of this run (defaults until the app installs a loaded file).
     static const Settings& Current();

@@ -68,6 +68,7 @@ TEST(BotRunTest, AttemptsRecordResultTimeKillsStarsDeathsAndDamage) {
     run.Observe(GameStage::GameCompleted, 125.5, 6, 3);
     run.ObserveHealth(1);  // after the result nothing changes
     run.Observe(GameStage::GameCompleted, 127, 9, 1);  // after the result nothing changes
+    run.NoteDoubled();  // its reward doubled on the win screen
     // A death with the continue offer, taken: the reload closes it as a loss.
     ASSERT_EQ(run.OnLevelLoaded(Map(8, 2, 3), 130), BotRun::Verdict::Play);
     run.Observe(GameStage::Ready, 131, 1, 1);
@@ -85,10 +86,11 @@ TEST(BotRunTest, AttemptsRecordResultTimeKillsStarsDeathsAndDamage) {
     const gm::Json report = run.ToJson();
     ASSERT_EQ(report.size(), 4u);
     EXPECT_EQ(report[0].dump(),
-              R"({"map":7,"stage":2,"level":2,"mode":"Boss","result":"won","simSeconds":25.5,"kills":6,"stars":3,"deaths":0,"boss":"BossKnife","damageTaken":2.5})");
+              R"({"map":7,"stage":2,"level":2,"mode":"Boss","result":"won","simSeconds":25.5,"kills":6,"stars":3,"deaths":0,"boss":"BossKnife","damageTaken":2.5,"doubled":true})");
     EXPECT_FALSE(report[1].contains("boss")) << "named on boss levels only";
     EXPECT_EQ(report[1]["damageTaken"], 0);
     EXPECT_EQ(report[1]["result"], "lost");
+    EXPECT_EQ(report[1]["doubled"], false);
     EXPECT_EQ(report[1]["deaths"], 1) << "one death, however many frames the offer showed";
     EXPECT_EQ(report[1]["simSeconds"], 13) << "until the reload";
     EXPECT_EQ(report[1]["kills"], 2);

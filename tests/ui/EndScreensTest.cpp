@@ -210,12 +210,6 @@ TEST_F(EndScreensTest, ContinueReloadsAtOnceWithoutAnAdvertAndTheRewardDoublesTh
     EXPECT_EQ(Utils::GetTotalEnemyDead(), 0);
 }
 
-TEST_F(EndScreensTest, AnInterstitialReloadsOnEachShowAndClose) {
-    for (AD_State s : {AD_State::AD_LOAD_OK, AD_State::AD_SHOW, AD_State::AD_REWARD_OK, AD_State::AD_CLOSE})
-        GameCompleted::OnInterstitial(s);
-    EXPECT_EQ(GameLoads(), 2);
-}
-
 TEST_F(EndScreensTest, ContinueCountdownWithoutAnAdvertEndsInTheFailureScreen) {
     Load(2, 3);
     game->CheckAdsShowPopup(true);

@@ -1,0 +1,159 @@
+#include "engine/platform/AdPresenter.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/SimulatedAdNetwork.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace gm {
+
+GM_REGISTER_COMPONENT(AdPresenter)
+
+namespace {
+
+Ref<AdPresenter>& Live() {
+    static Ref<AdPresenter> live;
+    return live;
+}
+
+RectTransform* Node(GameObject& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 size, Vec2 at,
+                    GameObject** out) {
+    GameObject* node = parent.scene().CreateObject(name, &parent.transform());
+    auto* rect = node->AddComponent<RectTransform>();
+    rect->SetAnchors(anchorMin, anchorMax);
+    rect->sizeDelta = size;
+    rect->anchoredPosition = at;
+    *out = node;
+    return rect;
+}
+
+Text* Label(GameObject& parent, const char* name, Vec2 anchor, Vec2 size, int fontSize, const Color& color) {
+    GameObject* node = nullptr;
+    Node(parent, name, anchor, anchor, size, {0, 0}, &node);
+    auto* text = node->AddComponent<Text>();
+    text->fontSize = fontSize;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->color = color;
+    text->raycastTarget = false;
+    return text;
+}
+
+Button* MakeButton(GameObject& parent, const char* name, const char* caption, Vec2 anchor, Vec2 size, const Color& color) {
+    GameObject* node = nullptr;
+    Node(parent, name, anchor, anchor, size, {0, 0}, &node);
+    node->AddComponent<Image>()->color = color;
+    auto* button = node->AddComponent<Button>();
+    Text* text = Label(*node, "Caption", {0.5f, 0.5f}, size, 56, Color::White());
+    text->text = caption;
+    return button;
+}
+
+} // namespace
+
+AdPresenter* AdPresenter::Instance() { return Live().Get(); }
+
+void AdPresenter::Awake() {
+    if (AdPresenter* live = Live().Get(); live && live != this) {
+        scene().Destroy(gameObject());
+        return;
+    }
+    Live() = Ref<AdPresenter>(this);
+    scene().DontDestroyOnLoad(*gameObject());
+    Build();
+}
+
+void AdPresenter::OnDestroy() {
+    if (Live().Get() == this) {
+        PauseGame(false);
+        Live() = nullptr;
+    }
+}
+
+void AdPresenter::Build() {
+    GameObject& root = *gameObject();
+    Canvas* canvas = root.GetComponent<Canvas>();
+    if (!canvas) canvas = root.AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    canvas->sortingOrder = kSortingOrder;
+    canvas->referenceResolution = {1080, 1920};
+    canvas->matchWidthOrHeight = 1;
+
+    GameObject* screen = nullptr;
+    Node(root, "AdvertScreen", {0, 0}, {1, 1}, {0, 0}, {0, 0}, &screen);
+    // The screen swallows every touch: nothing under an advert can be pressed.
+    screen->AddComponent<Image>()->color = Color{0.08f, 0.09f, 0.16f, 1};
+    GameObject* card = nullptr;
+    Node(*screen, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 700}, {0, 150}, &card);
+    card->AddComponent<Image>()->color = Color{0.95f, 0.72f, 0.15f, 1};
+    title_ = Label(*card, "Title", {0.5f, 0.7f}, {860, 160}, 96, Color{0.1f, 0.1f, 0.1f, 1});
+    network_ = Label(*card, "Network", {0.5f, 0.35f}, {860, 100}, 56, Color{0.1f, 0.1f, 0.1f, 1});
+    countdown_ = Label(*screen, "Countdown", {0.5f, 0.3f}, {800, 120}, 72, Color::White());
+    close_ = MakeButton(*screen, "Close", "CLOSE", {0.5f, 0.17f}, {520, 150}, Color{0.2f, 0.6f, 0.25f, 1});
+    leave_ = MakeButton(*screen, "Leave", "CLOSE - NO REWARD", {0.5f, 0.08f}, {720, 120}, Color{0.55f, 0.2f, 0.2f, 1});
+    if (Button* b = close_.Get()) b->onClick.Add(this, [] {
+        if (SimulatedAdNetwork* network = SimulatedAdNetwork::Installed()) network->CloseByViewer();
+    });
+    if (Button* b = leave_.Get()) b->onClick.Add(this, [] {
+        if (SimulatedAdNetwork* network = SimulatedAdNetwork::Installed()) network->CloseByViewer();
+    });
+    screen_ = screen;
+    screen->SetActive(false);
+
+    GameObject* banner = nullptr;
+    Node(root, "Banner", {0, 1}, {1, 1}, {0, 150}, {0, -75}, &banner);
+    banner->AddComponent<Image>()->color = Color{0.15f, 0.45f, 0.85f, 1};
+    bannerText_ = Label(*banner, "Text", {0.5f, 0.5f}, {1000, 140}, 48, Color::White());
+    banner_ = banner;
+    banner->SetActive(false);
+}
+
+void AdPresenter::PauseGame(bool pause) {
+    if (pause == pausedGame_) return;
+    pausedGame_ = pause;
+    if (pause) {
+        timeScaleBefore_ = Time::timeScale();
+        soundPausedBefore_ = AudioListener::pause();
+        Time::SetTimeScale(0);
+        AudioListener::SetPause(true);
+    } else {
+        Time::SetTimeScale(timeScaleBefore_);
+        AudioListener::SetPause(soundPausedBefore_);
+    }
+}
+
+void AdPresenter::Update() {
+    SimulatedAdNetwork* network = SimulatedAdNetwork::Installed();
+    const SimulatedAdNetwork::Screen shown = network ? network->screen() : SimulatedAdNetwork::Screen{};
+    PauseGame(shown.up);
+    if (GameObject* screen = screen_.Get()) screen->SetActive(shown.up);
+    if (shown.up) {
+        const bool rewarded = shown.kind == AdKind::Rewarded;
+        if (Text* t = title_.Get()) t->text = rewarded ? "ADVERT - REWARDED" : "ADVERT";
+        if (Text* t = network_.Get()) t->text = "by " + shown.network;
+        if (Text* t = countdown_.Get())
+            t->text = shown.canClose ? (rewarded ? "REWARD EARNED" : "")
+                                     : std::to_string(static_cast<int>(std::ceil(shown.remaining)));
+        if (Button* b = close_.Get()) b->gameObject()->SetActive(shown.canClose);
+        if (Button* b = leave_.Get()) b->gameObject()->SetActive(shown.earlyClose);
+    }
+    const SimulatedAdNetwork::Banner strip = network ? network->banner() : SimulatedAdNetwork::Banner{};
+    if (GameObject* banner = banner_.Get()) {
+        banner->SetActive(strip.visible);
+        if (auto* rect = banner->GetComponent<RectTransform>()) {
+            rect->SetAnchors({0, strip.top ? 1.0f : 0.0f}, {1, strip.top ? 1.0f : 0.0f});
+            rect->anchoredPosition = {0, strip.top ? -75.0f : 75.0f};
+        }
+        if (Text* t = bannerText_.Get()) t->text = "advert banner - " + strip.network;
+    }
+}
+
+} // namespace gm

@@ -1,0 +1,47 @@
+#pragma once
+// Puts the advert network's adverts on screen: a canvas on top of everything that survives scene
+// loads. A full-screen advert covers the game with its kind, its network and a countdown, and a
+// close button once the countdown ends (a rewarded advert can also be left early, without its
+// reward). While it is up the game's time and sound stand still, as they do on a phone. A banner is
+// a strip at the top or the bottom.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace gm {
+
+class Button;
+class GameObject;
+class Text;
+
+class AdPresenter : public Component {
+public:
+    static constexpr int kSortingOrder = 30000;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // The presenter of the run (null when none).
+    static AdPresenter* Instance();
+    bool screenUp() const { return pausedGame_; }
+    Button* closeButton() const { return close_.Get(); }
+    Button* leaveButton() const { return leave_.Get(); }
+
+private:
+    void Build();
+    void PauseGame(bool pause);
+
+    Ref<GameObject> screen_;
+    Ref<Text> title_;
+    Ref<Text> network_;
+    Ref<Text> countdown_;
+    Ref<Button> close_;
+    Ref<Button> leave_;
+    Ref<GameObject> banner_;
+    Ref<Text> bannerText_;
+    bool pausedGame_ = false;
+    float timeScaleBefore_ = 1;
+    bool soundPausedBefore_ = false;
+};
+
+} // namespace gm

@@ -1,0 +1,34 @@
+#include "sdk/MyAdsHelperBridge.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/StageController.h"
+#include "sdk/AdsHelper.h"
+#include "sdk/GameHelper.h"
+
+namespace qelta::sdk {
+
+GM_REGISTER_COMPONENT(MyAdsHelperBridge)
+
+void MyAdsHelperBridge::Awake() {
+    if (!ClaimInstance(*this)) return;
+    gameObject()->name = kObjectName;
+}
+
+void MyAdsHelperBridge::showOpenAds(const std::string& description) {
+    gm::Log::Info("mysdk: call here=" + description);
+    const int n = gm::PlayerPrefs::GetInt(GameHelper::KEY_CF_COUNT_OPEN, -1);
+    const int launches = gm::PlayerPrefs::GetInt(GameHelper::KEY_COUNT_OPEN, 0);
+    const int lv = gm::PlayerPrefs::GetInt(GameHelper::KEY_CF_OPEN_LEVEL, 3);
+    const int passed = StageController::GetTotalLevelPass();
+    gm::Log::Infof("mysdk: cfcountopenshow={}, countopenshow={}, cflv={}, lv={}", n, launches, lv, passed);
+    if (n <= 0 || launches < n || passed < lv) return;
+    if (AdsHelper* ads = AdsHelper::Instance())
+        ads->showFull(true, 99, false, nullptr);
+    else
+        gm::Log::Warning("AdsHelper == Null");
+}
+
+} // namespace qelta::sdk

@@ -1,0 +1,90 @@
+// The app-open bridge's conditions, the attribution events and the launch counter.
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/StageController.h"
+#include "game/StageData.h"
+#include "sdk/AdvertTestFixture.h"
+#include "sdk/GameHelper.h"
+#include "sdk/MyAdsHelperBridge.h"
+#include "sdk/SDKManager.h"
+
+using gm::PlayerPrefs;
+using qelta::sdk::AdjustHelper;
+using qelta::sdk::GameHelper;
+using qelta::sdk::MyAdsHelperBridge;
+using qelta::sdk::SDKManager;
+
+namespace {
+
+class BridgesTest : public AdvertTest {
+protected:
+    static void PassLevels(int passed) {
+        StageData stage;
+        stage.stage = 1 + passed / 5;
+        stage.level = passed % 5;
+        PlayerPrefs::SetString(StageController::STAGEDATA, stage.ToJson());
+    }
+};
+
+struct OpenCase {
+    int cfCount;  // "cf_count_open_show_ads_open"; INT32_MIN: not stored
+    int launches;
+    int passed;
+    bool shows;
+};
+
+TEST_F(BridgesTest, TheAppOpenAdvertNeedsItsLaunchesAndLevelsWhateverTheAdvertType) {
+    constexpr int unset = INT32_MIN;
+    const OpenCase cases[] = {
+        {unset, 9, 9, false}, {0, 9, 9, false}, {2, 1, 9, false}, {2, 2, 2, false}, {2, 2, 3, true}, {1, 1, 30, true},
+    };
+    Build();
+    auto* bridge = Create<MyAdsHelperBridge>("Bridge");
+    EXPECT_EQ(bridge->gameObject()->name, "MyAdsHelperBridge");
+    PlayerPrefs::SetInt(GameHelper::KEY_CF_OPEN_TYPE, 0);  // the bridge always takes the interstitial path
+    for (const OpenCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cfCount << " " << c.launches << " " << c.passed);
+        PlayerPrefs::DeleteKey(GameHelper::KEY_CF_COUNT_OPEN);
+        if (c.cfCount != unset) PlayerPrefs::SetInt(GameHelper::KEY_CF_COUNT_OPEN, c.cfCount);
+        PlayerPrefs::SetInt(GameHelper::KEY_COUNT_OPEN, c.launches);
+        PassLevels(c.passed);
+        ads_->loadFull4ThisTurn(true, 99, false, nullptr);
+        Seconds(0.5);
+        gm::EventCounter::Reset();
+        log_.Clear();
+        bridge->showOpenAds("resumed");
+        EXPECT_TRUE(log_.HasLine("mysdk: call here=resumed"));
+        const std::string n = c.cfCount == unset ? "-1" : std::to_string(c.cfCount);
+        EXPECT_TRUE(log_.HasLine("mysdk: cfcountopenshow=" + n + ", countopenshow=" + std::to_string(c.launches) +
+                                 ", cflv=3, lv=" + std::to_string(c.passed)));
+        EXPECT_EQ(Sent("show_ads_full_open"), c.shows ? 1 : 0);
+        Seconds(4);
+    }
+}
+
+TEST_F(BridgesTest, AttributionEventsCarryTheCountersAndAnUnlistedEventIsDropped) {
+    Build();
+    PlayerPrefs::SetString(AdjustHelper::KEY_GCM_ID, "push-1");
+    AdjustHelper::Instance()->listEvent[1].TokenAndroid = "tok1";
+    AdjustHelper::LogEvent(1, {{"where", "test"}, {"a", "b"}});
+    for (int outside : {2, 4, -1, 5}) AdjustHelper::LogEvent(outside, {});
+    const auto lines = Lines("Watch_ads");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["params"]["token"], "tok1");
+    EXPECT_EQ(lines[0]["params"]["partner"].dump(),
+              R"({"Count_show_full":"0","Count_show_gift":"0","gcm_key":"push-1","where":"test","a":"b"})");
+    EXPECT_EQ(log_.CountContaining("is not in the event list; dropped"), 4);
+}
+
+TEST_F(BridgesTest, EachLaunchIsCountedOnce) {
+    PlayerPrefs::SetInt(SDKManager::KEY_COUNT_PLAY, 4);
+    Create<SDKManager>("SDKManager");
+    Create<SDKManager>("SDKManager");  // a second copy removes itself
+    EXPECT_EQ(SDKManager::globalCountPlay, 5);
+    EXPECT_EQ(PlayerPrefs::GetInt(SDKManager::KEY_COUNT_PLAY, 0), 5);
+    const std::string id = SDKManager::createIdImgFromUrl("https://cdn.example.com/icons/a?b=1");
+    EXPECT_EQ(id, SDKManager::createIdImgFromUrl("https://cdn.example.com/icons/a?b=1"));
+    EXPECT_EQ(id.find('/'), std::string::npos);
+    EXPECT_EQ(SDKManager::createIdImgFromUrl("ab?"), "YWI");
+}
+
+} // namespace
