@@ -181,6 +181,23 @@ TEST_F(BossTest, ABulletIntoTheSpearsHitBoxDamagesTheBoss) {
     EXPECT_FALSE(bullet->gameObject()->activeSelf()) << "used up";
 }
 
+// The spear halts where its first thrust began, a few units off; the thrust's box reaches the player
+// there and the player's contact rule takes the blow. With no reach the box never gets to him.
+TEST_F(BossTest, TheSpearsThrustHurtsFromWhereItHalts) {
+    for (bool reaches : {true, false}) {
+        SCOPED_TRACE(reaches);
+        Utils::SetValueHealth(1000);
+        Seconds(1.1f);  // past the template's first-thrust time, so the first refresh thrusts
+        auto* spear = Boss<BossSpear>("Boss/Spear", {0, 0, 6});
+        if (!reaches) spear->thrustReach = 0;
+        Seconds(3);
+        EXPECT_EQ(Health() < 1000, reaches);
+        EXPECT_GT(glm::length(Flat(spear->transform().position())), 4.5f) << "it stops at its first thrust";
+        scene.DestroyImmediate(spear->gameObject());
+        Frames(1);
+    }
+}
+
 // However many things strike a dead boss, it died once: one case, one kill, nothing left to hit or
 // touch.
 TEST_F(BossTest, ABossDiesOnceEveryColliderOffOneCaseOneKill) {
