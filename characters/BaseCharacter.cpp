@@ -1,5 +1,7 @@
 #include "characters/BaseCharacter.h"
 
+#include "engine/fx/ParticleSystem.h"
+
 #include "combat/CombatUtil.h"
 #include "combat/Gun.h"
 #include "engine/anim/Animator.h"
@@ -15,6 +17,7 @@ void BaseCharacter::Describe(gm::Fields& f) {
     f.Field("positionAttack", positionAttack).Field("speedMovement", speedMovement);
     f.Field("fovDistance", fovDistance).Field("timeDelayAttack", timeDelayAttack);
     f.Field("nameCheckBullet", nameCheckBullet).Field("targetMask", targetMask).Field("obstacleMask", obstacleMask);
+    f.Field("fxDie", fxDie);
 }
 
 void BaseCharacter::Awake() {
@@ -60,6 +63,7 @@ void BaseCharacter::Die(int _indexSound) {
     if (gm::Collider* col = colliderObj.Get()) col->SetEnabled(false);
     CombatUtil::PlaySound(_indexSound);
     if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Die", 0.1f);
+    if (gm::ParticleSystem* fx = fxDie.Get()) fx->Play();
     if (CreateController* factory = CreateController::Instance())
         factory->CreateDecalBlood(transform().position());
 }

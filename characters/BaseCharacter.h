@@ -17,6 +17,7 @@ class Animator;
 class Collider;
 class Image;
 class NavMeshAgent;
+class ParticleSystem;
 } // namespace gm
 class Gun;
 
@@ -34,6 +35,8 @@ public:
     std::string nameCheckBullet;
     gm::LayerMask targetMask;
     gm::LayerMask obstacleMask;
+    // The burst the body gives when it dies (optional template data).
+    gm::Ref<gm::ParticleSystem> fxDie;
 
     // The sight ray leaves from this height above the character's feet.
     static constexpr float kEyeHeight = 1.5f;

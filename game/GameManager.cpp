@@ -9,6 +9,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/visual/MaterialPalette.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "game/StageController.h"
@@ -96,6 +97,9 @@ void GameManager::LoadStage() {
     templateStage = gm::PrefabRef(prefab);
     loadedMapIndex = index;
     gm::Instantiate(templateStage, gm::Vec3(0), gm::Quat(1, 0, 0, 0), nullptr);
+    // Each stage of five maps has its own colours; the tutorial shares the first stage's.
+    if (gm::MaterialPalette* palette = gm::Scene::Active()->FindObjectOfType<gm::MaterialPalette>())
+        palette->Select(index <= 0 ? 0 : (index - 1) / 5);
 }
 
 void GameManager::InitAds() {

@@ -19,6 +19,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/visual/AnimatorPose.h"
 #include "engine/visual/Light.h"
+#include "engine/visual/MaterialPalette.h"
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/ModelRenderer.h"
 #include "engine/visual/UIModel.h"
@@ -332,12 +333,20 @@ void Renderer::Collect(Scene& scene, const Vec3& cameraPosition) {
     transparent_.clear();
     poses_.clear();
     frames_.clear();
+    const MaterialPalette* palette = scene.FindObjectOfType<MaterialPalette>();
+    if (palette && (!palette->enabled() || !palette->current())) palette = nullptr;
     for (MeshRenderer* m : scene.FindObjectsOfType<MeshRenderer>()) {
         if (!m->enabled()) continue;
         Mat4 model = Follow(&m->transform(), nullptr) * PoseOf(*m) * m->ModelMatrix();
         if (!BarFill(*m, model)) continue;
-        Push({static_cast<int>(m->mesh), model, m->color.ToVec4(), Vec3(m->emissive.r, m->emissive.g, m->emissive.b), m->grid,
-              m->unlit, m->castShadows, false, 0},
+        Vec4 color = m->color.ToVec4();
+        bool grid = m->grid;
+        if (palette) {
+            if (const Color* c = palette->Recolour(m->color)) color = c->ToVec4();
+            if (grid && palette->IsFloor(m->color)) grid = palette->current()->grid;
+        }
+        Push({static_cast<int>(m->mesh), model, color, Vec3(m->emissive.r, m->emissive.g, m->emissive.b), grid, m->unlit,
+              m->castShadows, false, 0},
              cameraPosition);
     }
     const float now = Time::time();
@@ -346,9 +355,15 @@ void Renderer::Collect(Scene& scene, const Vec3& cameraPosition) {
         const ModelFrame& f = FrameOf(*r);
         const float flash = r->FlashAmount(now);
         const Vec4 flashColor = r->flashColor.ToVec4();
+        const float warn = r->WarningAmount(now);
+        const Vec3 warnColor(r->warnColor.r, r->warnColor.g, r->warnColor.b);
         for (const ModelPart& part : r->model->parts) {
             Vec4 color = Tinted(part.color, r->tint);
             Vec3 emissive(part.emissive.r, part.emissive.g, part.emissive.b);
+            if (warn > 0) {
+                color = glm::mix(color, Vec4(warnColor, color.a), 0.35f * warn);
+                emissive += warnColor * (0.5f * warn);
+            }
             if (flash > 0) {
                 color = glm::mix(color, Vec4(Vec3(flashColor), color.a), 0.8f * flash);
                 emissive += Vec3(flashColor) * (0.6f * flash);
@@ -587,7 +602,10 @@ void Renderer::Render(Scene& scene, GLuint framebuffer, int width, int height) {
     stats_ = {};
     canvas_.ResetCounters();
     Camera* camera = Camera::main();
-    const Color clear = camera ? camera->backgroundColor : kNoCameraColor;
+    Color clear = camera ? camera->backgroundColor : kNoCameraColor;
+    if (const MaterialPalette* palette = scene.FindObjectOfType<MaterialPalette>(); camera && palette && palette->current() &&
+                                                                                    palette->current()->sky.a > 0)
+        clear = palette->current()->sky;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);

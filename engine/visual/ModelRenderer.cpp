@@ -187,6 +187,12 @@ float ModelRenderer::FlashAmount(float now) const {
     return 1 - age / flashSeconds * 0.5f;
 }
 
+float ModelRenderer::WarningAmount(float now) const {
+    if (windUp <= 0 || rest_ <= windUp * 0.3f) return 0;
+    const float k = std::min(1.0f, (rest_ - windUp * 0.3f) / (windUp * 0.7f));
+    return k * (0.6f + 0.4f * std::sin(now * (10 + 20 * k)));
+}
+
 Animator* ModelRenderer::FindAnimator() const {
     Animator* a = GetComponentInParent<Animator>();
     return a && a->isActiveAndEnabled() && a->hasController() ? a : nullptr;
@@ -198,14 +204,18 @@ void ModelRenderer::Pose(float now, std::vector<Mat4>& joints) {
     // How fast the node moves, smoothed, and how far along the run cycle that has carried it.
     const Vec3 position = transform().position();
     const float dt = now - lastTime_;
+    const Quat rotation = transform().rotation();
     if (tracking_ && dt > 0 && dt < 0.5f) {
         const Vec3 step = position - lastPosition_;
+        const bool still = glm::length(step) < 1e-4f && std::abs(glm::dot(rotation, lastRotation_)) > 0.999999f;
+        rest_ = still ? rest_ + dt : 0;
         const float measured = glm::length(Vec2(step.x, step.z)) / dt;
         speed_ += (measured - speed_) * (1 - std::exp(-dt * 12));
         phase_ += dt * std::max(speed_, mdl.motion.fullRunSpeed * 0.45f) / mdl.motion.stride;
         phase_ -= std::floor(phase_);
     }
     tracking_ = true;
+    lastRotation_ = rotation;
     lastPosition_ = position;
     lastTime_ = now;
 
@@ -246,6 +256,7 @@ void ModelRenderer::OnEnable() {
     // A pooled object coming back starts clean: no old flash, no jump in the measured speed.
     tracking_ = false;
     speed_ = 0;
+    rest_ = 0;
     lastHit_ = -1e9f;
     popups_.clear();
 }
@@ -259,7 +270,9 @@ void ModelRenderer::Describe(Fields& f) {
         .Field("blobShadow", blobShadow)
         .Field("flashSeconds", flashSeconds)
         .Field("flashColor", flashColor)
-        .Field("damageNumbers", damageNumbers);
+        .Field("damageNumbers", damageNumbers)
+        .Field("windUp", windUp)
+        .Field("warnColor", warnColor);
 }
 
 } // namespace gm

@@ -31,6 +31,9 @@ public:
     float flashSeconds = 0.12f;
     Color flashColor{1, 1, 1, 1};
     bool damageNumbers = true;
+    // A trap that rests this long before it strikes: over the rest it glows warnColor more and more.
+    float windUp = 0;
+    Color warnColor{1, 0.15f, 0.05f, 1};
 
     struct Popup {
         float amount = 0;
@@ -45,6 +48,8 @@ public:
     // 0..1: how much of the flash colour shows at game time now.
     float FlashAmount(float now) const;
     float lastHitTime() const { return lastHit_; }
+    // 0..1: how strongly the wind-up warning shows (it flickers faster as the strike nears).
+    float WarningAmount(float now) const;
     const std::deque<Popup>& popups() const { return popups_; }
 
     // The joints in the model's axes at game time now (scale applied by the caller). Keeps the
@@ -64,6 +69,8 @@ private:
     float lastTime_ = 0;
     float speed_ = 0;
     float phase_ = 0;
+    float rest_ = 0;  // seconds the node has stood still
+    Quat lastRotation_{1, 0, 0, 0};
     std::vector<Mat4> local_;
 };
 
