@@ -81,7 +81,6 @@ void GameApp::StepAdverts(gm::Scene& scene, float dt) {
     gm::SimulatedAdNetwork* network = gm::SimulatedAdNetwork::Installed();
     if (!network) return;
     network->Advance(dt);
-    if (!network->viewerAuto()) return;
     const auto& spans = network->settings().viewer.backgroundAt;
     viewerTime_ += dt;
     if (viewerSpan_ >= spans.size()) return;

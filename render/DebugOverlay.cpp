@@ -8,6 +8,7 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include "engine/platform/AdDiagnostics.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/core/Scene.h"
@@ -80,6 +81,7 @@ void DebugOverlay::Draw(Scene& scene, const FrameStats& frames, const RenderStat
     Inspector(scene);
     Timings(frames, render);
     Preferences();
+    Adverts();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
@@ -174,6 +176,14 @@ void DebugOverlay::Timings(const FrameStats& frames, const RenderStats& render) 
             ImGui::PlotLines("##frames", recent.data(), static_cast<int>(recent.size()), 0, nullptr, 0.0f, 40.0f, ImVec2(-1, 50));
         ImGui::Text("meshes %d  particles %d  ui draws %d", render.meshes, render.particles, render.canvasDrawCalls);
     }
+    ImGui::End();
+}
+
+void DebugOverlay::Adverts() {
+    ImGui::SetNextWindowPos(ImVec2(276, 394), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(256, 200), ImGuiCond_FirstUseEver);
+    if (ImGui::Begin("Adverts"))
+        for (const std::string& line : AdDiagnostics::Lines()) ImGui::TextWrapped("%s", line.c_str());
     ImGui::End();
 }
 

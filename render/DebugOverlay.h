@@ -1,7 +1,7 @@
 #pragma once
 // The F1 debug overlay (Dear ImGui): the scene tree, the selected object's transform and every
 // component's described fields, live and editable (a field takes a JSON value on Enter), the frame
-// timings and the saved preferences.
+// timings, the saved preferences and the adverts.
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -42,6 +42,8 @@ private:
     void Inspector(Scene& scene);
     void Timings(const FrameStats& frames, const RenderStats& render);
     void Preferences();
+    // The advert network's units and requests, and the facade's counters and quotas.
+    void Adverts();
 
     bool initialised_ = false;
     bool visible_ = false;

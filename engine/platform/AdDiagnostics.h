@@ -13,6 +13,8 @@ public:
     static void SetFacade(Provider provider);
     // Empty when no facade is registered.
     static std::vector<std::string> FacadeLines();
+    // The network's state, then the facade's lines.
+    static std::vector<std::string> Lines();
 };
 
 } // namespace gm

@@ -61,6 +61,10 @@ Button* MakeButton(GameObject& parent, const char* name, const char* caption, Ve
 
 AdPresenter* AdPresenter::Instance() { return Live().Get(); }
 
+Button* AdPresenter::closeButton() const { return close_.Get(); }
+
+Button* AdPresenter::leaveButton() const { return leave_.Get(); }
+
 void AdPresenter::Awake() {
     if (AdPresenter* live = Live().Get(); live && live != this) {
         scene().Destroy(gameObject());
@@ -137,8 +141,8 @@ void AdPresenter::Update() {
     if (GameObject* screen = screen_.Get()) screen->SetActive(shown.up);
     if (shown.up) {
         const bool rewarded = shown.kind == AdKind::Rewarded;
-        if (Text* t = title_.Get()) t->text = rewarded ? "ADVERT - REWARDED" : "ADVERT";
-        if (Text* t = network_.Get()) t->text = "by " + shown.network;
+        if (Text* t = title_.Get()) t->text = "ADVERT";
+        if (Text* t = network_.Get()) t->text = std::string(rewarded ? "rewarded" : "interstitial") + " by " + shown.network;
         if (Text* t = countdown_.Get())
             t->text = shown.canClose ? (rewarded ? "REWARD EARNED" : "")
                                      : std::to_string(static_cast<int>(std::ceil(shown.remaining)));
@@ -147,7 +151,8 @@ void AdPresenter::Update() {
     }
     const SimulatedAdNetwork::Banner strip = network ? network->banner() : SimulatedAdNetwork::Banner{};
     if (GameObject* banner = banner_.Get()) {
-        banner->SetActive(strip.visible);
+        // A full-screen advert covers the banner too.
+        banner->SetActive(strip.visible && !shown.up);
         if (auto* rect = banner->GetComponent<RectTransform>()) {
             rect->SetAnchors({0, strip.top ? 1.0f : 0.0f}, {1, strip.top ? 1.0f : 0.0f});
             rect->anchoredPosition = {0, strip.top ? -75.0f : 75.0f};

@@ -24,8 +24,8 @@ public:
     // The presenter of the run (null when none).
     static AdPresenter* Instance();
     bool screenUp() const { return pausedGame_; }
-    Button* closeButton() const { return close_.Get(); }
-    Button* leaveButton() const { return leave_.Get(); }
+    Button* closeButton() const;
+    Button* leaveButton() const;
 
 private:
     void Build();

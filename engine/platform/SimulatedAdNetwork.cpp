@@ -341,6 +341,28 @@ SimulatedAdNetwork::Banner SimulatedAdNetwork::banner() const {
     return Banner{bannerVisible_, bannerTop_, name_};
 }
 
+std::vector<std::string> SimulatedAdNetwork::Describe() const {
+    std::lock_guard lock(mutex_);
+    auto state = [](bool loading, bool ready) { return loading ? "loading" : ready ? "ready" : "-"; };
+    std::vector<std::string> lines;
+    lines.push_back(fmt::format("network \"{}\" clock {:.1f} s{}{}", name_, clock_, paused_ ? " (paused)" : "",
+                                clock_ < readyAt_ ? " (starting)" : ""));
+    lines.push_back(fmt::format("banner {}{} | interstitial {} | rewarded {}", state(bannerLoading_, bannerLoaded_),
+                                bannerVisible_ ? " shown" : "", state(fullLoading_, fullReady_),
+                                state(giftLoading_, giftAvailable_)));
+    lines.push_back(fmt::format("requests in flight {}", jobs_.size()));
+    if (show_ != 0)
+        lines.push_back(fmt::format("on screen: {} {:.1f} s left", AdKindKey(showKind_),
+                                    std::max(0.0, settings_.durationS[Index(showKind_)] - (clock_ - showStart_))));
+    for (AdKind kind : {AdKind::Banner, AdKind::Interstitial, AdKind::Rewarded}) {
+        const KindStats& s = stats_[Index(kind)];
+        lines.push_back(fmt::format("{}: {} asked, {} loaded, {} failed, {} shown, {} show fails, {} paid, {} left early",
+                                    AdKindKey(kind), s.requests, s.loaded, s.loadFails, s.shown, s.showFails, s.rewarded,
+                                    s.closedEarly));
+    }
+    return lines;
+}
+
 SimulatedAdNetwork::KindStats SimulatedAdNetwork::stats(AdKind kind) const {
     std::lock_guard lock(mutex_);
     return stats_[Index(kind)];

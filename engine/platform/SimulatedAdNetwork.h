@@ -88,6 +88,8 @@ public:
     void ClickByViewer();
 
     KindStats stats(AdKind kind) const;
+    // The debug overlay's lines: clock, what each kind is doing, requests in flight, the screen.
+    std::vector<std::string> Describe() const;
     const AdNetworkSettings& settings() const { return settings_; }
     bool viewerAuto() const { return viewerAuto_; }
 

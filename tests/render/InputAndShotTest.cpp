@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <array>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -131,6 +132,43 @@ TEST(ScreenshotRun, TheBotPlaysOnScreen) {
     ASSERT_GE(r["levels"].size(), 1u) << "the bot plays in the picture's 15 s";
     EXPECT_EQ(r["levels"][0]["map"], 0);
     EXPECT_GT(r["levels"][0]["kills"].get<int>(), 0) << "and shoots at what it meets";
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ScreenshotRun, AnAdvertCoversTheGame) {
+    std::string error;
+    ASSERT_TRUE(XvfbDisplay::Shared(error)) << error;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("gunman-adshot-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string binary = "'" + GunmanBinary() + "' --data-dir '" + dir.string() + "' ";
+    // An app-open advert on the first level load: interstitials from level 0, one launch needed, and a
+    // person who has not closed it yet.
+    for (const char* pref : {"cf_fullLevelStart 0", "cf_count_open_show_ads_open 1", "cf_open_ad_level_show 0"})
+        ASSERT_EQ(std::system((binary + "prefs set " + pref + " > /dev/null").c_str()), 0) << pref;
+    {
+        std::ofstream settings(dir / "settings.json");
+        settings << R"({"adNetwork": {"latencyMs": [100, 100], "fill": {"interstitial": 1}, "viewer": {"auto": false}}})";
+    }
+    const std::string shot = (dir / "shot.png").string();
+    const std::string command = binary + "--seed 2 --screenshot '" + shot + "' --frames 180 > '" + (dir / "log.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(pixels, nullptr) << shot;
+    auto at = [&](int x, int yFromTop) {
+        const unsigned char* p = pixels + (static_cast<size_t>(yFromTop) * w + x) * 3;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    // The advert's card in the upper middle, its dark screen over everything else, the banner hidden.
+    const auto card = at(w / 2, h * 3 / 10), screen = at(w / 2, h * 9 / 10), top = at(w / 2, 20);
+    stbi_image_free(pixels);
+    EXPECT_GT(card[0], 200);
+    EXPECT_GT(card[1], 150);
+    EXPECT_LT(card[2], 80);
+    for (const auto& dark : {screen, top}) {
+        EXPECT_LT(dark[0], 40);
+        EXPECT_LT(dark[2], 60);
+    }
     std::filesystem::remove_all(dir);
 }
 

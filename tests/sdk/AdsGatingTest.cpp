@@ -1,6 +1,7 @@
 // What the facade lets through: interstitial pacing (request count, level bands, first level, time
 // between adverts), rewarded results, the daily quotas and their reset, and the rotation over the
 // networks.
+#include "engine/platform/AdDiagnostics.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "sdk/AdvertTestFixture.h"
 #include "sdk/AnalyticCommonParam.h"
@@ -159,6 +160,18 @@ TEST_F(AdsGatingTest, WithoutANetworkTheFacadeAnswersAsBefore) {
     ads_->loadFull4ThisTurn(false, 5, true, Recorder());
     EXPECT_EQ(states, (std::vector<AD_State>{AD_State::AD_LOAD_FAIL}));
     EXPECT_EQ(Sent("show_ads_full_call") + Sent("show_ads_reward_call"), 0);
+}
+
+TEST_F(AdsGatingTest, TheOverlayShowsTheNetworkTheCountersAndTheQuotas) {
+    Build();
+    Preload();
+    ads_->showFull(false, 5, true, nullptr);
+    std::string all;
+    for (const std::string& line : gm::AdDiagnostics::Lines()) all += line + "\n";
+    for (const char* part : {"interstitial ready | rewarded ready", "requests in flight", "interstitial requests 1",
+                             "left today: 200 interstitials of 200, 200 rewarded of 200", "iron: banner",
+                             "interstitial: 1 asked, 1 loaded"})
+        EXPECT_NE(all.find(part), std::string::npos) << part << " in\n" << all;
 }
 
 } // namespace

@@ -12,6 +12,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/AdPresenter.h"
+#include "engine/platform/EventCounter.h"
+#include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -23,6 +26,10 @@
 #include "game/Utils.h"
 #include "ui/GameCompleted.h"
 #include "ui/GameWaitContinue.h"
+#include "sdk/AdsDisabled.h"
+#include "sdk/AdsHelper.h"
+#include "sdk/AdsIron.h"
+#include "sdk/FIRhelper.h"
 #include "ui/UI.h"
 
 namespace {
@@ -101,8 +108,14 @@ protected:
         waitContinue = scene->Find("/Canvas/WaitContinue")->GetComponent<GameWaitContinue>();
         gm::SceneManager::ClearHistory();
     }
-    void Frame() { scene->Tick(1.0f / 60); }
-    void Run(float seconds) { gametest::Step(*scene, seconds); }
+    // The advert network's clock steps before the scene, as in the game loop.
+    void Frame() {
+        if (auto* network = gm::SimulatedAdNetwork::Installed()) network->Advance(1.0 / 60);
+        scene->Tick(1.0f / 60);
+    }
+    void Run(float seconds) {
+        for (int frames = static_cast<int>(seconds * 60 + 0.5f); frames > 0; --frames) Frame();
+    }
     bool Shown(const std::string& path) const { return scene->Find("/Canvas/" + path)->activeInHierarchy(); }
     std::string Digit() const { return scene->Find("/Canvas/WaitContinue/Digit")->GetComponent<gm::Text>()->text; }
     int GameLoads() const {
@@ -308,6 +321,127 @@ TEST_F(EndScreensTest, ContinuePanelMarksTheStageProgress) {
         EXPECT_FLOAT_EQ(scene->Find("/Canvas/WaitContinue/Fill")->GetComponent<gm::Image>()->fillAmount(), c.level / 6.0f);
         scene.reset();
     }
+}
+
+// The same screens with the facade on a simulated advert network, its adverts shown on the
+// presenter's canvas over the game.
+class AdvertEndScreensTest : public EndScreensTest {
+protected:
+    void TearDown() override {
+        EndScreensTest::TearDown();
+        gm::SimulatedAdNetwork::Uninstall();
+        gm::Time::SetTimeScale(1);
+    }
+    // Loads the level, then puts the facade and its networks beside it as the first scene would.
+    void LoadWithAdverts(int stage, int level, gm::AdNetworkSettings s = Fast()) {
+        gm::SimulatedAdNetwork::Install(s, 5, /*headless=*/true);
+        gm::EventCounter::Reset();
+        Load(stage, level);
+        scene->CreateObject("FIRhelper")->AddComponent<qelta::sdk::FIRhelper>();
+        gm::GameObject* root = scene->CreateObject("AdsHelper");
+        ads = root->AddComponent<qelta::sdk::AdsHelper>();
+        scene->CreateObject("AdsIron", &root->transform())->AddComponent<qelta::sdk::AdsIron>()->adsType = 1;
+        scene->CreateObject("AdsAdmod", &root->transform())->AddComponent<qelta::sdk::AdsAdmod>();
+        presenter = scene->CreateObject("AdPresenter")->AddComponent<gm::AdPresenter>();
+        Run(1.5f);  // the network started and a rewarded advert loaded
+        gm::SceneManager::ClearHistory();
+    }
+    static gm::AdNetworkSettings Fast() {
+        gm::AdNetworkSettings s;
+        s.initDelayMs = 100;
+        s.latencyMinMs = s.latencyMaxMs = 200;
+        s.fill = {1, 1, 1};
+        return s;
+    }
+
+    qelta::sdk::AdsHelper* ads = nullptr;
+    gm::AdPresenter* presenter = nullptr;
+};
+
+TEST_F(AdvertEndScreensTest, TheDoubledRewardPlaysAnAdvertOverTheStoppedGameAndPaysOnce) {
+    LoadWithAdverts(1, 3);
+    Player::Instance()->countEarnMoney = 40;
+    Utils::SetMoney(100);
+    ui->panelGameCompleted->SetActive(true);
+    Run(3.6f);
+    ASSERT_TRUE(scene->Service<gm::EventSystem>().PressButton("/Canvas/Completed/X2"));
+    Run(0.2f);
+    EXPECT_TRUE(presenter->screenUp());
+    EXPECT_EQ(gm::Time::timeScale(), 0) << "the game stands still under the advert";
+    const float gameTime = gm::Time::time();
+    Run(2);
+    EXPECT_EQ(gm::Time::time(), gameTime);
+    gm::GameObject* touched = scene->Service<gm::EventSystem>().Raycast(gm::Vec2(270, 480));
+    EXPECT_TRUE(touched && touched->GetComponentInParent<gm::AdPresenter>()) << "the advert covers the screen";
+    Run(4);
+    EXPECT_FALSE(presenter->screenUp());
+    EXPECT_EQ(gm::Time::timeScale(), 1);
+    EXPECT_EQ(Utils::GetTotalMoney(), 140);
+    EXPECT_TRUE(completed->isWatchAdsBonus);
+    EXPECT_EQ(gm::EventCounter::Count("click_x2_money"), 1);
+    Run(3);
+    ASSERT_TRUE(scene->Service<gm::EventSystem>().PressButton("/Canvas/Completed/Continue"));
+    EXPECT_EQ(GameLoads(), 1) << "no interstitial after a doubled reward";
+    EXPECT_EQ(gm::EventCounter::Count("show_ads_full_call"), 0);
+}
+
+TEST_F(AdvertEndScreensTest, TheContinueOfferPlaysARewardedAdvert) {
+    struct Case {
+        const char* viewer;
+        int loads;  // the level again after a paid advert
+    };
+    for (const Case& c : {Case{"closeEarly", 0}, Case{"watch", 1}}) {
+        SCOPED_TRACE(c.viewer);
+        gm::AdNetworkSettings s = Fast();
+        s.viewer.rewardedCloseEarly = std::string(c.viewer) == "closeEarly";
+        LoadWithAdverts(2, 3, s);
+        Utils::SetValueHealth(0);
+        game->CheckAdsShowPopup(true);
+        Run(1.6f);
+        ASSERT_TRUE(scene->Service<gm::EventSystem>().PressButton("/Canvas/WaitContinue/Yes"));
+        EXPECT_TRUE(waitContinue->isShowAds);
+        Run(7);
+        EXPECT_EQ(GameLoads(), c.loads);
+        if (!c.loads) EXPECT_EQ(game->gameStage, GameStage::GameOver);
+        if (c.loads) EXPECT_EQ(Utils::GetCurrentValueHealth(), GameManager::kFullHealth) << "the same level again";
+        if (c.loads) EXPECT_EQ(gm::EventCounter::Count("click_btn_ads_continue"), 1);
+        if (!c.loads) EXPECT_EQ(gm::EventCounter::Count("click_btn_no_continue"), 1);
+        scene.reset();
+        gm::SimulatedAdNetwork::Uninstall();
+        gm::Time::SetTimeScale(1);
+    }
+}
+
+TEST_F(AdvertEndScreensTest, WithNoFillTheContinueOfferHasNoVideo) {
+    gm::AdNetworkSettings s = Fast();
+    s.fill = {1, 0, 0};
+    LoadWithAdverts(2, 3, s);
+    game->CheckAdsShowPopup(true);
+    Run(1.6f);
+    ASSERT_TRUE(scene->Service<gm::EventSystem>().PressButton("/Canvas/WaitContinue/Yes"));
+    EXPECT_FALSE(waitContinue->isShowAds);
+    EXPECT_EQ(gm::EventCounter::Count("show_ads_reward_call"), 1);
+    EXPECT_EQ(gm::EventCounter::Count("wait_continue_no_ads"), 1);
+    EXPECT_EQ(gm::EventCounter::Count("show_ads_reward"), 0);
+    Run(5);
+    EXPECT_EQ(game->gameStage, GameStage::GameOver);
+}
+
+TEST_F(AdvertEndScreensTest, AnInterstitialAfterAWinLoadsTheNextLevelOnce) {
+    gm::PlayerPrefs::SetInt(qelta::sdk::ObjectAdsCf::KEY_FULL_NUMOVER, 1);
+    LoadWithAdverts(2, 3);
+    ads->loadFull4ThisTurn(false, 10, false, nullptr);
+    Run(0.5f);
+    ui->panelGameCompleted->SetActive(true);
+    Run(3.6f);
+    ASSERT_TRUE(scene->Service<gm::EventSystem>().PressButton("/Canvas/Completed/Continue"));
+    EXPECT_EQ(GameLoads(), 0);
+    Run(0.1f);
+    EXPECT_TRUE(presenter->screenUp());
+    Run(4);
+    EXPECT_FALSE(presenter->screenUp());
+    EXPECT_EQ(GameLoads(), 1);
+    EXPECT_EQ(gm::EventCounter::Count("show_ads_full"), 1);
 }
 
 } // namespace
