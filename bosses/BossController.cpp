@@ -5,6 +5,7 @@
 #include "combat/CombatUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "game/CreateController.h"
 #include "game/SoundIndex.h"
 #include "ui/UI.h"
@@ -45,6 +46,22 @@ void BossController::FacePoint(const gm::Vec3& point) {
     gm::Vec3 d = point - transform().position();
     d.y = 0;
     if (glm::length(d) > gm::math::Epsilon) transform().SetRotation(gm::math::LookRotation(d));
+}
+
+bool BossController::ChaserRefresh(bool endAtGameOver, bool& chase) {
+    chase = false;
+    gm::NavMeshAgent* agent = pathfinder.Get();
+    if (state == State::Die) {
+        if (agent) agent->speed = 0;
+        return false;
+    }
+    if (CombatUtil::Stage() == GameStage::GameOver) {
+        CharacterIdle();
+        if (agent) agent->speed = 0;
+        return !endAtGameOver;
+    }
+    chase = Target() && DistanceToPlayer() <= fovDistance;
+    return true;
 }
 
 gm::Routine BossController::CheckDistance() {

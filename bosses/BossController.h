@@ -29,6 +29,10 @@ protected:
     virtual void StopBehaviour() {}
     // After the case is made.
     virtual void AfterCase() {}
+    // The common head of a chaser's path refresh: false when the routine ends (the boss is dead, or the
+    // game is over and endAtGameOver; either way the agent stops); chase tells whether the player is in
+    // sight distance to be chased now.
+    bool ChaserRefresh(bool endAtGameOver, bool& chase);
     // Sets the HUD's boss bar; called each frame while the boss lives.
     void FillBossBar();
 

@@ -182,17 +182,13 @@ gm::Routine BossGolem::DelayMovment(float s) {
 
 gm::Routine BossGolem::UpdatePathFinder() {
     while (hasTarget) {
-        if (state == State::Die || CombatUtil::Stage() == GameStage::GameOver) {
-            if (CombatUtil::Stage() == GameStage::GameOver) CharacterIdle();
-            SetAgentSpeed(0);
-            co_return;
-        }
-        if (DistanceToPlayer() <= fovDistance) {
+        bool chase = false;
+        if (!ChaserRefresh(true, chase)) co_return;
+        if (chase) {
             state = State::Run;
-            if (gm::GameObject* player = Target())
-                if (gm::NavMeshAgent* agent = pathfinder.Get()) agent->SetDestination(player->transform().position());
+            if (gm::NavMeshAgent* agent = pathfinder.Get()) agent->SetDestination(Target()->transform().position());
         }
-        gm::WaitForSeconds wait{0.1f};
+        gm::WaitForSeconds wait{kPathRefresh};
         co_await wait;
     }
 }

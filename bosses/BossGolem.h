@@ -23,6 +23,8 @@ public:
     static constexpr float kSkillReachSquared = 150;
     static constexpr float kSkillLungeDelay = 1.5f;
     static constexpr int kSkillDrawRange = 5;
+    // UpdatePathFinder's period.
+    static constexpr float kPathRefresh = 0.1f;
 
     gm::Ref<gm::ParticleSystem> dashFx;
 

@@ -22,19 +22,14 @@ void BossKnife::Start() {
     CharacterMove();
 }
 
+// At the game's end it idles and keeps refreshing until the player-death step clears hasTarget.
 gm::Routine BossKnife::UpdatePathFinder() {
     while (hasTarget) {
-        gm::NavMeshAgent* agent = pathfinder.Get();
-        if (state == State::Die) {
-            if (agent) agent->speed = 0;
-            co_return;
-        }
-        if (CombatUtil::Stage() == GameStage::GameOver) {
-            CharacterIdle();
-            if (agent) agent->speed = 0;
-        } else if (gm::GameObject* player = Target(); player && DistanceToPlayer() <= fovDistance) {
+        bool chase = false;
+        if (!ChaserRefresh(false, chase)) co_return;
+        if (chase) {
             state = State::Run;
-            if (agent) agent->SetDestination(player->transform().position());
+            if (gm::NavMeshAgent* agent = pathfinder.Get()) agent->SetDestination(Target()->transform().position());
             if (gm::Animator* anim = animator.Get()) anim->Play("Run");
             CheckDistanceAttack();
         }

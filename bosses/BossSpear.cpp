@@ -36,18 +36,11 @@ gm::Vec3 BossSpear::ChaseDestination(const gm::Vec3& player) const {
 
 gm::Routine BossSpear::UpdatePathFinder() {
     while (hasTarget) {
-        gm::NavMeshAgent* agent = pathfinder.Get();
-        if (state == State::Die) {
-            if (agent) agent->speed = 0;
-            co_return;
-        }
-        if (CombatUtil::Stage() == GameStage::GameOver) {
-            CharacterIdle();
-            if (agent) agent->speed = 0;
-            co_return;
-        }
-        if (gm::GameObject* player = Target(); player && DistanceToPlayer() <= fovDistance) {
-            if (agent) agent->SetDestination(ChaseDestination(player->transform().position()));
+        bool chase = false;
+        if (!ChaserRefresh(true, chase)) co_return;
+        if (chase) {
+            if (gm::NavMeshAgent* agent = pathfinder.Get())
+                agent->SetDestination(ChaseDestination(Target()->transform().position()));
             state = State::Run;
             if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Run", 0.1f);
             CheckDistanceAttack();

@@ -17,7 +17,10 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Utils.h"
+#include "ui/UIController.h"
 
 namespace {
 
@@ -228,6 +231,29 @@ TEST_F(BossTest, ABossDiesOnceEveryColliderOffOneCaseOneKill) {
         Seconds(BossController::kDestroyDelay + 0.1f);
         EXPECT_EQ(scene.FindObjectOfType<BossController>(), nullptr) << "removed 3 s after its death";
     }
+}
+
+TEST_F(BossTest, TheHudsBossStripShowsTheBossesHealthWhileItLivesAndHidesAtItsDeath) {
+    gm::GameObject* canvas = scene.CreateObject("Canvas");
+    canvas->SetActive(false);
+    auto* hud = canvas->AddComponent<UIController>();
+    gm::GameObject* strip = scene.CreateObject("Health", &canvas->transform());
+    strip->AddComponent<gm::RectTransform>();
+    strip->SetActive(false);
+    gm::GameObject* fill = scene.CreateObject("Fill", &strip->transform());
+    fill->AddComponent<gm::RectTransform>();
+    hud->bossHealth = fill->AddComponent<gm::Image>();
+    canvas->SetActive(true);
+
+    auto* knife = Boss<BossKnife>("Boss/Knife", {0, 0, 25});
+    Frames(1);  // its start fills its health
+    knife->TakeDamage(knife->GetMaxValue() / 4);
+    Frames(2);
+    EXPECT_TRUE(strip->activeSelf());
+    EXPECT_FLOAT_EQ(hud->bossHealth->fillAmount(), 0.75f);
+    knife->TakeDamage(knife->GetMaxValue());
+    Frames(2);
+    EXPECT_FALSE(strip->activeSelf());
 }
 
 TEST_F(BossTest, TrapsKillTheKnifeAndSpearBossesButNotTheGolem) {
