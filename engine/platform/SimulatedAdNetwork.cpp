@@ -85,18 +85,24 @@ void SimulatedAdNetwork::Init(const std::string& appId, const std::string& name,
     ScheduleLocked(0, [this](Events&) { LoadRewardedLocked(); });
 }
 
+void SimulatedAdNetwork::LoadLocked(AdKind kind, bool& loading, std::function<void(bool, Events&)> done) {
+    loading = true;
+    ++StatsLocked(kind).requests;
+    ScheduleLocked(LatencyLocked(), [this, kind, &loading, done = std::move(done)](Events& events) {
+        loading = false;
+        const bool filled = DrawLocked(settings_.fill[Index(kind)]);
+        ++(filled ? StatsLocked(kind).loaded : StatsLocked(kind).loadFails);
+        done(filled, events);
+    });
+}
+
 void SimulatedAdNetwork::LoadRewardedLocked() {
     if (giftLoading_ || giftAvailable_) return;
-    giftLoading_ = true;
-    ++StatsLocked(AdKind::Rewarded).requests;
-    ScheduleLocked(LatencyLocked(), [this](Events& events) {
-        giftLoading_ = false;
-        if (DrawLocked(settings_.fill[Index(AdKind::Rewarded)])) {
-            ++StatsLocked(AdKind::Rewarded).loaded;
+    LoadLocked(AdKind::Rewarded, giftLoading_, [this](bool filled, Events& events) {
+        if (filled) {
             giftAvailable_ = true;
             events.push_back({Event::RewardedAvailabilityChanged, true, {}});
         } else {
-            ++StatsLocked(AdKind::Rewarded).loadFails;
             ScheduleLocked(kGiftRetryS, [this](Events&) { LoadRewardedLocked(); });
         }
     });
@@ -106,18 +112,9 @@ void SimulatedAdNetwork::LoadBanner(bool top) {
     std::lock_guard lock(mutex_);
     bannerTop_ = top;
     if (bannerLoading_) return;
-    bannerLoading_ = true;
-    ++StatsLocked(AdKind::Banner).requests;
-    ScheduleLocked(LatencyLocked(), [this](Events& events) {
-        bannerLoading_ = false;
-        if (DrawLocked(settings_.fill[Index(AdKind::Banner)])) {
-            ++StatsLocked(AdKind::Banner).loaded;
-            bannerLoaded_ = true;
-            events.push_back({Event::BannerLoaded, false, {}});
-        } else {
-            ++StatsLocked(AdKind::Banner).loadFails;
-            events.push_back({Event::BannerLoadFailed, false, "no fill"});
-        }
+    LoadLocked(AdKind::Banner, bannerLoading_, [this](bool filled, Events& events) {
+        bannerLoaded_ = filled;
+        events.push_back({filled ? Event::BannerLoaded : Event::BannerLoadFailed, false, filled ? "" : "no fill"});
     });
 }
 
@@ -146,18 +143,9 @@ void SimulatedAdNetwork::LoadInterstitial() {
         ScheduleLocked(0, [](Events& events) { events.push_back({Event::InterstitialReady, false, {}}); });
         return;
     }
-    fullLoading_ = true;
-    ++StatsLocked(AdKind::Interstitial).requests;
-    ScheduleLocked(LatencyLocked(), [this](Events& events) {
-        fullLoading_ = false;
-        if (DrawLocked(settings_.fill[Index(AdKind::Interstitial)])) {
-            ++StatsLocked(AdKind::Interstitial).loaded;
-            fullReady_ = true;
-            events.push_back({Event::InterstitialReady, false, {}});
-        } else {
-            ++StatsLocked(AdKind::Interstitial).loadFails;
-            events.push_back({Event::InterstitialLoadFailed, false, "no fill"});
-        }
+    LoadLocked(AdKind::Interstitial, fullLoading_, [this](bool filled, Events& events) {
+        fullReady_ = filled;
+        events.push_back({filled ? Event::InterstitialReady : Event::InterstitialLoadFailed, false, filled ? "" : "no fill"});
     });
 }
 

@@ -102,6 +102,8 @@ private:
     double LatencyLocked();
     bool DrawLocked(double chance);
     KindStats& StatsLocked(AdKind kind) { return stats_[static_cast<size_t>(kind)]; }
+    // One load of a kind: counted, served after the latency, filled or not by the fill rate.
+    void LoadLocked(AdKind kind, bool& loading, std::function<void(bool filled, Events&)> done);
     void LoadRewardedLocked();
     void OpenScreenLocked(AdKind kind, Events& events);
     void CloseScreenLocked(long long show, bool early, Events& events);

@@ -20,6 +20,15 @@
 #include "sdk/FIRhelper.h"
 #include "sdk/FacadeTestFixture.h"
 
+// A network that starts and loads quickly and fills every request.
+inline gm::AdNetworkSettings FastAdNetwork() {
+    gm::AdNetworkSettings s;
+    s.initDelayMs = 100;
+    s.latencyMinMs = s.latencyMaxMs = 200;
+    s.fill = {1, 1, 1};
+    return s;
+}
+
 class AdvertTest : public FacadeTest {
 protected:
     void SetUp() override {
@@ -42,13 +51,7 @@ protected:
         return out;
     }
 
-    static gm::AdNetworkSettings Settings() {
-        gm::AdNetworkSettings s;
-        s.initDelayMs = 100;
-        s.latencyMinMs = s.latencyMaxMs = 200;
-        s.fill = {1, 1, 1};
-        return s;
-    }
+    static gm::AdNetworkSettings Settings() { return FastAdNetwork(); }
 
     // Builds the advert objects on a network with these settings; the facade's clock and date are
     // the test's `now` (ms) and `date`.

@@ -26,10 +26,7 @@
 #include "game/Utils.h"
 #include "ui/GameCompleted.h"
 #include "ui/GameWaitContinue.h"
-#include "sdk/AdsDisabled.h"
-#include "sdk/AdsHelper.h"
-#include "sdk/AdsIron.h"
-#include "sdk/FIRhelper.h"
+#include "sdk/AdvertTestFixture.h"
 #include "ui/UI.h"
 
 namespace {
@@ -240,7 +237,9 @@ TEST_F(EndScreensTest, ContinueCountdownWithoutAnAdvertEndsInTheFailureScreen) {
             ASSERT_TRUE(scene->Service<gm::EventSystem>().PressButton("/Canvas/WaitContinue/Yes"));
             EXPECT_FALSE(waitContinue->isShowAds);
         }
-        if (digit > 0) EXPECT_EQ(game->gameStage, GameStage::WaitContinue);
+        if (digit > 0) {
+            EXPECT_EQ(game->gameStage, GameStage::WaitContinue);
+        }
     }
     EXPECT_EQ(game->gameStage, GameStage::GameOver) << "the decision falls at 0";
     const float failed = gm::Time::time();
@@ -346,13 +345,7 @@ protected:
         Run(1.5f);  // the network started and a rewarded advert loaded
         gm::SceneManager::ClearHistory();
     }
-    static gm::AdNetworkSettings Fast() {
-        gm::AdNetworkSettings s;
-        s.initDelayMs = 100;
-        s.latencyMinMs = s.latencyMaxMs = 200;
-        s.fill = {1, 1, 1};
-        return s;
-    }
+    static gm::AdNetworkSettings Fast() { return FastAdNetwork(); }
 
     qelta::sdk::AdsHelper* ads = nullptr;
     gm::AdPresenter* presenter = nullptr;
@@ -402,10 +395,18 @@ TEST_F(AdvertEndScreensTest, TheContinueOfferPlaysARewardedAdvert) {
         EXPECT_TRUE(waitContinue->isShowAds);
         Run(7);
         EXPECT_EQ(GameLoads(), c.loads);
-        if (!c.loads) EXPECT_EQ(game->gameStage, GameStage::GameOver);
-        if (c.loads) EXPECT_EQ(Utils::GetCurrentValueHealth(), GameManager::kFullHealth) << "the same level again";
-        if (c.loads) EXPECT_EQ(gm::EventCounter::Count("click_btn_ads_continue"), 1);
-        if (!c.loads) EXPECT_EQ(gm::EventCounter::Count("click_btn_no_continue"), 1);
+        if (!c.loads) {
+            EXPECT_EQ(game->gameStage, GameStage::GameOver);
+        }
+        if (c.loads) {
+            EXPECT_EQ(Utils::GetCurrentValueHealth(), GameManager::kFullHealth) << "the same level again";
+        }
+        if (c.loads) {
+            EXPECT_EQ(gm::EventCounter::Count("click_btn_ads_continue"), 1);
+        }
+        if (!c.loads) {
+            EXPECT_EQ(gm::EventCounter::Count("click_btn_no_continue"), 1);
+        }
         scene.reset();
         gm::SimulatedAdNetwork::Uninstall();
         gm::Time::SetTimeScale(1);
