@@ -1,5 +1,6 @@
 #include "sdk/AdsHelper.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <memory>
@@ -196,7 +197,7 @@ bool AdsHelper::showFull(bool isSplash, int level, bool ischecknumover, AdCallBa
         FIRhelper::logEvent(isSplash ? "show_ads_full_open" : "show_ads_full");
         FIRhelper::logEvent("show_ads_full_" + std::to_string(adapter->adsType));
         countFullRequest_ = 0;
-        PlayerPrefs::SetInt(KEY_FULL_LEFT, fullLeftToday() - 1);
+        PlayerPrefs::SetInt(KEY_FULL_LEFT, std::max(0, fullLeftToday() - 1));
         const int shown = PlayerPrefs::GetInt(KEY_FULL_SHOWN, 0) + 1;
         PlayerPrefs::SetInt(KEY_FULL_SHOWN, shown);
         AnalyticCommonParam::Instance().countShowAdsFull = shown;
@@ -228,7 +229,7 @@ int AdsHelper::showGift(AdCallBack cb) {
         rotationGift_ += i + 1;
         FIRhelper::logEvent("show_ads_reward");
         FIRhelper::logEvent("show_ads_reward_" + std::to_string(adapter->adsType));
-        PlayerPrefs::SetInt(KEY_GIFT_LEFT, giftLeftToday() - 1);
+        PlayerPrefs::SetInt(KEY_GIFT_LEFT, std::max(0, giftLeftToday() - 1));
         const int shown = PlayerPrefs::GetInt(KEY_GIFT_SHOWN, 0) + 1;
         PlayerPrefs::SetInt(KEY_GIFT_SHOWN, shown);
         AnalyticCommonParam::Instance().countShowAdsGift = shown;

@@ -98,6 +98,10 @@ void AdPresenter::Build() {
     GameObject* card = nullptr;
     Node(*screen, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 700}, {0, 150}, &card);
     card->AddComponent<Image>()->color = Color{0.95f, 0.72f, 0.15f, 1};
+    // Tapping the advert itself is a click on it, as on a phone.
+    card->AddComponent<Button>()->onClick.Add(this, [] {
+        if (SimulatedAdNetwork* network = SimulatedAdNetwork::Installed()) network->ClickByViewer();
+    });
     title_ = Label(*card, "Title", {0.5f, 0.7f}, {860, 160}, 96, Color{0.1f, 0.1f, 0.1f, 1});
     network_ = Label(*card, "Network", {0.5f, 0.35f}, {860, 100}, 56, Color{0.1f, 0.1f, 0.1f, 1});
     countdown_ = Label(*screen, "Countdown", {0.5f, 0.3f}, {800, 120}, 72, Color::White());
