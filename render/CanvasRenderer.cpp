@@ -27,12 +27,18 @@ const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+layout(location = 4) in float aRadius;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vShape;
+out float vRadius;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vShape = aShape;
+    vRadius = aRadius;
     gl_Position = uMatrix * vec4(aPos, 0.0, 1.0);
 }
 )";
@@ -40,12 +46,21 @@ void main() {
 const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+in vec4 vShape;  // the point from the shape's centre, and the shape's half size
+in float vRadius;
 uniform sampler2D uTexture;
 uniform int uMode;
 out vec4 fragColor;
 void main() {
     vec4 t = texture(uTexture, vUv);
     fragColor = uMode == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+    if (vRadius > 0.0) {
+        // A rounded rectangle's distance field, smoothed over one pixel.
+        vec2 q = abs(vShape.xy) - vShape.zw + vec2(vRadius);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRadius;
+        float w = max(fwidth(d), 1e-4);
+        fragColor.a *= clamp(0.5 - d / w, 0.0, 1.0);
+    }
 }
 )";
 
@@ -59,6 +74,32 @@ Vec2 Boundary(const Rect& r, const Vec2& c, float a) {
     if (d.y < -1e-6f) t = std::min(t, (r.yMin() - c.y) / d.y);
     if (t > 1e29f) t = 0;
     return c + d * t;
+}
+
+// Fully clear pixels take the colour of their visible neighbours, so filtering a picture down does
+// not darken its edges (the blending takes colours as they are, not premultiplied).
+void BleedEdges(int w, int h, std::vector<uint8_t>& rgba) {
+    for (int pass = 0; pass < 3; ++pass) {
+        std::vector<uint8_t> out = rgba;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = (static_cast<size_t>(y) * w + x) * 4;
+                if (rgba[i + 3] != 0 || (rgba[i] | rgba[i + 1] | rgba[i + 2]) != 0) continue;
+                int sum[3] = {0, 0, 0}, n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        const size_t j = (static_cast<size_t>(ny) * w + nx) * 4;
+                        if (rgba[j + 3] == 0 && (rgba[j] | rgba[j + 1] | rgba[j + 2]) == 0) continue;
+                        for (int k = 0; k < 3; ++k) sum[k] += rgba[j + k];
+                        ++n;
+                    }
+                if (n == 0) continue;
+                for (int k = 0; k < 3; ++k) out[i + k] = static_cast<uint8_t>(sum[k] / n);
+            }
+        rgba.swap(out);
+    }
 }
 
 } // namespace
@@ -82,6 +123,8 @@ bool CanvasRenderer::Init(std::string& error) {
     FloatAttribute(0, 2, sizeof(Vertex), offsetof(Vertex, position));
     FloatAttribute(1, 2, sizeof(Vertex), offsetof(Vertex, uv));
     FloatAttribute(2, 4, sizeof(Vertex), offsetof(Vertex, color));
+    FloatAttribute(3, 4, sizeof(Vertex), offsetof(Vertex, shape));
+    FloatAttribute(4, 1, sizeof(Vertex), offsetof(Vertex, radius));
     glBindVertexArray(0);
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -136,7 +179,11 @@ GLuint CanvasRenderer::SpriteTexture(const Sprite& sprite, Vec2& pixelSize) {
     if (it == fileSprites_.end()) {
         FileSprite fs;
         const std::filesystem::path root = Resources::ContentRoot();
-        for (const auto& candidate : {root / "sprites" / (sprite.name + ".png"), root / "resources" / (sprite.name + ".png")}) {
+        // A picture of the content's own, else the icon made from its vector source at build time.
+        const std::filesystem::path candidates[] = {root / "sprites" / (sprite.name + ".png"), root / "resources" / (sprite.name + ".png"),
+                                                    std::filesystem::path(GUNMAN_ICON_DIR) / (sprite.name + ".png")};
+        for (const auto& candidate : candidates) {
+            if (!Resources::IsSafePath(sprite.name)) break;
             std::error_code ec;
             if (!std::filesystem::exists(candidate, ec)) continue;
             int w = 0, h = 0, n = 0;
@@ -150,7 +197,10 @@ GLuint CanvasRenderer::SpriteTexture(const Sprite& sprite, Vec2& pixelSize) {
             for (int y = 0; y < h; ++y)
                 std::copy_n(data + static_cast<size_t>(h - 1 - y) * w * 4, static_cast<size_t>(w) * 4, flipped.data() + static_cast<size_t>(y) * w * 4);
             stbi_image_free(data);
+            BleedEdges(w, h, flipped);
             fs.texture = Upload(w, h, flipped.data());
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             fs.size = Vec2(w, h);
             break;
         }
@@ -234,15 +284,36 @@ void CanvasRenderer::Walk(GameObject& node, const std::unordered_map<const Graph
             if (auto it = tints.find(g); it != tints.end()) c = Color(c.r * it->second.r, c.g * it->second.g, c.b * it->second.b, c.a * it->second.a);
             const Vec4 color(c.r, c.g, c.b, c.a);
             if (color.a <= 0) continue;
-            if (auto* image = dynamic_cast<Image*>(g)) DrawImage(*image, rect, color);
+            if (auto* image = dynamic_cast<Image*>(g)) DrawImage(*image, rect, std::abs(frame.scale.y), color);
             else if (auto* text = dynamic_cast<Text*>(g)) DrawText(*text, rect, std::abs(frame.scale.y), color);
         }
     }
     for (Transform* child : node.transform().children()) Walk(child->gameObject(), tints);
 }
 
-void CanvasRenderer::DrawImage(const Image& image, const Rect& rect, const Vec4& color) {
+void CanvasRenderer::DrawImage(const Image& image, const Rect& rect, float unitScale, const Vec4& color) {
     if (rect.width <= 0 || rect.height <= 0) return;
+    const float scale = unitScale > 0 ? unitScale : 1;
+    const float radius = std::min(std::max(0.0f, image.cornerRadius * scale), std::min(rect.width, rect.height) * 0.5f);
+    const float lip = std::max(0.0f, image.lip * scale);
+    if (radius > 0 || lip > 0) {
+        // A shape: the darker lip first, then the face over it; the fill cuts the face only.
+        shapeCentre_ = rect.center();
+        shapeHalf_ = rect.size() * 0.5f;
+        shapeRadius_ = std::max(radius, 0.01f);
+        if (lip > 0 && !(image.type == ImageType::Filled && image.fillAmount() < 1)) {
+            Use(white_, ModeTexture);
+            const Vec4 dark(color.r * 0.55f, color.g * 0.55f, color.b * 0.6f, color.a);
+            shapeCentre_ = rect.center() - Vec2(0, lip);
+            PushQuad(rect.min() - Vec2(0, lip), rect.max() - Vec2(0, lip), {0, 0}, {1, 1}, dark);
+            shapeCentre_ = rect.center();
+        }
+    }
+    DrawImageFace(image, rect, color);
+    shapeRadius_ = 0;
+}
+
+void CanvasRenderer::DrawImageFace(const Image& image, const Rect& rect, const Vec4& color) {
     Vec2 texSize(0);
     const GLuint texture = image.sprite ? SpriteTexture(image.sprite, texSize) : 0;
     Rect r = rect;
@@ -357,9 +428,14 @@ void CanvasRenderer::PushQuad(const Vec2& min, const Vec2& max, const Vec2& uvMi
 }
 
 void CanvasRenderer::PushTriangle(const Vertex& a, const Vertex& b, const Vertex& c) {
-    vertices_.push_back(a);
-    vertices_.push_back(b);
-    vertices_.push_back(c);
+    for (const Vertex* v : {&a, &b, &c}) {
+        Vertex out = *v;
+        if (shapeRadius_ > 0) {
+            out.shape = Vec4(v->position - shapeCentre_, shapeHalf_);
+            out.radius = shapeRadius_;
+        }
+        vertices_.push_back(out);
+    }
 }
 
 void CanvasRenderer::Flush() {

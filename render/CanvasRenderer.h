@@ -63,11 +63,14 @@ private:
         Vec2 position;
         Vec2 uv;
         Vec4 color;
+        Vec4 shape{0};  // see the shader: the point from the shape's centre and its half size
+        float radius = 0;
     };
     enum Mode { ModeTexture = 0, ModeCoverage = 1 };
 
     void Walk(GameObject& node, const std::unordered_map<const Graphic*, Color>& tints);
-    void DrawImage(const Image& image, const Rect& rect, const Vec4& color);
+    void DrawImage(const Image& image, const Rect& rect, float unitScale, const Vec4& color);
+    void DrawImageFace(const Image& image, const Rect& rect, const Vec4& color);
     void DrawText(const Text& text, const Rect& rect, float unitScale, const Vec4& color);
     void Use(GLuint texture, Mode mode);
     void Begin(const Mat4& surfaceToClip);
@@ -86,6 +89,9 @@ private:
     GLuint boundTexture_ = 0;
     Mode boundMode_ = ModeTexture;
     Mat4 matrix_{1};
+    // The rounded shape the quads being pushed belong to (radius 0: none).
+    Vec2 shapeCentre_{0}, shapeHalf_{0};
+    float shapeRadius_ = 0;
     ModelDrawer modelDrawer_;
     int drawCalls_ = 0;
 

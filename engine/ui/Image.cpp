@@ -19,6 +19,8 @@ void Image::Describe(Fields& f) {
         .Field("fillOrigin", fillOrigin)
         .Field("fillClockwise", fillClockwise)
         .Field("preserveAspect", preserveAspect)
+        .Field("cornerRadius", cornerRadius)
+        .Field("lip", lip)
         .Field("fillAmount", fillAmount_);
     if (f.mode() == Fields::Mode::Read) SetFillAmount(fillAmount_);
 }

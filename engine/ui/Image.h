@@ -20,6 +20,10 @@ public:
     int fillOrigin = 0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
     bool fillClockwise = true;
     bool preserveAspect = false;
+    // Drawn as a shape of the canvas: corners rounded by this radius (canvas units; half the shorter
+    // side makes a pill or a disc), and a darker lip of this height under it, as a pressable button has.
+    float cornerRadius = 0;
+    float lip = 0;
 
     // Always within 0..1: a health ratio past either end (overheal, a negative value, NaN) is clamped.
     float fillAmount() const { return fillAmount_; }

@@ -28,7 +28,11 @@ struct Sprite {
     bool operator==(const Sprite& o) const { return name == o.name && pixels == o.pixels && pivot == o.pivot; }
 };
 
-// Written as the sprite's name; null for none.
+// Whether content can show the named sprite: its vector source content/icons/<name>.svg (made into
+// a picture when the game is built) or a picture content/sprites/<name>.png. False with the reason.
+bool SpriteSourceExists(const std::string& name, std::string& error);
+
+// Written as the sprite's name; null for none. A name with no source is a content error.
 template <>
 struct FieldCodec<Sprite> {
     static const char* TypeName() { return "sprite"; }
@@ -36,7 +40,7 @@ struct FieldCodec<Sprite> {
         if (j.is_null()) return v = Sprite(), true;
         if (!j.is_string()) return e = "expected a sprite name", false;
         v = Sprite(j.get<std::string>());
-        return true;
+        return SpriteSourceExists(v.name, e);
     }
     static Json Write(const Sprite& v, Fields&) { return v.name.empty() ? Json(nullptr) : Json(v.name); }
 };

@@ -134,3 +134,23 @@ TEST_F(CanvasRenderTest, APressedButtonIsTintedAndAnchorsFollowTheScreen) {
 
 } // namespace
 } // namespace gm::test
+
+namespace gm::test {
+namespace {
+
+TEST_F(CanvasRenderTest, ARoundedImageLeavesItsCornersClearAndItsLipShowsBelow) {
+    Image* panel = Picture("Panel", {0, 0}, {120, 80}, kOrange);
+    panel->cornerRadius = 30;
+    panel->lip = 8;
+    const gm::test::Picture p = Render();
+    const Rect r = panel->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_TRUE(p.At(int(r.center().x), int(r.center().y)).Near(kOrange)) << "the face";
+    EXPECT_TRUE(p.At(int(r.xMin()) + 2, int(r.yMax()) - 2).Near(kBackground)) << "a rounded corner";
+    EXPECT_TRUE(p.At(int(r.xMin()) + 2, int(r.center().y)).Near(kOrange)) << "the straight edge";
+    const Rgb lip = p.At(int(r.center().x), int(r.yMin()) - 4);
+    EXPECT_FALSE(lip.Near(kBackground)) << "the lip under the face";
+    EXPECT_LT(lip.Brightness(), p.At(int(r.center().x), int(r.center().y)).Brightness()) << "darker than the face";
+}
+
+} // namespace
+} // namespace gm::test

@@ -85,6 +85,7 @@ class EndScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
         content.Write("scenes/Game.json", GameScene());
+        content.Write("icons/gray.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 8"><circle cx="4" cy="4" r="3"/></svg>)");
         for (int n = 0; n <= 10; ++n)
             content.Write(fmt::format("resources/Level/Stage {}.json", n), fmt::format(R"({{"name": "Map {}"}})", n));
         content.Install();
