@@ -72,6 +72,7 @@ TEST_F(BossTest, TheGolemWindsUpOnlyWhenFarAndLungesAQuarterSecond) {
         golem->timeDelayAttack = 0;  // a one-frame chase
         Frames(1);
         golem->transform().SetPosition({0, 0, c.distance});
+        const float before = Health();
         double attackAt = -1, lungeAt = -1, stopAt = -1;
         Vec3 last = golem->transform().position();
         std::string anim;
@@ -98,6 +99,7 @@ TEST_F(BossTest, TheGolemWindsUpOnlyWhenFarAndLungesAQuarterSecond) {
             EXPECT_NEAR(lungeAt - attackAt, 1.0 / 60, 1.5 / 60) << "the lunge follows on the next frame";
         }
         EXPECT_LT(glm::length(Flat(golem->transform().position())), 0.1f) << "it ends where the player stood";
+        EXPECT_LE(Health(), before - golem->damage) << "and its body struck him";
         scene.DestroyImmediate(golem->gameObject());
         Frames(1);
     }
@@ -271,6 +273,22 @@ TEST_F(BossTest, TrapsKillTheKnifeAndSpearBossesButNotTheGolem) {
         scene.DestroyImmediate(trap);
         scene.DestroyImmediate(boss->gameObject());
         Frames(1);
+    }
+}
+
+TEST_F(BossTest, WithoutAPlayerBossesStandAndStillDieOnce) {
+    scene.DestroyImmediate(player->gameObject());
+    for (const char* path : {"Boss/Golem", "Boss/Knife", "Boss/Spear"}) {
+        SCOPED_TRACE(path);
+        auto* boss = Boss<BossController>(path, {0, 0, 5});
+        const Vec3 at = boss->transform().position();
+        boss->CheckDistanceAttack();
+        Seconds(3);
+        EXPECT_EQ(boss->state, State::Idle);
+        EXPECT_LT(glm::length(boss->transform().position() - at), 0.01f);
+        boss->TakeDamage(100000);
+        EXPECT_TRUE(boss->isDead);
+        scene.DestroyImmediate(boss->gameObject());
     }
 }
 
