@@ -1,6 +1,8 @@
 #include "app/GameApp.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <climits>
 #include <fstream>
 #include <iostream>
@@ -32,7 +34,7 @@ namespace {
 // A headless run with no frame limit and nothing else to end it stops after this much game time.
 constexpr long kDefaultHeadlessFrames = 600;
 
-std::shared_ptr<gm::PreferenceStore> OpenStore() {
+std::shared_ptr<gm::SqlitePreferenceStore> OpenStore() {
     std::string error;
     if (!gm::DataDir::Ensure(&error)) gm::Log::Error(error);
     return gm::SqlitePreferenceStore::Open(gm::DataDir::File("prefs.db"));
@@ -127,7 +129,21 @@ int GameApp::RunPrefs() {
 }
 
 bool GameApp::Prepare(int& exitCode) {
-    gm::PlayerPrefs::Use(OpenStore());
+    auto store = OpenStore();
+    // A diagnostic: GUNMAN_EXIT_AFTER_WRITES=k ends the process right after its k-th committed store
+    // write, as a crash there would.
+    if (const char* k = std::getenv("GUNMAN_EXIT_AFTER_WRITES"); k && *k) {
+        char* end = nullptr;
+        errno = 0;
+        const long writes = std::strtol(k, &end, 10);
+        if (errno == 0 && end && *end == '\0' && writes > 0) {
+            store->StopAfterCommits(writes);
+            gm::Log::Warningf("GUNMAN_EXIT_AFTER_WRITES: the game stops after its {}th committed store write", writes);
+        } else {
+            gm::Log::Errorf("GUNMAN_EXIT_AFTER_WRITES='{}' is not a positive count; ignored", k);
+        }
+    }
+    gm::PlayerPrefs::Use(std::move(store));
 
     gm::Settings settings;
     std::string error;

@@ -311,7 +311,7 @@ void PlayerController::ExitSequence(gm::GameObject& exitTrigger) {
         if (gm::BoxCollider* box = exit->box.Get()) box->SetEnabled(false);
     state = State::Win;
     SetActive(areaHint, false);
-    Utils::SetStage(Utils::GetStage() + 1);
+    // The map index moves on with the rest of the progress, when the walk into the lift ends.
     CombatUtil::SetStage(GameStage::GameCompleted);
     if (exit)
         if (gm::Animator* doors = exit->animator.Get()) doors->CrossFadeInFixedTime("Open", 0.1f);

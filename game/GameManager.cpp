@@ -9,6 +9,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/prefs/PrefsTransaction.h"
 #include "engine/visual/MaterialPalette.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -87,6 +88,8 @@ void GameManager::LoadStage() {
         Utils::RemoveTotalEnemyDead();
         index = Utils::GetStage();
     }
+    // A level always starts alive: a process that ended during a continue offer saved health 0.
+    if (!(Utils::GetCurrentValueHealth() > 0)) Utils::SetValueHealth(kFullHealth);
 
     auto prefab = gm::Resources::TryLoad(StagePath(index));
     if (!prefab) {
@@ -150,8 +153,11 @@ void GameManager::OpenPopup(GameStage stage, float timeDelay) {
 void GameManager::GameCompleted() {
     gameStage = GameStage::GameCompleted;
     OpenPopup(GameStage::GameCompleted, kDelayWinPopup);
+    // The map index, the levels passed and the stage record move on together or not at all.
+    gm::PrefsTransaction progress;
+    Utils::SetStage(Utils::GetStage() + 1);
     DataConfigFirebase::SetCurrentLevelPassFirebase(DataConfigFirebase::GetCurrentLevelPassFirebase() + 1);
-    // Named after the level just played, so before the progress moves on.
+    // Named after the level just played, so before the stage record moves on.
     FIRhelper::logEvent(StageEvent("win"));
     LogEventApi::Instance()->logWinLevel();
     if (StageController::GetCurrentLevel() > 4) {
@@ -160,6 +166,7 @@ void GameManager::GameCompleted() {
     } else {
         StageController::AddLevel();
     }
+    progress.Commit();
 }
 
 void GameManager::CheckAdsShowPopup(bool isCheckContinue) {
@@ -186,11 +193,16 @@ void GameManager::GameContinue() {
 
 void GameManager::GameOver() {
     FIRhelper::logEvent(StageEvent("lose"));
-    StageController::ResetLevel();
-    // The next scene starts the stage again from its first level.
-    Utils::SetStage(StageController::GetTotalLevelPass());
+    {
+        // The next scene starts the stage again from its first level: the stage record, the map index
+        // and the refilled health are saved as one.
+        gm::PrefsTransaction progress;
+        StageController::ResetLevel();
+        Utils::SetStage(StageController::GetTotalLevelPass());
+        Utils::SetValueHealth(kFullHealth);
+        progress.Commit();
+    }
     gameStage = GameStage::GameOver;
-    Utils::SetValueHealth(kFullHealth);
     OpenPopup(GameStage::GameOver, kDelayFailPopup);
 }
 

@@ -1,7 +1,12 @@
 #include "game/StageController.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsTransaction.h"
 
 gm::Event<> StageController::OnAddStage = [] {
     gm::Event<> e;
@@ -35,7 +40,18 @@ StageData FreshRecord() {
 StageData StageController::currentStageData() {
     if (gm::PlayerPrefs::HasKey(STAGEDATA)) {
         const std::string text = StoredText(STAGEDATA);
-        if (auto data = StageData::FromJson(text)) return *data;
+        bool complete = false;
+        if (auto data = StageData::FromJson(text, &complete)) {
+            if (complete) return *data;
+            // The member that can be read is kept: progress does not start again over a lost field.
+            gm::Log::Warningf("stageData: incomplete record '{}', kept under {}; read as {}", text, STAGEDATA_UNREADABLE,
+                              data->ToJson());
+            gm::PrefsTransaction mend;
+            gm::PlayerPrefs::SetString(STAGEDATA_UNREADABLE, text);
+            Save(*data);
+            mend.Commit();
+            return *data;
+        }
         // Progress is lost either way, but the text is kept so it can be looked at or mended.
         gm::Log::Errorf("stageData: unreadable record '{}', kept under {}; starting again from stage 1, level 0",
                         text, STAGEDATA_UNREADABLE);
@@ -54,7 +70,9 @@ int StageController::GetCurrentLevel() { return currentStageData().level; }
 
 int StageController::GetTotalLevelPass() {
     StageData data = currentStageData();
-    return data.level + 5 * data.stage - 5;
+    // A record edited to a huge stage stops at the int range instead of wrapping.
+    const int64_t total = int64_t{data.level} + 5 * int64_t{data.stage} - 5;
+    return static_cast<int>(std::clamp<int64_t>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void StageController::AddLevel() {

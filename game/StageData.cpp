@@ -29,14 +29,16 @@ std::string StageData::ToJson() const {
     return j.dump();
 }
 
-std::optional<StageData> StageData::FromJson(std::string_view text) {
+std::optional<StageData> StageData::FromJson(std::string_view text, bool* complete) {
     auto j = nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     auto stage = ReadInt(j, "stage");
     auto level = ReadInt(j, "level");
-    if (!stage || !level) return std::nullopt;
+    // A record with one readable member keeps it; the other takes its default.
+    if (!stage && !level) return std::nullopt;
+    if (complete) *complete = stage && level;
     StageData data;
-    data.stage = *stage;
-    data.level = *level;
+    data.stage = stage.value_or(data.stage);
+    data.level = level.value_or(data.level);
     return data;
 }

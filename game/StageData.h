@@ -11,6 +11,8 @@ public:
     int level = 1;
 
     std::string ToJson() const;
-    // Empty when the text is not an object with integer "stage" and "level" members.
-    static std::optional<StageData> FromJson(std::string_view text);
+    // Empty when the text is not an object with an integer "stage" or "level" member; a missing or
+    // unreadable member takes its default (stage 1, level 1).
+    // complete (when given) tells whether both members were read.
+    static std::optional<StageData> FromJson(std::string_view text, bool* complete = nullptr);
 };

@@ -82,4 +82,22 @@ std::vector<PrefEntry> MemoryPreferenceStore::All() {
     return out;
 }
 
+void MemoryPreferenceStore::BeginTransaction() {
+    mutex_.lock();  // held until the matching End
+    if (depth_++ == 0) {
+        before_ = entries_;
+        failed_ = false;
+    }
+}
+
+void MemoryPreferenceStore::EndTransaction(bool commit) {
+    if (depth_ <= 0) return;
+    failed_ = failed_ || !commit;
+    if (--depth_ == 0) {
+        if (failed_) entries_ = std::move(before_);
+        before_.clear();
+    }
+    mutex_.unlock();
+}
+
 } // namespace gm

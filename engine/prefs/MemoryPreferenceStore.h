@@ -20,12 +20,19 @@ public:
     void DeleteAll() override;
     std::optional<PrefEntry> Get(std::string_view key) override;
     std::vector<PrefEntry> All() override;
+    void BeginTransaction() override;
+    void EndTransaction(bool commit) override;
 
 private:
+    using Entries = std::map<std::string, PrefEntry, std::less<>>;
     void Put(PrefEntry entry);
 
-    std::mutex mutex_;
-    std::map<std::string, PrefEntry, std::less<>> entries_;
+    std::recursive_mutex mutex_;
+    Entries entries_;
+    // The values as they were at the outermost Begin, and how deep the scopes are.
+    Entries before_;
+    int depth_ = 0;
+    bool failed_ = false;
 };
 
 } // namespace gm

@@ -24,11 +24,13 @@ void PlayerPrefs::Use(std::shared_ptr<PreferenceStore> store) {
     Current() = std::move(store);
 }
 
-PreferenceStore& PlayerPrefs::Store() {
+PreferenceStore& PlayerPrefs::Store() { return *Shared(); }
+
+std::shared_ptr<PreferenceStore> PlayerPrefs::Shared() {
     std::lock_guard lock(StoreMutex());
     auto& store = Current();
     if (!store) store = std::make_shared<MemoryPreferenceStore>();
-    return *store;
+    return store;
 }
 
 void PlayerPrefs::UseMemory() {

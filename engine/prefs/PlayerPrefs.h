@@ -13,6 +13,8 @@ class PlayerPrefs {
 public:
     static void Use(std::shared_ptr<PreferenceStore> store);
     static PreferenceStore& Store();
+    // The same store, shared: for holders that must outlive a later Use().
+    static std::shared_ptr<PreferenceStore> Shared();
     // Replaces the store with a fresh in-memory one (tests).
     static void UseMemory();
 

@@ -1,6 +1,7 @@
 #pragma once
-// Saved values by key: integers, floats and strings. Every write is committed when the call returns.
-// Implementations are safe to call from any thread.
+// Saved values by key: integers, floats and strings. Every write is committed when the call returns,
+// unless it is made inside a transaction (see PrefsTransaction), whose writes are committed together
+// or not at all. Implementations are safe to call from any thread.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,13 @@ public:
 
     virtual std::optional<PrefEntry> Get(std::string_view key) = 0;
     virtual std::vector<PrefEntry> All() = 0;  // sorted by key (byte order)
+
+    // A transaction: the writes between Begin and the outermost End(true) are committed as one; End(false),
+    // or a process that ends first, leaves the store as it was before Begin. Scopes nest (an inner End
+    // only closes its scope; a rolled-back inner scope rolls back the whole). Reads inside see the
+    // transaction's writes; other threads wait for its end. Use PrefsTransaction rather than these.
+    virtual void BeginTransaction() = 0;
+    virtual void EndTransaction(bool commit) = 0;
 };
 
 } // namespace gm

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -300,10 +301,50 @@ void SqlitePreferenceStore::Write(sqlite3_stmt* stmt, std::string_view what, std
     }
     bind(stmt);
     int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
         Log::Errorf("Cannot {} preference {} in {} ({})", what, key, path_, sqlite3_errmsg(db_));
+        if (depth_ > 0) failed_ = true;
+    }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    if (rc == SQLITE_DONE && depth_ == 0) Committed();
+}
+
+void SqlitePreferenceStore::Committed() {
+    ++commits_;
+    if (stopAfter_ <= 0 || commits_ < stopAfter_) return;
+    Log::Warningf("Stopping after committed store write {}, as asked", commits_);
+    std::_Exit(kStoppedExitCode);
+}
+
+bool SqlitePreferenceStore::Exec(const char* sql, std::string_view what) {
+    if (!db_) return false;
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    Log::Errorf("Cannot {} a transaction in preference store {} ({})", what, path_, sqlite3_errmsg(db_));
+    return false;
+}
+
+void SqlitePreferenceStore::BeginTransaction() {
+    mutex_.lock();  // held until the matching End
+    if (depth_++ > 0) return;
+    // Taking the write lock now means the commit cannot meet another writer's lock half way through.
+    failed_ = !Exec("BEGIN IMMEDIATE", "begin");
+}
+
+void SqlitePreferenceStore::EndTransaction(bool commit) {
+    if (depth_ <= 0) return;
+    failed_ = failed_ || !commit;
+    if (--depth_ == 0) {
+        const bool open = db_ && !sqlite3_get_autocommit(db_);
+        if (open && !failed_ && Exec("COMMIT", "commit")) {
+            Committed();
+        } else if (open) {
+            if (!failed_) Log::Errorf("Preference store {}: the transaction's writes were rolled back", path_);
+            Exec("ROLLBACK", "roll back");
+        }
+    }
+    mutex_.unlock();
 }
 
 int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) {

@@ -1,6 +1,6 @@
 #pragma once
 // The saved data of the game: one SQLite file, one row per key, every write its own committed
-// transaction (WAL journal, synchronous=NORMAL). A killed process loses nothing it was told was
+// transaction unless it is made in a PrefsTransaction (WAL journal, synchronous=NORMAL). A killed process loses nothing it was told was
 // written; a power cut may lose the last moments, never the file. Reads always go to the file, so
 // values that another process (`gunman prefs set`) wrote are seen at once.
 #include <memory>
@@ -42,6 +42,13 @@ public:
     void DeleteAll() override;
     std::optional<PrefEntry> Get(std::string_view key) override;
     std::vector<PrefEntry> All() override;
+    void BeginTransaction() override;
+    void EndTransaction(bool commit) override;
+
+    // A diagnostic: the process ends at once (exit code kStoppedExitCode, nothing else runs) right after
+    // the store's k-th committed write, counting a transaction as one write. 0 turns it off.
+    void StopAfterCommits(long k) { stopAfter_ = k; }
+    static constexpr int kStoppedExitCode = 86;
 
 private:
     enum class OpenResult { Ok, Unusable, Unavailable };
@@ -56,7 +63,10 @@ private:
 
     std::string path_;
     bool persistent_ = true;
-    std::mutex mutex_;
+    void Committed();
+    bool Exec(const char* sql, std::string_view what);
+
+    std::recursive_mutex mutex_;  // held by a transaction from its Begin to its End
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* has_ = nullptr;
@@ -65,6 +75,10 @@ private:
     sqlite3_stmt* deleteAll_ = nullptr;
     sqlite3_stmt* all_ = nullptr;
     bool readErrorLogged_ = false;
+    int depth_ = 0;
+    bool failed_ = false;  // an inner scope rolled back or a write failed: the transaction will not commit
+    long commits_ = 0;
+    long stopAfter_ = 0;
 };
 
 } // namespace gm

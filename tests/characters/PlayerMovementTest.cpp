@@ -222,7 +222,6 @@ TEST_F(PlayerMovementTest, TheLiftTakesHimOnlyOnceTheListIsEmptyAndThenNothingHu
     Events().PointerDown(0, from);
     Events().PointerMove(0, from + gm::Vec2(0, 100));
     ASSERT_TRUE(RunUntil(3, [&] { return player->state == State::Win; }));
-    EXPECT_EQ(Utils::GetStage(), mapBefore + 1) << "the map index moved on";
     EXPECT_EQ(manager->gameStage, GameStage::GameCompleted);
     EXPECT_FALSE(exit->box.Get()->enabled());
 
@@ -237,6 +236,7 @@ TEST_F(PlayerMovementTest, TheLiftTakesHimOnlyOnceTheListIsEmptyAndThenNothingHu
     Seconds(2);
     EXPECT_NEAR(glm::distance(At(), lift->transform().position()), 0, 0.05f);
     EXPECT_EQ(StageController::GetCurrentLevel(), levelBefore + 1) << "the walk's end completes the level once";
+    EXPECT_EQ(Utils::GetStage(), mapBefore + 1) << "and moves the map index with it";
     EXPECT_FLOAT_EQ(player->transform().GetChild(0)->localScale().x, 0);
 }
 

@@ -15,7 +15,8 @@ namespace e2e {
 
 std::string GunmanPath() { return std::string(GUNMAN_BINARY_DIR) + "/app/gunman"; }
 
-ProcessResult RunGunman(const std::vector<std::string>& args, const std::string& stdinText) {
+ProcessResult RunGunman(const std::vector<std::string>& args, const std::string& stdinText,
+                        const std::vector<std::string>& extraEnv) {
     TempDir io;
     WriteFile(io.File("in"), stdinText);
     std::vector<std::string> argv = {GunmanPath()};
@@ -23,6 +24,11 @@ ProcessResult RunGunman(const std::vector<std::string>& args, const std::string&
     std::vector<char*> cargs;
     for (auto& a : argv) cargs.push_back(a.data());
     cargs.push_back(nullptr);
+    std::vector<std::string> envCopy(extraEnv);
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    for (auto& e : envCopy) env.push_back(e.data());
+    env.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, io.File("in").c_str(), O_RDONLY, 0);
@@ -30,7 +36,7 @@ ProcessResult RunGunman(const std::vector<std::string>& args, const std::string&
     posix_spawn_file_actions_addopen(&actions, 2, io.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     ProcessResult result;
-    if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargs.data(), environ) == 0) {
+    if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargs.data(), env.data()) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -12,7 +12,9 @@ struct ProcessResult {
 };
 
 std::string GunmanPath();
-ProcessResult RunGunman(const std::vector<std::string>& args, const std::string& stdinText = "");
+// extraEnv: "NAME=value" entries added to this process's environment for the run.
+ProcessResult RunGunman(const std::vector<std::string>& args, const std::string& stdinText = "",
+                        const std::vector<std::string>& extraEnv = {});
 
 // A fresh folder under the system's temporary folder, removed at the end of the test.
 class TempDir {

@@ -1,6 +1,7 @@
 // The game controller in a small "Game" scene of its own: which map a scene load picks, how wins and
 // losses move the stage record and the map index, and the popups, refills and reloads that follow
 // them at their delays.
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -136,6 +137,23 @@ TEST_F(GameManagerTest, SceneLoadPicksTheMap) {
     }
 }
 
+TEST_F(GameManagerTest, ALevelAlwaysStartsWithHealthAboveZero) {
+    struct Case {
+        float saved;
+        float atStart;
+    };
+    // 0 is what a process that ended during a continue offer left behind.
+    const Case cases[] = {{2.5f, 2.5f}, {0, GameManager::kFullHealth}, {-1, GameManager::kFullHealth},
+                          {std::numeric_limits<float>::quiet_NaN(), GameManager::kFullHealth}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        SetProgress(2, 3, 8);
+        Utils::SetValueHealth(c.saved);
+        LoadGame();
+        EXPECT_FLOAT_EQ(Utils::GetCurrentValueHealth(), c.atStart);
+    }
+}
+
 TEST_F(GameManagerTest, AMissingMapIsLoggedAndTheSceneRunsWithoutOne) {
     std::string s = kGameScene;
     s.replace(s.find(R"("bgbanner")"), 0, R"("isGetMapTest": true, "indexMapTest": 77, )");
@@ -150,8 +168,8 @@ TEST_F(GameManagerTest, AMissingMapIsLoggedAndTheSceneRunsWithoutOne) {
     EXPECT_EQ(game.gameStage, GameStage::Start);
 }
 
-// From a fresh install: five wins through stage 1, a win into stage 2, two more, then a loss. The
-// player's walk into the lift adds 1 to the map index before GameCompleted; every level is a new scene.
+// From a fresh install: five wins through stage 1, a win into stage 2, two more, then a loss. The win
+// moves the map index with the stage record; every level is a new scene.
 TEST_F(GameManagerTest, WinsAndALossMoveStageLevelAndMapTogether) {
     struct Move {
         bool win;
@@ -171,7 +189,6 @@ TEST_F(GameManagerTest, WinsAndALossMoveStageLevelAndMapTogether) {
                                                StageController::GetCurrentLevel());
         gm::LogCapture log;
         if (m.win) {
-            Utils::SetStage(Utils::GetStage() + 1);
             game.GameCompleted();
             EXPECT_TRUE(log.Contains("event=" + played + "win")) << "the win names the level just played";
         } else {

@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -95,10 +96,8 @@ TEST_F(StageControllerTest, AnUnreadableRecordIsKeptAsideAndPlayStartsAfresh) {
         "not a record",
         R"({"stage":2,"level":)",
         R"([2,3])",
-        R"({"stage":"2","level":3})",
-        R"({"stage":2})",
-        R"({"stage":2.5,"level":3})",
-        R"({"stage":99999999999,"level":3})",
+        R"({"stage":"2","level":"3"})",
+        R"({"note":1})",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
@@ -112,6 +111,37 @@ TEST_F(StageControllerTest, AnUnreadableRecordIsKeptAsideAndPlayStartsAfresh) {
         ASSERT_EQ(log.CountContaining("stageData_unreadable"), 1);  // the second read found a good record
         EXPECT_TRUE(log.Contains(std::string("'") + text + "'"));
     }
+}
+
+TEST_F(StageControllerTest, ARecordWithOneReadableMemberKeepsItAndDefaultsTheOther) {
+    struct Case {
+        const char* text;
+        const char* read;
+    };
+    const Case cases[] = {
+        {R"({"stage":3})", R"({"stage":3,"level":1})"},
+        {R"({"level":4})", R"({"stage":1,"level":4})"},
+        {R"({"stage":"2","level":3})", R"({"stage":1,"level":3})"},
+        {R"({"stage":2.5,"level":3})", R"({"stage":1,"level":3})"},
+        {R"({"stage":99999999999,"level":3})", R"({"stage":1,"level":3})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        gm::PlayerPrefs::UseMemory();
+        gm::PlayerPrefs::SetString("stageData", c.text);
+        gm::LogCapture log;
+        StageController::GetCurrentStage();
+        EXPECT_EQ(Stored(), c.read);
+        EXPECT_EQ(gm::PlayerPrefs::GetString("stageData_unreadable", "<none>"), c.text) << "kept to look at";
+        EXPECT_EQ(log.CountContaining("incomplete record"), 1);
+    }
+}
+
+TEST_F(StageControllerTest, TheTotalOfLevelsPassedStopsAtTheIntRange) {
+    Store(std::numeric_limits<int>::max(), 5);
+    EXPECT_EQ(StageController::GetTotalLevelPass(), std::numeric_limits<int>::max());
+    Store(std::numeric_limits<int>::min(), 1);
+    EXPECT_EQ(StageController::GetTotalLevelPass(), std::numeric_limits<int>::min());
 }
 
 TEST_F(StageControllerTest, ARecordOfAnotherTypeIsKeptAsText) {

@@ -8,6 +8,7 @@
 
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsTransaction.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/prefs/PrefsTestUtil.h"
 
@@ -137,6 +138,53 @@ TEST_P(PreferenceStoreContract, AllIsSortedByKeyWithTypes) {
     EXPECT_EQ(all[3].key, "zeta");
     EXPECT_EQ(all[3].type, PrefType::String);
     EXPECT_EQ(all[3].stringValue, "z");
+}
+
+TEST_P(PreferenceStoreContract, ATransactionSavesItsWritesTogetherOrNotAtAll) {
+    store->SetInt("kept", 1);
+    {
+        PrefsTransaction save(store);
+        store->SetInt("a", 1);
+        store->SetString("b", "x");
+        store->DeleteKey("kept");
+        EXPECT_EQ(store->GetInt("a", 0), 1) << "reads inside see the transaction's writes";
+        save.Commit();
+    }
+    EXPECT_EQ(store->GetInt("a", 0), 1);
+    EXPECT_EQ(store->GetString("b", ""), "x");
+    EXPECT_FALSE(store->HasKey("kept"));
+
+    {
+        PrefsTransaction abandoned(store);  // ends without Commit: an early return
+        store->SetInt("a", 2);
+        store->SetFloat("c", 1.5f);
+    }
+    EXPECT_EQ(store->GetInt("a", 0), 1);
+    EXPECT_FALSE(store->HasKey("c"));
+
+    {
+        PrefsTransaction outer(store);
+        store->SetInt("a", 3);
+        {
+            PrefsTransaction inner(store);
+            store->SetInt("d", 4);
+            inner.Commit();
+        }
+        EXPECT_EQ(store->GetInt("d", 0), 4);
+        outer.Rollback();
+    }
+    EXPECT_EQ(store->GetInt("a", 0), 1) << "the outermost scope decides";
+    EXPECT_FALSE(store->HasKey("d"));
+
+    {
+        PrefsTransaction outer(store);
+        store->SetInt("a", 5);
+        { PrefsTransaction inner(store); }  // an inner scope gave up
+        outer.Commit();
+    }
+    EXPECT_EQ(store->GetInt("a", 0), 1) << "so the whole is rolled back";
+    store->SetInt("a", 6);
+    EXPECT_EQ(store->GetInt("a", 0), 6) << "and writes commit on their own again";
 }
 
 INSTANTIATE_TEST_SUITE_P(

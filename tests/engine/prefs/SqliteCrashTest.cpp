@@ -1,6 +1,7 @@
 // A process killed in the middle of a burst of writes: every write that had returned is in the
 // file, and the file opens cleanly.
 #include <csignal>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsTestUtil.h"
+#include "engine/prefs/PrefsTransaction.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 
 namespace gm {
@@ -74,6 +76,35 @@ TEST(SqlitePreferenceStoreCrash, EveryReturnedWriteSurvivesSigkill) {
         EXPECT_GE(store->GetInt("last", -1), rounds.back().back());
     }
     EXPECT_TRUE(dir.Matching("prefs.db.corrupt-").empty());
+}
+
+TEST(SqlitePreferenceStoreCrash, StoppingAfterTheKthCommitKeepsWholeTransactionsOnly) {
+    test::TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = SqlitePreferenceStore::Open(path);
+        store->StopAfterCommits(2);
+        store->SetInt("a", 1);  // commit 1
+        {
+            PrefsTransaction save(store);
+            store->SetInt("b", 2);
+            store->SetInt("c", 3);
+            save.Commit();  // commit 2: the process ends here
+        }
+        store->SetInt("d", 4);
+        std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), SqlitePreferenceStore::kStoppedExitCode);
+    auto store = SqlitePreferenceStore::Open(path);
+    EXPECT_EQ(store->GetInt("a", 0), 1);
+    EXPECT_EQ(store->GetInt("b", 0), 2);
+    EXPECT_EQ(store->GetInt("c", 0), 3);
+    EXPECT_FALSE(store->HasKey("d"));
 }
 
 } // namespace
