@@ -48,7 +48,6 @@ Progress ProgressOf(const e2e::TempDir& data) {
 struct CrashPath {
     const char* name;
     std::vector<std::vector<std::string>> setUp;  // `gunman prefs set` arguments, before the run
-    const char* seed;
     const char* result;  // the attempt's result in the run report
     Progress before, after;
 };
@@ -66,19 +65,23 @@ TEST_P(ProgressCrash, EveryStopPointLeavesTheProgressWholeAndNeverBehind) {
             ASSERT_EQ(RunGunman(args).exitCode, 0) << words[0];
         }
     };
-    const std::vector<std::string> play = {"--headless", "--bot", "--levels", "1", "--seed", path.seed};
-
-    {
+    // The first seed whose attempt ends the way the path needs; the bot's play changes with the content.
+    std::string seed;
+    for (int s = 1; s <= 12 && seed.empty(); ++s) {
         e2e::TempDir data;
         prepare(data);
         ASSERT_EQ(ProgressOf(data), path.before) << Show(ProgressOf(data));
-        std::vector<std::string> args = play;
-        args.insert(args.end(), {"--data-dir", data.path(), "--report", data.File("r.json")});
-        ASSERT_EQ(RunGunman(args).exitCode, 0);
-        ASSERT_NE(e2e::ReadFile(data.File("r.json")).find(fmt::format(R"("result": "{}")", path.result)), std::string::npos)
-            << "the bot's attempt no longer ends this way; pick another seed or map";
+        ASSERT_EQ(RunGunman({"--headless", "--bot", "--levels", "1", "--seed", std::to_string(s), "--data-dir", data.path(),
+                             "--report", data.File("r.json")})
+                      .exitCode,
+                  0);
+        if (e2e::ReadFile(data.File("r.json")).find(fmt::format(R"("result": "{}")", path.result)) == std::string::npos)
+            continue;
         ASSERT_EQ(ProgressOf(data), path.after) << Show(ProgressOf(data));
+        seed = std::to_string(s);
     }
+    ASSERT_FALSE(seed.empty()) << "no seed from 1 to 12 ends the attempt as " << path.result;
+    const std::vector<std::string> play = {"--headless", "--bot", "--levels", "1", "--seed", seed};
 
     bool moved = false;
     int k = 1;
@@ -109,17 +112,15 @@ const std::vector<std::string> kHealthLow = {"HLEATH_VALUE_DATA_", "0.01", "--fl
 INSTANTIATE_TEST_SUITE_P(
     Paths, ProgressCrash,
     ::testing::Values(
-        CrashPath{"TutorialWin", {}, "1", "won", {R"({"stage":1,"level":0})", "0", "0"}, {R"({"stage":1,"level":1})", "1", "1"}},
+        CrashPath{"TutorialWin", {}, "won", {R"({"stage":1,"level":0})", "0", "0"}, {R"({"stage":1,"level":1})", "1", "1"}},
         CrashPath{"StageOneWin",
                   {{"stageData", R"({"stage":1,"level":4})"}, {"STAGE_DATA_", "4"}, {"CURRENT_LEVEL_PASS_CONFIG_FIREBASE_", "1"}},
-                  "1",
                   "won",
                   {R"({"stage":1,"level":4})", "4", "1"},
                   {R"({"stage":1,"level":5})", "5", "2"}},
         // One hit ends the attempt, and stage 1 offers no continue.
         CrashPath{"StageOneLoss",
                   {{"stageData", R"({"stage":1,"level":5})"}, {"STAGE_DATA_", "5"}, {"CURRENT_LEVEL_PASS_CONFIG_FIREBASE_", "1"}, kHealthLow},
-                  "1",
                   "lost",
                   {R"({"stage":1,"level":5})", "5", "1"},
                   {R"({"stage":1,"level":1})", "1", "1"}}),
