@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/content/Json.h"
-#include "game/GameStage.h"
+#include "base/GameStage.h"
 
 struct LevelAttempt {
     int map = -1;

@@ -108,6 +108,7 @@ void GameApp::OnForeground(gm::Scene& scene) {
 void GameApp::StopAdverts() { gm::SimulatedAdNetwork::Uninstall(); }
 
 int GameApp::Run() {
+    gm::DataDir::SetProductName("gunman");
     if (!options_.dataDir.empty()) gm::DataDir::Set(options_.dataDir);
     if (options_.prefsCommand) return RunPrefs();
     int exitCode = 0;

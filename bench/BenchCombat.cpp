@@ -20,12 +20,12 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/ui/Camera.h"
+#include "engine/visual/Camera.h"
 #include "game/AudioManager.h"
 #include "game/CreateController.h"
 #include "game/GameManager.h"
 #include "game/ObjectPooling.h"
-#include "game/Utils.h"
+#include "base/Utils.h"
 
 namespace {
 

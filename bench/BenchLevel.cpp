@@ -16,7 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/DeviceLayer.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/Utils.h"
+#include "base/Utils.h"
 
 namespace {
 

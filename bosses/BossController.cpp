@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/CreateController.h"
-#include "game/SoundIndex.h"
+#include "base/SoundIndex.h"
 #include "ui/UI.h"
 #include "ui/UIController.h"
 

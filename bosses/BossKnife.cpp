@@ -6,7 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "game/SoundIndex.h"
+#include "base/SoundIndex.h"
 
 GM_REGISTER_COMPONENT(BossKnife)
 

@@ -7,7 +7,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/tween/Tweens.h"
-#include "game/SoundIndex.h"
+#include "base/SoundIndex.h"
 
 GM_REGISTER_COMPONENT(BossSpear)
 

@@ -5,7 +5,7 @@
 #include "characters/EnemyKnifeController.h"
 #include "characters/EnemyShooterController.h"
 #include "characters/EnemyTankerController.h"
-#include "game/Singleton.h"
+#include "base/Singleton.h"
 
 class Enemy : public Singleton<EnemyController> {};
 class EnemyShooter : public Singleton<EnemyShooterController> {};

@@ -13,9 +13,9 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/ui/Image.h"
 #include "game/CreateController.h"
-#include "game/MapController.h"
-#include "game/Utils.h"
-#include "game/SoundIndex.h"
+#include "characters/MapController.h"
+#include "base/Utils.h"
+#include "base/SoundIndex.h"
 
 void EnemyController::Describe(gm::Fields& f) {
     BaseCharacter::Describe(f);

@@ -4,7 +4,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "game/SoundIndex.h"
+#include "base/SoundIndex.h"
 
 GM_REGISTER_COMPONENT(EnemyKnifeController)
 

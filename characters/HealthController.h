@@ -2,8 +2,8 @@
 // Health with a death event. Every death, whatever caused it, goes through Kill(): the health is
 // emptied and deadEvent raised, once. Listeners of deadEvent run in the order they joined; a
 // listener whose object is gone never runs.
-#include "characters/IDamageable.h"
-#include "characters/ProcessingController.h"
+#include "base/IDamageable.h"
+#include "base/ProcessingController.h"
 #include "engine/core/Event.h"
 
 class HealthController : public ProcessingController, public IDamageable {

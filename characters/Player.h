@@ -1,6 +1,6 @@
 #pragma once
 // The player is reached as Player::Instance(): the first active PlayerController of the scene.
 #include "characters/PlayerController.h"
-#include "game/Singleton.h"
+#include "base/Singleton.h"
 
 class Player : public Singleton<PlayerController> {};

@@ -3,6 +3,7 @@
 // maxValue is the bar's full value. It walks and dashes by the on-screen stick, turns to the nearest
 // enemy and fires while one is in sight, reacts to the level's trigger volumes and walks into the
 // lift once the map's enemies are dead. Its death ends the level through the game controller.
+#include "base/IPlayer.h"
 #include "characters/BaseCharacter.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
@@ -15,10 +16,12 @@ class ParticleSystem;
 class EnemyController;
 class Joystick;
 
-class PlayerController : public BaseCharacter {
+class PlayerController : public BaseCharacter, public IPlayer {
 public:
     gm::Ref<gm::CharacterController> controller;
     int countEarnMoney = 0;
+    gm::Vec3 Position() const override { return transform().position(); }
+    int EarnedMoney() const override { return countEarnMoney; }
     gm::Ref<gm::CapsuleCollider> capsuleCol;
     gm::Ref<Joystick> joystick;
     gm::Ref<gm::ParticleSystem> fxEnd;

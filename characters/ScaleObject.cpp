@@ -4,7 +4,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
-#include "game/StageController.h"
+#include "base/StageController.h"
 
 GM_REGISTER_COMPONENT(ScaleObject)
 

@@ -1,16 +1,39 @@
 # gunman_library(NAME DIR [DEPS ...]): one static library of every .cpp in DIR.
 function(gunman_library name dir)
   file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
-  if(NOT _src)
-    # A folder whose code has not been written yet still gives a library, so dependents link.
-    set(_src "${CMAKE_BINARY_DIR}/empty_${name}.cpp")
-    file(WRITE ${_src} "")
-  endif()
   add_library(${name} STATIC ${_src})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   if(ARGN)
     target_link_libraries(${name} PUBLIC ${ARGN})
   endif()
+endfunction()
+
+# gunman_game_library(NAME DEPS lib...): the game folder NAME/ as the library NAME. DEPS are the only
+# folders (and engine libraries) its code may include and call; a call into any other game folder
+# fails to link in the library's link check, so the folders cannot form a cycle. The library joins the
+# game's list: the game's test program runs tests/NAME/ and every program links the library whole.
+#   gunman_game_library(bosses DEPS characters combat game)
+function(gunman_game_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 _g "" "" "DEPS")
+  gunman_library(${name} ${name} ${_g_DEPS})
+  target_precompile_headers(${name} REUSE_FROM engine_core)
+  set_property(GLOBAL APPEND PROPERTY GUNMAN_GAME_LIBS ${name})
+
+  # The link check: the whole library and its stated dependencies alone make a program.
+  set(_main ${CMAKE_BINARY_DIR}/link_check_main.cpp)
+  if(NOT EXISTS ${_main})
+    file(WRITE ${_main} "int main() { return 0; }\n")
+  endif()
+  add_executable(link_check_${name} ${_main})
+  target_link_libraries(link_check_${name} PRIVATE ${name})
+  target_link_options(link_check_${name} PRIVATE
+    "SHELL:-Wl,--whole-archive $<TARGET_FILE:${name}> -Wl,--no-whole-archive")
+endfunction()
+
+# The game's libraries, in the order they were declared (lowest first).
+function(gunman_game_libs out)
+  get_property(_libs GLOBAL PROPERTY GUNMAN_GAME_LIBS)
+  set(${out} ${_libs} PARENT_SCOPE)
 endfunction()
 
 # The test programs share one precompiled header (GoogleTest and the common heavy headers), built
@@ -59,11 +82,9 @@ endfunction()
 function(gunman_link_whole target)
   set(_opts)
   foreach(l ${ARGN})
-    if(TARGET ${l})
-      get_target_property(_type ${l} TYPE)
-      if(_type STREQUAL "STATIC_LIBRARY")
-        list(APPEND _opts $<TARGET_FILE:${l}>)
-      endif()
+    get_target_property(_type ${l} TYPE)
+    if(_type STREQUAL "STATIC_LIBRARY")
+      list(APPEND _opts $<TARGET_FILE:${l}>)
     endif()
   endforeach()
   if(_opts)

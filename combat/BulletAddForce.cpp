@@ -1,12 +1,12 @@
 #include "combat/BulletAddForce.h"
 
-#include "characters/IDamageable.h"
+#include "base/IDamageable.h"
 #include "combat/CombatUtil.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/SoundIndex.h"
+#include "base/SoundIndex.h"
 
 GM_REGISTER_COMPONENT(BulletAddForce)
 

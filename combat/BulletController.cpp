@@ -1,6 +1,6 @@
 #include "combat/BulletController.h"
 
-#include "characters/IDamageable.h"
+#include "base/IDamageable.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
 #include "game/CreateController.h"

@@ -1,12 +1,12 @@
 #include "combat/BulletMagic2.h"
 
-#include "characters/IDamageable.h"
+#include "base/IDamageable.h"
 #include "combat/CombatUtil.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
-#include "game/SoundIndex.h"
+#include "base/SoundIndex.h"
 
 GM_REGISTER_COMPONENT(BulletMagic2)
 

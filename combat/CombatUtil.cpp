@@ -1,7 +1,7 @@
 #include "combat/CombatUtil.h"
 
 #include "engine/tween/Tweens.h"
-#include "engine/ui/Camera.h"
+#include "engine/visual/Camera.h"
 #include "game/AudioManager.h"
 #include "game/GameManager.h"
 

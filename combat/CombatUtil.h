@@ -2,7 +2,7 @@
 // The few scene services that characters, projectiles and traps all reach for: the sound table, the
 // main camera's shake and the game stage.
 #include "engine/core/MathUtil.h"
-#include "game/GameStage.h"
+#include "base/GameStage.h"
 
 class GameManager;
 

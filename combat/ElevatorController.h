@@ -2,7 +2,7 @@
 // The level exit. The player opens its trigger once the map's enemies are all dead and walks in.
 #include "engine/content/Fields.h"
 #include "engine/core/Ref.h"
-#include "game/Singleton.h"
+#include "base/Singleton.h"
 
 namespace gm {
 class Animator;

@@ -1,7 +1,6 @@
 #include "combat/Gun.h"
 
-#include "characters/Player.h"
-#include "characters/PlayerController.h"
+#include "base/IPlayer.h"
 #include "combat/BulletAddForce.h"
 #include "combat/BulletController.h"
 #include "engine/audio/AudioSource.h"
@@ -50,9 +49,9 @@ void Gun::ShotAddForce() {
     if (muzzle && factory) {
         if (BulletAddForce* shell = factory->CreateBulletAddForce<BulletAddForce>(bulletAddForceTemplate, muzzle->transform())) {
             shell->damage = damage;
-            if (PlayerController* player = Player::Instance()) {
+            if (IPlayer* player = IPlayer::Find()) {
                 const gm::Vec3 from = transform().position();
-                const gm::Vec3 to = player->transform().position();
+                const gm::Vec3 to = player->Position();
                 const float d = glm::length(to - from);
                 const gm::Vec3 push = gm::Vec3(to.x - from.x, kLobLift, to.z - from.z) * (d * kLobScale);
                 if (gm::Rigidbody* body = shell->body()) body->AddForce(push, gm::ForceMode::Force);

@@ -2,7 +2,7 @@
 // A locked door; the level's events unlock it and ease it open a step per call.
 #include "engine/content/Fields.h"
 #include "engine/core/Ref.h"
-#include "game/Singleton.h"
+#include "base/Singleton.h"
 
 namespace gm {
 class BoxCollider;

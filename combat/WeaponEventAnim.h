@@ -1,7 +1,7 @@
 #pragma once
 // The firing window of the player's firing animations: open from Shot() to EndShot().
 #include "engine/content/Fields.h"
-#include "game/Singleton.h"
+#include "base/Singleton.h"
 
 class WeaponEventAnim : public Singleton<WeaponEventAnim> {
 public:

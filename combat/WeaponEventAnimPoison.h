@@ -1,7 +1,7 @@
 #pragma once
 // The same window for the poison weapon's animations.
 #include "engine/content/Fields.h"
-#include "game/Singleton.h"
+#include "base/Singleton.h"
 
 class WeaponEventAnimPoison : public Singleton<WeaponEventAnimPoison> {
 public:

@@ -5,7 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/Audio.h"
-#include "game/Singleton.h"
+#include "base/Singleton.h"
 
 namespace gm {
 class AudioSource;

@@ -7,7 +7,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Random.h"
 #include "game/ObjectPooling.h"
-#include "game/Singleton.h"
+#include "base/Singleton.h"
 
 class CreateController : public Singleton<CreateController> {
 public:

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/ILevelScreens.h"
 #include "config/ConfigLevelOfDifficult.h"
 #include "config/DataConfigFirebase.h"
 #include "engine/content/ComponentRegistry.h"
@@ -13,15 +14,13 @@
 #include "engine/visual/MaterialPalette.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
-#include "game/StageController.h"
-#include "game/Utils.h"
+#include "base/StageController.h"
+#include "base/Utils.h"
 #include "net/LogEventApi.h"
 #include "sdk/AdsHelper.h"
 #include "sdk/AnalyticCommonParam.h"
 #include "sdk/FIRhelper.h"
 #include "sdk/GameHelper.h"
-#include "ui/UI.h"
-#include "ui/UIController.h"
 
 using qelta::sdk::AdsHelper;
 using qelta::sdk::FIRhelper;
@@ -147,7 +146,10 @@ void GameManager::ShowbannerAndroidOnTop() {
 }
 
 void GameManager::OpenPopup(GameStage stage, float timeDelay) {
-    if (UIController* ui = UI::Instance()) ui->StartCoroutine(ui->UpdatePopup(stage, timeDelay));
+    if (ILevelScreens* screens = ILevelScreens::Find())
+        screens->OpenPopup(stage, timeDelay);
+    else
+        gm::Log::Error("UIController == Null");
 }
 
 void GameManager::GameCompleted() {

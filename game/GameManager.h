@@ -10,9 +10,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
-#include "game/GameMode.h"
-#include "game/GameStage.h"
-#include "game/Singleton.h"
+#include "base/GameMode.h"
+#include "base/GameStage.h"
+#include "base/Singleton.h"
 
 namespace gm {
 class RectTransform;

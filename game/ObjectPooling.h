@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
-#include "game/Singleton.h"
+#include "base/Singleton.h"
 
 class ObjectPooling : public Singleton<ObjectPooling> {
 public:

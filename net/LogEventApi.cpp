@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/http/HttpRequest.h"
-#include "game/StageController.h"
-#include "game/Utils.h"
+#include "base/StageController.h"
+#include "base/Utils.h"
 #include "net/SdkIdentity.h"
 #include "sdk/AnalyticCommonParam.h"
 

@@ -12,7 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/ui/Camera.h"
+#include "engine/visual/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"

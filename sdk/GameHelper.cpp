@@ -5,8 +5,7 @@
 #include "engine/platform/DeviceLayer.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/StageController.h"
-#include "net/LogInstallApi.h"
+#include "base/StageController.h"
 #include "sdk/AdsHelper.h"
 
 namespace qelta::sdk {
@@ -45,7 +44,18 @@ void GameHelper::onAdsIdentify(const std::string& id) {
     checkInstall();
 }
 
-void GameHelper::checkInstall() { LogInstallApi::Instance()->check(); }
+namespace {
+std::function<void()>& InstallCheck() {
+    static std::function<void()> check;
+    return check;
+}
+} // namespace
+
+void GameHelper::SetInstallCheck(std::function<void()> check) { InstallCheck() = std::move(check); }
+
+void GameHelper::checkInstall() {
+    if (InstallCheck()) InstallCheck()();
+}
 
 void GameHelper::showAppOpenAd() {
     const int n = gm::PlayerPrefs::GetInt(KEY_CF_COUNT_OPEN, -1);

@@ -1,6 +1,7 @@
 #pragma once
 // Device identity (filled in by the device layer, partly asynchronously), the store page and the
 // app-open advert.
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -33,6 +34,10 @@ public:
     void showAppOpenAd();
     // Opens the store page of the settings' package.
     void rate();
+
+    // Reporting the install to the game's server is the server client's business: it registers the
+    // check here (net/LogInstallApi.cpp). Without one, the identity step reports nothing.
+    static void SetInstallCheck(std::function<void()> check);
 
 private:
     void onCountryCode(const std::string& code);

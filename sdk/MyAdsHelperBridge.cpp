@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/StageController.h"
+#include "base/StageController.h"
 #include "sdk/AdsHelper.h"
 #include "sdk/GameHelper.h"
 

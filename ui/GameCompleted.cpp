@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "characters/Player.h"
+#include "base/IPlayer.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/core/Log.h"
@@ -13,13 +13,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/AudioManager.h"
-#include "game/StageController.h"
-#include "game/Utils.h"
+#include "base/StageController.h"
+#include "base/Utils.h"
 #include "net/LogEventApi.h"
 #include "sdk/AdsHelper.h"
 #include "sdk/FIRhelper.h"
 #include "ui/UI.h"
-#include "game/SoundIndex.h"
+#include "base/SoundIndex.h"
 
 using qelta::sdk::AD_State;
 using qelta::sdk::AdsHelper;
@@ -54,8 +54,8 @@ void GameCompleted::OnEnable() {
 }
 
 int GameCompleted::EarnedMoney() {
-    PlayerController* player = Player::Instance();
-    return player ? player->countEarnMoney : 0;
+    IPlayer* player = IPlayer::Find();
+    return player ? player->EarnedMoney() : 0;
 }
 
 gm::Routine GameCompleted::PlayStarEffect() {

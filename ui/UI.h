@@ -1,6 +1,6 @@
 #pragma once
 // The HUD is reached as UI::Instance(): the first active UIController of the scene.
-#include "game/Singleton.h"
+#include "base/Singleton.h"
 #include "ui/UIController.h"
 
 class UI : public Singleton<UIController> {};

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "characters/Player.h"
+#include "base/IPlayer.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/core/Log.h"
@@ -17,8 +17,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 #include "game/GameManager.h"
-#include "game/StageController.h"
-#include "game/Utils.h"
+#include "base/StageController.h"
+#include "base/Utils.h"
 
 GM_REGISTER_COMPONENT(UIController)
 
@@ -228,8 +228,8 @@ void UIController::TotalShowGameCompleted() {
         SetText(txt_countEnemy, std::to_string(Utils::GetTotalEnemyDead()) + "/" + total);
     }
     // Not the singleton: at the HUD's start the player may not be live yet, which is no fault.
-    PlayerController* player = gm::FindObjectOfType<PlayerController>();
-    const int earned = player ? player->countEarnMoney : 0;
+    IPlayer* player = IPlayer::Find();
+    const int earned = player ? player->EarnedMoney() : 0;
     ShowObjectOf(btnx2, earned > 0);
     StartCoroutine(MoneyPlusText(kMoneyCountTime, txt_earnMoney, 0, earned));
 }

@@ -5,13 +5,14 @@
 // money, and it counts the level's stars. Reached as UI::Instance().
 #include <vector>
 
-#include "characters/ProcessingController.h"
+#include "base/ILevelScreens.h"
+#include "base/ProcessingController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Sprite.h"
-#include "game/GameMode.h"
-#include "game/GameStage.h"
+#include "base/GameMode.h"
+#include "base/GameStage.h"
 
 namespace gm {
 class Button;
@@ -21,7 +22,7 @@ class Text;
 } // namespace gm
 
 // The value pair of its base is health's; the HUD leaves it alone.
-class UIController : public ProcessingController {
+class UIController : public ProcessingController, public ILevelScreens {
 public:
     int currentValue = 0;
     // The level's enemy total, written by the player at its start.
@@ -80,6 +81,7 @@ public:
     // After timeDelay seconds, switches to the panel of gameStage (the stage as it was when the
     // routine started, whatever it reads by then). Run on the HUD object.
     gm::Routine UpdatePopup(GameStage gameStage, float timeDelay);
+    void OpenPopup(GameStage stage, float delay) override { StartCoroutine(UpdatePopup(stage, delay)); }
     // The end panel's texts for the stage the game is in now, its doubling button and the count of
     // the level's earnings.
     void TotalShowGameCompleted();

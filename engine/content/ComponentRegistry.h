@@ -21,7 +21,7 @@ public:
 
     template <class T>
     static bool Register(std::string name) {
-        return Register(std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); });
+        return Register(std::move(name), std::type_index(typeid(T)), [] { return MakeComponent<T>(); });
     }
     static bool Register(std::string name, std::type_index type, Factory factory);
 

@@ -3,7 +3,10 @@
 // Awake (once, at the first activation), OnEnable (every activation), Start (once, before the first
 // Update), Update, LateUpdate, FixedUpdate, OnDisable, OnDestroy, and OnTriggerEnter on contact.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -16,6 +19,9 @@ class Scene;
 class Collider;
 class Fields;
 class Routine;
+
+// The per-frame steps a component's type overrides; the scene calls only those.
+enum StepFlag : uint8_t { kStepUpdate = 1, kStepLateUpdate = 2, kStepFixedUpdate = 4, kAllSteps = 7 };
 
 struct RoutineHandle {
     uint64_t id = 0;
@@ -60,10 +66,21 @@ public:
     // Names and binds the fields that content sets; the loader, the inspector and tests read it.
     virtual void Describe(Fields& fields) {}
 
+    // The steps T declares itself (or inherits from a class between it and Component): the member
+    // pointer names Component only when no class down to T overrides the step.
+    template <class T> static constexpr uint8_t StepsOf() {
+        uint8_t flags = 0;
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) flags |= kStepUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) flags |= kStepLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) flags |= kStepFixedUpdate;
+        return flags;
+    }
+
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
 
 private:
+    template <class T, class... A> friend std::unique_ptr<T> MakeComponent(A&&... args);
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
@@ -73,8 +90,16 @@ private:
     bool live_ = false;        // OnEnable has run and the steps are registered
     bool destroying_ = false;
     bool startQueued_ = false;
-    uint8_t steps_ = 0;        // which of Update/LateUpdate/FixedUpdate this type overrides
+    uint8_t steps_ = kAllSteps; // which of Update/LateUpdate/FixedUpdate this type overrides
     int stepIndex_[3] = {-1, -1, -1};
 };
+
+// A new component of type T that knows which steps its type overrides. Components made otherwise
+// are stepped in every step.
+template <class T, class... A> std::unique_ptr<T> MakeComponent(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    c->steps_ = Component::StepsOf<T>();
+    return c;
+}
 
 } // namespace gm

@@ -37,7 +37,7 @@ public:
 
     template <class T, class... A>
     T* AddComponent(A&&... args) {
-        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        auto c = MakeComponent<T>(std::forward<A>(args)...);
         T* raw = c.get();
         AddComponent(std::unique_ptr<Component>(std::move(c)));
         return raw;

@@ -15,19 +15,6 @@ namespace {
 
 Scene* activeScene = nullptr;
 
-// Which steps a component's type overrides, so that empty steps cost nothing per frame.
-// GCC resolves a bound virtual member to its final overrider's address (-Wno-pmf-conversions).
-uint8_t StepMask(Component& c) {
-    static Component probe;
-    using Fn = void (Component::*)();
-    auto resolve = [](Component& x, Fn f) { return reinterpret_cast<void*>(x.*f); };
-    uint8_t mask = 0;
-    if (resolve(c, &Component::Update) != resolve(probe, &Component::Update)) mask |= 1;
-    if (resolve(c, &Component::LateUpdate) != resolve(probe, &Component::LateUpdate)) mask |= 2;
-    if (resolve(c, &Component::FixedUpdate) != resolve(probe, &Component::FixedUpdate)) mask |= 4;
-    return mask;
-}
-
 constexpr int kMaxFixedStepsPerFrame = 50;
 
 uint64_t Key(ObjectId id) { return (uint64_t(id.generation) << 32) | id.index; }
@@ -126,7 +113,6 @@ void Scene::FinishCreation(GameObject& root) {
 }
 
 void Scene::OnComponentAdded(Component& c) {
-    c.steps_ = StepMask(c);
     GameObject& o = *c.owner_;
     if (!o.underConstruction_ && o.activeInHierarchy_) Activate(c);
 }

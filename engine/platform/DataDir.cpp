@@ -23,27 +23,39 @@ std::string& Override() {
     return path;
 }
 
+std::string& Product() {
+    static std::string name = "game";
+    return name;
+}
+
 bool Usable(const char* v) { return v && *v; }
 
 } // namespace
 
-std::string DataDir::Resolve(const char* xdgDataHome, const char* home) {
+std::string DataDir::Resolve(std::string_view product, const char* xdgDataHome, const char* home) {
     // A relative XDG_DATA_HOME is to be ignored, as the XDG base directories say.
-    if (Usable(xdgDataHome) && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/gunman";
+    if (Usable(xdgDataHome) && xdgDataHome[0] == '/') return fmt::format("{}/{}", xdgDataHome, product);
     const char* base = home;
     if (!Usable(base)) {
         const passwd* pw = getpwuid(getuid());
         base = pw && Usable(pw->pw_dir) ? pw->pw_dir : ".";
     }
-    return fmt::format("{}/.local/share/gunman", base);
+    return fmt::format("{}/.local/share/{}", base, product);
 }
 
 std::string DataDir::Path() {
+    std::string product;
     {
         std::lock_guard lock(Mutex());
         if (!Override().empty()) return Override();
+        product = Product();
     }
-    return Resolve(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    return Resolve(product, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+void DataDir::SetProductName(std::string name) {
+    std::lock_guard lock(Mutex());
+    Product() = std::move(name);
 }
 
 void DataDir::Set(std::string path) {

@@ -72,6 +72,14 @@ Tween To(std::function<Vec2()> get, std::function<void(Vec2)> set, const Vec2& t
 Tween To(std::function<Vec3()> get, std::function<void(Vec3)> set, const Vec3& to, float duration);
 Tween To(std::function<Color()> get, std::function<void(Color)> set, const Color& to, float duration);
 
+// A tween of one plain field of a component, targeting that component. The manager stops a tween
+// before it steps once its target is gone, so the captured field is never used after the owner dies.
+template <class T, class V>
+Tween FieldTo(T& owner, V& field, const V& to, float duration) {
+    V* f = &field;
+    return To([f] { return *f; }, [f](V v) { *f = v; }, to, duration).SetTarget(owner);
+}
+
 // Runs fn after the given seconds of game time (unscaled time with ignoreTimeScale).
 Tween DelayedCall(float seconds, std::function<void()> fn, bool ignoreTimeScale = false);
 

@@ -1,8 +1,7 @@
 #pragma once
-// The tweens of the user interface and the camera, next to the transform tweens of Tweens.h:
+// The tweens of the user interface, next to the transform tweens of Tweens.h:
 //
 //   Tweens::DOAnchorPosY(pointer, 60, 0.5f).SetLoops(-1, LoopType::Yoyo);
-//   Tweens::DOFieldOfView(*Camera::main(), fovOfViewCameraDefaul, 1);
 //
 // Each belongs to the component it changes: it stops when that component or its node is destroyed,
 // and KillTweens on the node ends it.
@@ -12,7 +11,6 @@
 
 namespace gm {
 
-class Camera;
 class Graphic;
 class Image;
 class RectTransform;
@@ -23,8 +21,6 @@ Tween DOAnchorPos(RectTransform& rt, const Vec2& to, float duration);
 Tween DOAnchorPosX(RectTransform& rt, float to, float duration);
 Tween DOAnchorPosY(RectTransform& rt, float to, float duration);
 Tween DOSizeDelta(RectTransform& rt, const Vec2& to, float duration);
-
-Tween DOFieldOfView(Camera& camera, float to, float duration);
 
 Tween DOColor(Graphic& graphic, const Color& to, float duration);
 // The colour's alpha only.

@@ -13,7 +13,7 @@
 #include "engine/core/Time.h"
 #include "game/GameManager.h"
 #include "game/GameTestContent.h"
-#include "game/Utils.h"
+#include "base/Utils.h"
 #include "ui/UIController.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/Utils.h"
+#include "base/Utils.h"
 #include "ui/UIController.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "combat/Gun.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "game/Utils.h"
+#include "base/Utils.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "combat/CombatFixture.h"
 #include "config/DataConfigFirebase.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "game/StageController.h"
-#include "game/Utils.h"
+#include "base/StageController.h"
+#include "base/Utils.h"
 
 namespace {
 

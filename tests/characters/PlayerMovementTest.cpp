@@ -12,9 +12,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/EventSystem.h"
-#include "game/MapController.h"
-#include "game/StageController.h"
-#include "game/Utils.h"
+#include "characters/MapController.h"
+#include "base/StageController.h"
+#include "base/Utils.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/GameTestContent.h"
-#include "game/StageController.h"
+#include "base/StageController.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "characters/IDamageable.h"
+#include "base/IDamageable.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/ContentLoader.h"
@@ -24,7 +24,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/ui/Camera.h"
+#include "engine/visual/Camera.h"
 #include "game/AudioManager.h"
 #include "game/CreateController.h"
 #include "game/GameManager.h"

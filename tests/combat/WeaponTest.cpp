@@ -8,10 +8,10 @@
 #include "combat/CombatFixture.h"
 #include "combat/Gun.h"
 #include "combat/WeaponEventAnim.h"
-#include "combat/WeaponPlayer.h"
+#include "characters/WeaponPlayer.h"
 #include "engine/anim/Animator.h"
 #include "engine/fx/ParticleSystem.h"
-#include "game/Utils.h"
+#include "base/Utils.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "game/GameTestContent.h"
-#include "game/StageController.h"
-#include "game/Utils.h"
+#include "base/StageController.h"
+#include "base/Utils.h"
 #include "ui/UI.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include "characters/EnemyKnifeController.h"
 #include "combat/CombatFixture.h"
 #include "engine/core/Time.h"
-#include "game/MapController.h"
-#include "game/Spawner.h"
+#include "characters/MapController.h"
+#include "characters/Spawner.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/Utils.h"
+#include "base/Utils.h"
 
 namespace {
 

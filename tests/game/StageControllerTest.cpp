@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/StageController.h"
+#include "base/StageController.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/Utils.h"
+#include "base/Utils.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/Utils.h"
+#include "base/Utils.h"
 #include "net/LogEventApi.h"
 #include "net/NetTestFixture.h"
 #include "sdk/AnalyticCommonParam.h"

@@ -13,7 +13,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Camera.h"
+#include "engine/visual/Camera.h"
 #include "engine/ui/Screen.h"
 #include "engine/visual/MeshRenderer.h"
 #include "render/RenderTarget.h"

@@ -1,7 +1,7 @@
 // The app-open bridge's conditions, the attribution events and the launch counter.
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/StageController.h"
-#include "game/StageData.h"
+#include "base/StageController.h"
+#include "base/StageData.h"
 #include "sdk/AdvertTestFixture.h"
 #include "sdk/GameHelper.h"
 #include "sdk/MyAdsHelperBridge.h"

@@ -8,7 +8,7 @@
 #include "engine/platform/PlatformTestUtil.h"
 #include "engine/platform/Uuid.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
-#include "game/StageController.h"
+#include "base/StageController.h"
 #include "net/ApiManager.h"
 #include "net/LogInstallApi.h"
 #include "sdk/AdsHelper.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameTestContent.h"
-#include "game/Utils.h"
+#include "base/Utils.h"
 #include "ui/UIController.h"
 
 namespace {

@@ -10,17 +10,18 @@ namespace gm {
 namespace {
 
 TEST(DataDir, FollowsTheBaseDirectoryRules) {
-    EXPECT_EQ(DataDir::Resolve("/x/data", "/home/p"), "/x/data/gunman");
-    EXPECT_EQ(DataDir::Resolve("relative/data", "/home/p"), "/home/p/.local/share/gunman");
-    EXPECT_EQ(DataDir::Resolve("", "/home/p"), "/home/p/.local/share/gunman");
-    EXPECT_EQ(DataDir::Resolve(nullptr, "/home/p"), "/home/p/.local/share/gunman");
+    EXPECT_EQ(DataDir::Resolve("gunman", "/x/data", "/home/p"), "/x/data/gunman");
+    EXPECT_EQ(DataDir::Resolve("gunman", "relative/data", "/home/p"), "/home/p/.local/share/gunman");
+    EXPECT_EQ(DataDir::Resolve("gunman", "", "/home/p"), "/home/p/.local/share/gunman");
+    EXPECT_EQ(DataDir::Resolve("gunman", nullptr, "/home/p"), "/home/p/.local/share/gunman");
     // No HOME: the account's home folder.
-    EXPECT_TRUE(DataDir::Resolve(nullptr, nullptr).ends_with("/.local/share/gunman"));
+    EXPECT_TRUE(DataDir::Resolve("gunman", nullptr, nullptr).ends_with("/.local/share/gunman"));
 }
 
 TEST(DataDir, OverrideIsCreatedOnDemandAndCanBeDropped) {
     test::TempDir tmp;
     test::ScopedEnv xdg("XDG_DATA_HOME", tmp.File("xdg"));
+    DataDir::SetProductName("gunman");
     EXPECT_EQ(DataDir::Path(), tmp.File("xdg") + "/gunman");
 
     const std::string dir = tmp.File("a/b/data");

@@ -1,4 +1,4 @@
-#include "engine/ui/Camera.h"
+#include "engine/visual/Camera.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/StageData.h"
+#include "base/StageData.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "combat/WeaponEnemy.h"
+#include "characters/WeaponEnemy.h"
 
 #include "characters/EnemyShooterController.h"
 #include "combat/Gun.h"

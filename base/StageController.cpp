@@ -1,4 +1,4 @@
-#include "game/StageController.h"
+#include "base/StageController.h"
 
 #include <algorithm>
 #include <cstdint>

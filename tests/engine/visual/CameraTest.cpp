@@ -4,11 +4,12 @@
 
 #include <cmath>
 
-#include "UiFixture.h"
+#include "engine/ui/UiFixture.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/ui/Camera.h"
+#include "engine/visual/Camera.h"
 #include "engine/ui/UITweens.h"
+#include "engine/visual/CameraTweens.h"
 
 namespace gm::test {
 namespace {

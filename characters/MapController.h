@@ -4,8 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/GameMode.h"
-#include "game/Singleton.h"
+#include "base/GameMode.h"
+#include "base/Singleton.h"
 
 class EnemyController;
 

@@ -1,4 +1,4 @@
-#include "game/Utils.h"
+#include "base/Utils.h"
 
 #include <limits>
 

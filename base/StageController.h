@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "game/StageData.h"
+#include "base/StageData.h"
 
 class StageController : public gm::Component {
 public:

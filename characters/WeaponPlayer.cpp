@@ -1,4 +1,4 @@
-#include "combat/WeaponPlayer.h"
+#include "characters/WeaponPlayer.h"
 
 #include <array>
 
@@ -8,7 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "game/Utils.h"
+#include "base/Utils.h"
 
 GM_REGISTER_COMPONENT(WeaponPlayer)
 

@@ -1,4 +1,4 @@
-#include "game/Spawner.h"
+#include "characters/Spawner.h"
 
 #include "characters/EnemyKnifeController.h"
 #include "combat/CombatUtil.h"

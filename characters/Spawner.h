@@ -7,7 +7,7 @@
 #include "engine/content/Prefab.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/Wave.h"
+#include "characters/Wave.h"
 
 class Spawner : public gm::Component {
 public:

@@ -1,4 +1,4 @@
-#include "game/MapController.h"
+#include "characters/MapController.h"
 
 #include "characters/EnemyController.h"
 #include "engine/content/ComponentRegistry.h"
