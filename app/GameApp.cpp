@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/Bot.h"
+#include "app/PrefsCommand.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Json.h"
 #include "engine/content/Resources.h"
@@ -24,7 +25,6 @@
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/prefs/PrefsCommand.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "game/GameManager.h"
 #include "sdk/MyAdsHelperBridge.h"
@@ -126,7 +126,7 @@ int GameApp::Run() {
 
 int GameApp::RunPrefs() {
     auto store = OpenStore();
-    return gm::RunPrefsCommand(*store, options_.prefsArgs, std::cout, std::cerr, isatty(STDIN_FILENO) == 1);
+    return RunPrefsCommand(*store, options_.prefsArgs, std::cout, std::cerr, isatty(STDIN_FILENO) == 1);
 }
 
 bool GameApp::Prepare(int& exitCode) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "base/SavedKeys.h"
 #include "base/StageData.h"
 
 class StageController : public gm::Component {
@@ -12,9 +13,9 @@ public:
     // Raised after every AddStage; starts with one empty handler.
     static gm::Event<> OnAddStage;
 
-    static inline const std::string STAGEDATA = "stageData";
+    static inline const std::string STAGEDATA = SavedKeys::kStageRecord.str();
     // A record that cannot be read is kept here instead of being overwritten.
-    static inline const std::string STAGEDATA_UNREADABLE = "stageData_unreadable";
+    static inline const std::string STAGEDATA_UNREADABLE = SavedKeys::kStageRecordUnreadable.str();
     static constexpr int maxLevelReset = 5;
 
     static int GetCurrentStage();

@@ -19,7 +19,7 @@ void AddToInt(const std::string& key, int defaultValue, int64_t amount) {
     gm::PlayerPrefs::SetInt(key, SaturatedAdd(gm::PlayerPrefs::GetInt(key, defaultValue), amount));
 }
 
-std::string WeaponKey(int index) { return Utils::INDEX_WEAPON_DATA + std::to_string(index); }
+std::string WeaponKey(int index) { return SavedKeys::kWeaponUnlocked(index); }
 
 } // namespace
 

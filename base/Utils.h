@@ -7,26 +7,24 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "base/SavedKeys.h"
 
 class Utils {
 public:
     // Draws use the game's one generator (gm::Random), so a seeded run replays the same numbers.
     static inline int lastRandomNumber = 0;
 
-    static inline const std::string STAGE_DATA = "STAGE_DATA_";
-    static inline const std::string MONEY_DATA = "MONEY_DATA_";
-    static inline const std::string PLAYER_DATA = "PLAYER_DATA_";
-    static inline const std::string LEVEL_DATA = "LEVEL_DATA_";
-    static inline const std::string STAGE_TEXT_DATA = "STAGE_TEXT_DATA_";
-    static inline const std::string INDEX_WEAPON_DATA = "INDEX_WEAPON_DATA_";
-    static inline const std::string COUNT_ENEMY_DATA = "COUNT_ENEMY_DATA_";
-    static inline const std::string HLEATH_VALUE_DATA = "HLEATH_VALUE_DATA_";
-    static inline const std::string AMOUNT_DIAMOND_DATA = "AMOUNT_DIAMOND_DATA_";
-    static inline const std::string COUNT_LEVEL_DATA = "COUNT_LEVEL_DATA_";
-    static inline const std::string COUNT_ENEMY_DEAD_DATA = "COUNT_ENEMY_DEAD_DATA_";
-    static inline const std::string COUNT_ENEMY_DEAD_INGAME_DATA = "COUNT_ENEMY_DEAD_INGAME_DATA_";
-    static inline const std::string SHOW_POPUP_RATING_DATA = "SHOW_POPUP_RATING_DATA_";
-    static inline const std::string COUNT_LEVEL_CHANGE_COLOR_DATA = "COUNT_LEVEL_CHANGE_COLOR_DATA_";
+    static inline const std::string STAGE_DATA = SavedKeys::kMapIndex.str();
+    static inline const std::string MONEY_DATA = SavedKeys::kMoney.str();
+    static inline const std::string LEVEL_DATA = SavedKeys::kLevelMarker.str();
+    static inline const std::string STAGE_TEXT_DATA = SavedKeys::kStageText.str();
+    static inline const std::string INDEX_WEAPON_DATA = SavedKeys::kWeapon.str();
+    static inline const std::string HLEATH_VALUE_DATA = SavedKeys::kHealth.str();
+    static inline const std::string AMOUNT_DIAMOND_DATA = SavedKeys::kDiamonds.str();
+    static inline const std::string COUNT_LEVEL_DATA = SavedKeys::kCountLevel.str();
+    static inline const std::string COUNT_ENEMY_DEAD_DATA = SavedKeys::kEnemiesKilled.str();
+    static inline const std::string SHOW_POPUP_RATING_DATA = SavedKeys::kRatingShown.str();
+    static inline const std::string COUNT_LEVEL_CHANGE_COLOR_DATA = SavedKeys::kCountLevelColor.str();
 
     // Map index: the N of the next map "Level/Stage " + N.
     static void SetStage(int _index);

@@ -4,27 +4,29 @@
 // One read and one write per key; reads fall back to the defaults below.
 #include <string>
 
+#include "base/SavedKeys.h"
+
 class DataConfigFirebase {
 public:
-    static inline const std::string MONEY_DATA_CONFIG_FIREBASE = "MONEY_DATA_CONFIG_FIREBASE_";
-    static inline const std::string CURRENT_LEVEL_PASS_CONFIG_FIREBASE = "CURRENT_LEVEL_PASS_CONFIG_FIREBASE_";
-    static inline const std::string TOTAL_LEVEL_PASS_CONFIG_FIREBASE = "TOTAL_LEVEL_PASS_CONFIG_FIREBASE_";
-    static inline const std::string COUNT_DIE_PLAYER_CONFIG_FIBASE = "COUNT_DIE_PLAYER_CONFIG_FIBASE_";
-    static inline const std::string TOTAL_COUNT_DIE_PLAYER_VERY_EASY = "TOTAL_COUNT_DIE_PLAYER_VERY_EASY_";
-    static inline const std::string TOTAL_COUNT_DIE_PLAYER_EASY = "TOTAL_COUNT_DIE_PLAYER_EASY_";
-    static inline const std::string TOTAL_COUNT_DIE_PLAYER_MEDIUM = "TOTAL_COUNT_DIE_PLAYER_MEDIUM_";
-    static inline const std::string TOTAL_COUNT_DIE_PLAYER_HARD = "TOTAL_COUNT_DIE_PLAYER_HARD_";
-    static inline const std::string TOTAL_COUNT_DIE_PLAYER_VERY_HARD = "TOTAL_COUNT_DIE_PLAYER_VERY_HARD_";
-    static inline const std::string PERCENT_TYPE_PLAYER_VERY_EASY = "PERCENT_TYPE_PLAYER_VERY_EASY_";
-    static inline const std::string PERCENT_TYPE_PLAYER_EASY = "PERCENT_TYPE_PLAYER_EASY_";
-    static inline const std::string PERCENT_TYPE_PLAYER_MEDIUM = "PERCENT_TYPE_PLAYER_MEDIUM_";
-    static inline const std::string PERCENT_TYPE_PLAYER_HARD = "PERCENT_TYPE_PLAYER_HARD_";
-    static inline const std::string PERCENT_TYPE_PLAYER_VERY_HARD = "PERCENT_TYPE_PLAYER_VERY_HARD_";
-    static inline const std::string VALUE_HEALTH_ENEMY_DATA_CONFIG_FIREBASE = "VALUE_HEALTH_ENEMY_DATA_CONFIG_FIREBASE_";
-    static inline const std::string VALUE_DAMAGE_ENEMY_DATA_CONFIG_FIREBASE = "VALUE_DAMAGE_ENEMY_DATA_CONFIG_FIREBASE_";
-    static inline const std::string VALUE_SPEED_ENEMY_DATA_CONFIG_FIREBASE = "VALUE_SPEED_ENEMY_DATA_CONFIG_FIREBASE_";
+    static inline const std::string MONEY_DATA_CONFIG_FIREBASE = SavedKeys::kMoneyConfig.str();
+    static inline const std::string CURRENT_LEVEL_PASS_CONFIG_FIREBASE = SavedKeys::kLevelsPassed.str();
+    static inline const std::string TOTAL_LEVEL_PASS_CONFIG_FIREBASE = SavedKeys::kLevelsPerWindow.str();
+    static inline const std::string COUNT_DIE_PLAYER_CONFIG_FIBASE = SavedKeys::kDeaths.str();
+    static inline const std::string TOTAL_COUNT_DIE_PLAYER_VERY_EASY = SavedKeys::kDeathsVeryEasy.str();
+    static inline const std::string TOTAL_COUNT_DIE_PLAYER_EASY = SavedKeys::kDeathsEasy.str();
+    static inline const std::string TOTAL_COUNT_DIE_PLAYER_MEDIUM = SavedKeys::kDeathsMedium.str();
+    static inline const std::string TOTAL_COUNT_DIE_PLAYER_HARD = SavedKeys::kDeathsHard.str();
+    static inline const std::string TOTAL_COUNT_DIE_PLAYER_VERY_HARD = SavedKeys::kDeathsVeryHard.str();
+    static inline const std::string PERCENT_TYPE_PLAYER_VERY_EASY = SavedKeys::kPercentVeryEasy.str();
+    static inline const std::string PERCENT_TYPE_PLAYER_EASY = SavedKeys::kPercentEasy.str();
+    static inline const std::string PERCENT_TYPE_PLAYER_MEDIUM = SavedKeys::kPercentMedium.str();
+    static inline const std::string PERCENT_TYPE_PLAYER_HARD = SavedKeys::kPercentHard.str();
+    static inline const std::string PERCENT_TYPE_PLAYER_VERY_HARD = SavedKeys::kPercentVeryHard.str();
+    static inline const std::string VALUE_HEALTH_ENEMY_DATA_CONFIG_FIREBASE = SavedKeys::kEnemyHealth.str();
+    static inline const std::string VALUE_DAMAGE_ENEMY_DATA_CONFIG_FIREBASE = SavedKeys::kEnemyDamage.str();
+    static inline const std::string VALUE_SPEED_ENEMY_DATA_CONFIG_FIREBASE = SavedKeys::kEnemySpeed.str();
     // The one key stored without a trailing underscore.
-    static inline const std::string VALUE_SPEED_WEAPON_ENEMY_DATA_CONFIG_FIREBASE = "VALUE_SPEED_WEAPON_ENEMY_DATA_CONFIG_FIREBASE";
+    static inline const std::string VALUE_SPEED_WEAPON_ENEMY_DATA_CONFIG_FIREBASE = SavedKeys::kEnemyBulletSpeed.str();
 
     static void SetCountDiePlayerFirebase(int count);
     static int GetCountDiePlayerFirebase();

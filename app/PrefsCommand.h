@@ -6,9 +6,11 @@
 //          that reads back exactly. A tab, newline, carriage return or backslash inside a key or a
 //          string value prints as \t, \n, \r or \\ so each entry stays one line.
 //   get    the value alone (strings unescaped).
-//   set    keeps the type of an existing key unless a type flag names one; a new key without a flag
-//          is an int if VALUE is a 32-bit integer, else a float if it is a decimal number, else a
-//          string. "-5" is a value, not an option; "--" ends the options.
+//   set    one of the game's own keys (base/SavedKeys.h) takes the type the game reads it as: a
+//          VALUE that does not fit it, or a type flag naming another, is refused. Any other key keeps
+//          the type it has unless a type flag names one; a new one without a flag is an int if VALUE
+//          is a 32-bit integer, else a float if it is a decimal number, else a string. "-5" is a
+//          value, not an option; "--" ends the options.
 //   reset  deletes every saved value; asks y/N on a terminal, and needs --yes otherwise.
 //
 // Exit codes: 0 done (also a declined reset), 1 no such key (get) or the store did not take the
@@ -19,15 +21,11 @@
 
 #include "engine/prefs/PreferenceStore.h"
 
-namespace gm {
-
-int RunPrefsCommand(PreferenceStore& store, const std::vector<std::string>& args, std::ostream& out,
+int RunPrefsCommand(gm::PreferenceStore& store, const std::vector<std::string>& args, std::ostream& out,
                     std::ostream& err, bool stdinIsTerminal, std::istream& in);
 // Reads the reset confirmation from std::cin.
-int RunPrefsCommand(PreferenceStore& store, const std::vector<std::string>& args, std::ostream& out,
+int RunPrefsCommand(gm::PreferenceStore& store, const std::vector<std::string>& args, std::ostream& out,
                     std::ostream& err, bool stdinIsTerminal);
 
 // The text `list` and `get` print for an entry's value (floats shortest round-trip).
-std::string FormatPrefValue(const PrefEntry& entry);
-
-} // namespace gm
+std::string FormatPrefValue(const gm::PrefEntry& entry);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,7 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/MemoryPreferenceStore.h"
-#include "engine/prefs/PrefsCommand.h"
+#include "app/PrefsCommand.h"
+#include "base/SavedKeys.h"
 
 namespace gm {
 namespace {
@@ -105,6 +107,15 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"NewText", {"set", "k", "1.2.3"}, 0, "coin=int:5 k=string:1.2.3 name=string:gun volume=float:0.5"},
         CommandCase{"NewWordsLikeInfAreText", {"set", "k", "inf"}, 0, "coin=int:5 k=string:inf name=string:gun volume=float:0.5"},
         CommandCase{"DoubleDashEndsOptions", {"set", "k", "--", "--yes"}, 0, "coin=int:5 k=string:--yes name=string:gun volume=float:0.5"},
+        // set: the game's own keys take the type the game reads
+        CommandCase{"OwnFloatKeyTakesAnIntegerAsAFloat", {"set", "HLEATH_VALUE_DATA_", "50"}, 0,
+                    "HLEATH_VALUE_DATA_=float:50 coin=int:5 name=string:gun volume=float:0.5"},
+        CommandCase{"OwnIntKeyRefusesAFraction", {"set", "MONEY_DATA_", "2.5"}, 2, kSeeded, "", "the game's own int"},
+        CommandCase{"OwnStringKeyTakesDigitsAsText", {"set", "stageData", "12"}, 0,
+                    "coin=int:5 name=string:gun stageData=string:12 volume=float:0.5"},
+        CommandCase{"OwnKeyRefusesAnotherTypeFlag", {"set", "STAGE_DATA_", "3", "--float"}, 2, kSeeded, "",
+                    "is the game's own and holds an int"},
+        CommandCase{"OwnNumberedKey", {"set", "INDEX_WEAPON_DATA_12", "x"}, 2, kSeeded, "", "not an integer"},
         // reset
         CommandCase{"ResetNeedsYesWithoutATerminal", {"reset"}, 2, kSeeded, "", "--yes"},
         CommandCase{"ResetYes", {"reset", "--yes"}, 0, ""},
@@ -123,6 +134,25 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"ListWithArgument", {"list", "coin"}, 2, kSeeded, "", "list takes no arguments"},
         CommandCase{"ResetWithTypeFlag", {"reset", "--yes", "--int"}, 2, kSeeded, "", "reset takes only --yes"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrefsCommandSet, AnOwnKeyStoredWithAnotherTypeIsRewrittenAsTheGamesType) {
+    MemoryPreferenceStore store;
+    store.SetInt("HLEATH_VALUE_DATA_", 3);  // what an older edit left: the game read it as the default
+    Result r = Prefs(store, {"set", "HLEATH_VALUE_DATA_", "4"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(Dump(store), "HLEATH_VALUE_DATA_=float:4");
+}
+
+TEST(PrefsCommandSet, TheGamesKeysAreOneTableWithoutDoubles) {
+    std::set<std::pair<std::string_view, bool>> seen;
+    for (const SavedKey& k : SavedKeys::kAll) {
+        EXPECT_TRUE(seen.insert({k.key, k.numbered}).second) << k.key;
+        ASSERT_TRUE(SavedKeys::Find(k.numbered ? k(3) : k.str())) << k.key;
+        EXPECT_EQ(SavedKeys::Find(k.numbered ? k(3) : k.str())->type, k.type) << k.key;
+    }
+    EXPECT_FALSE(SavedKeys::Find("INDEX_WEAPON_DATA_x"));
+    EXPECT_FALSE(SavedKeys::Find("coin"));
+}
 
 TEST(PrefsCommandList, SortedTabSeparatedWithShortestFloatsAndEscapes) {
     MemoryPreferenceStore store;

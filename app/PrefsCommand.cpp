@@ -1,4 +1,4 @@
-#include "engine/prefs/PrefsCommand.h"
+#include "app/PrefsCommand.h"
 
 #include <charconv>
 #include <climits>
@@ -10,7 +10,13 @@
 
 #include <fmt/format.h>
 
-namespace gm {
+#include "base/SavedKeys.h"
+
+using gm::PreferenceStore;
+using gm::PrefEntry;
+using gm::PrefType;
+using gm::PrefTypeName;
+
 namespace {
 
 constexpr std::string_view kUsage =
@@ -156,9 +162,16 @@ int SetCommand(PreferenceStore& store, std::string_view key, std::string_view va
                std::ostream& err) {
     if (key.empty()) return Usage(err, "KEY must not be empty");
     auto existing = store.Get(key);
-    std::optional<PrefType> type = flag ? flag : existing ? std::optional(existing->type) : std::nullopt;
+    const auto own = SavedKeys::Find(key);
+    if (own && flag && *flag != own->type)
+        return Usage(err, fmt::format("key '{}' is the game's own and holds {} {}; it cannot be made {} {}", key,
+                                      own->type == PrefType::Int ? "an" : "a", PrefTypeName(own->type),
+                                      *flag == PrefType::Int ? "an" : "a", PrefTypeName(*flag)));
+    // The game's own keys take the game's type, whatever an older edit left there.
+    std::optional<PrefType> type = own ? std::optional(own->type) : flag ? flag : existing ? std::optional(existing->type) : std::nullopt;
     // Why a value is refused, and how to store it anyway.
     auto why = [&](PrefType t) {
+        if (own) return fmt::format(" (key '{}' is the game's own {})", key, PrefTypeName(t));
         if (flag) return std::string();
         return fmt::format(" (key '{}' holds {} {}; pass --int, --float or --string to change its type)", key,
                            t == PrefType::Int ? "an" : "a", PrefTypeName(t));
@@ -294,5 +307,3 @@ int RunPrefsCommand(PreferenceStore& store, const std::vector<std::string>& args
                     std::ostream& err, bool stdinIsTerminal) {
     return RunPrefsCommand(store, args, out, err, stdinIsTerminal, std::cin);
 }
-
-} // namespace gm

@@ -1,0 +1,74 @@
+#pragma once
+// Every value the game itself saves: its key and the type it is saved and read as. The game's
+// accessors take their keys from here, and `gunman prefs set` checks a value against it, so an edit
+// by hand cannot store a type the game would ignore. A new saved value gets its row here first.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/prefs/PreferenceStore.h"
+
+struct SavedKey {
+    std::string_view key;
+    gm::PrefType type;
+    // The key followed by a number names one of a family ("INDEX_WEAPON_DATA_3": weapon 3 unlocked).
+    bool numbered = false;
+
+    std::string str() const { return std::string(key); }
+    // key + n, for a numbered family.
+    std::string operator()(int n) const { return std::string(key) + std::to_string(n); }
+};
+
+namespace SavedKeys {
+
+using gm::PrefType;
+
+// Progress.
+inline constexpr SavedKey kStageRecord{"stageData", PrefType::String};
+inline constexpr SavedKey kStageRecordUnreadable{"stageData_unreadable", PrefType::String};
+inline constexpr SavedKey kMapIndex{"STAGE_DATA_", PrefType::Int};
+inline constexpr SavedKey kLevelMarker{"LEVEL_DATA_", PrefType::Int};
+inline constexpr SavedKey kStageText{"STAGE_TEXT_DATA_", PrefType::Int};
+inline constexpr SavedKey kCountLevel{"COUNT_LEVEL_DATA_", PrefType::Int};
+inline constexpr SavedKey kCountLevelColor{"COUNT_LEVEL_CHANGE_COLOR_DATA_", PrefType::Int};
+inline constexpr SavedKey kEnemiesKilled{"COUNT_ENEMY_DEAD_DATA_", PrefType::Int};
+inline constexpr SavedKey kRatingShown{"SHOW_POPUP_RATING_DATA_", PrefType::Int};
+// The player.
+inline constexpr SavedKey kHealth{"HLEATH_VALUE_DATA_", PrefType::Float};
+inline constexpr SavedKey kMoney{"MONEY_DATA_", PrefType::Int};
+inline constexpr SavedKey kDiamonds{"AMOUNT_DIAMOND_DATA_", PrefType::Int};
+inline constexpr SavedKey kWeapon{"INDEX_WEAPON_DATA_", PrefType::Int};
+inline constexpr SavedKey kWeaponUnlocked{"INDEX_WEAPON_DATA_", PrefType::Int, true};
+// Difficulty: the remote values and the window of levels and deaths they are judged over.
+inline constexpr SavedKey kMoneyConfig{"MONEY_DATA_CONFIG_FIREBASE_", PrefType::Float};
+inline constexpr SavedKey kLevelsPassed{"CURRENT_LEVEL_PASS_CONFIG_FIREBASE_", PrefType::Int};
+inline constexpr SavedKey kLevelsPerWindow{"TOTAL_LEVEL_PASS_CONFIG_FIREBASE_", PrefType::Int};
+inline constexpr SavedKey kDeaths{"COUNT_DIE_PLAYER_CONFIG_FIBASE_", PrefType::Int};
+inline constexpr SavedKey kDeathsVeryEasy{"TOTAL_COUNT_DIE_PLAYER_VERY_EASY_", PrefType::Float};
+inline constexpr SavedKey kDeathsEasy{"TOTAL_COUNT_DIE_PLAYER_EASY_", PrefType::Float};
+inline constexpr SavedKey kDeathsMedium{"TOTAL_COUNT_DIE_PLAYER_MEDIUM_", PrefType::Float};
+inline constexpr SavedKey kDeathsHard{"TOTAL_COUNT_DIE_PLAYER_HARD_", PrefType::Float};
+inline constexpr SavedKey kDeathsVeryHard{"TOTAL_COUNT_DIE_PLAYER_VERY_HARD_", PrefType::Float};
+inline constexpr SavedKey kPercentVeryEasy{"PERCENT_TYPE_PLAYER_VERY_EASY_", PrefType::Float};
+inline constexpr SavedKey kPercentEasy{"PERCENT_TYPE_PLAYER_EASY_", PrefType::Float};
+inline constexpr SavedKey kPercentMedium{"PERCENT_TYPE_PLAYER_MEDIUM_", PrefType::Float};
+inline constexpr SavedKey kPercentHard{"PERCENT_TYPE_PLAYER_HARD_", PrefType::Float};
+inline constexpr SavedKey kPercentVeryHard{"PERCENT_TYPE_PLAYER_VERY_HARD_", PrefType::Float};
+inline constexpr SavedKey kEnemyHealth{"VALUE_HEALTH_ENEMY_DATA_CONFIG_FIREBASE_", PrefType::Float};
+inline constexpr SavedKey kEnemyDamage{"VALUE_DAMAGE_ENEMY_DATA_CONFIG_FIREBASE_", PrefType::Float};
+inline constexpr SavedKey kEnemySpeed{"VALUE_SPEED_ENEMY_DATA_CONFIG_FIREBASE_", PrefType::Float};
+inline constexpr SavedKey kEnemyBulletSpeed{"VALUE_SPEED_WEAPON_ENEMY_DATA_CONFIG_FIREBASE", PrefType::Float};
+
+inline constexpr SavedKey kAll[] = {
+    kStageRecord, kStageRecordUnreadable, kMapIndex, kLevelMarker, kStageText, kCountLevel, kCountLevelColor,
+    kEnemiesKilled, kRatingShown, kHealth, kMoney, kDiamonds, kWeapon, kWeaponUnlocked, kMoneyConfig,
+    kLevelsPassed, kLevelsPerWindow, kDeaths, kDeathsVeryEasy, kDeathsEasy, kDeathsMedium, kDeathsHard,
+    kDeathsVeryHard, kPercentVeryEasy, kPercentEasy, kPercentMedium, kPercentHard, kPercentVeryHard,
+    kEnemyHealth, kEnemyDamage, kEnemySpeed, kEnemyBulletSpeed,
+};
+
+// The row a stored key belongs to (an exact key first, then a numbered family), if it is the game's.
+std::optional<SavedKey> Find(std::string_view key);
+
+} // namespace SavedKeys
