@@ -178,8 +178,9 @@ void Bot::Update(gm::Scene& scene) {
     run_.ObserveHealth(Utils::GetCurrentValueHealth());
     verdict_ = run_.CheckStall(now, kStallSeconds);
     if (finished()) {
-        gm::Log::Warningf("The bot has been on map {} for {} s of game time; ending the run", GameManager::loadedMapIndex,
-                          kStallSeconds);
+        gm::Log::Warningf("The bot made no progress on map {} (\"{}\") for {} s of game time; the attempt is recorded "
+                          "as stuck and the run ends",
+                          GameManager::loadedMapIndex, GameManager::StagePath(GameManager::loadedMapIndex), kStallSeconds);
         return;
     }
 

@@ -38,10 +38,12 @@ public:
 
     // The run is over (a limit was reached); outOfAttempts() tells whether it ran out.
     bool finished() const { return verdict_ != BotRun::Verdict::Play; }
-    bool outOfAttempts() const { return verdict_ == BotRun::Verdict::OutOfAttempts; }
+    bool outOfAttempts() const {
+        return verdict_ == BotRun::Verdict::OutOfAttempts || verdict_ == BotRun::Verdict::Stuck;
+    }
     BotRun& run() { return run_; }
 
-    // An attempt longer than this much game time means the bot is stuck; the run ends.
+    // An attempt with no progress for this much game time means the bot is stuck; the run ends.
     static constexpr double kStallSeconds = 600;
     // The stick is pushed this far (pixels): full speed, and past the flick distance.
     static constexpr float kReach = 100;

@@ -26,6 +26,7 @@ BotRun::Verdict BotRun::OnLevelLoaded(const LevelAttempt& start, double now) {
     attempts_.push_back(start);
     attempts_.back().result.clear();
     startedAt_ = now;
+    progressAt_ = now;
     dead_ = false;
     lastHealth_ = -1;
     return Verdict::Play;
@@ -35,9 +36,13 @@ void BotRun::Observe(GameStage stage, double now, int kills, int stars) {
     if (attempts_.empty()) return;
     LevelAttempt& a = attempts_.back();
     if (!a.result.empty()) return;
+    if (kills != a.kills) progressAt_ = now;
     a.kills = kills;
     const bool dead = stage == GameStage::WaitContinue || stage == GameStage::GameOver;
-    if (dead && !dead_) ++a.deaths;
+    if (dead && !dead_) {
+        ++a.deaths;
+        progressAt_ = now;
+    }
     dead_ = dead;
     if (stage == GameStage::GameCompleted) {
         a.stars = stars;
@@ -62,10 +67,11 @@ void BotRun::Finish(double now) {
     if (!attempts_.empty()) Close(attempts_.back(), "lost", now);
 }
 
-BotRun::Verdict BotRun::CheckStall(double now, double limitSeconds) const {
-    if (attempts_.empty() || !attempts_.back().result.empty() || now - startedAt_ <= limitSeconds)
+BotRun::Verdict BotRun::CheckStall(double now, double limitSeconds) {
+    if (attempts_.empty() || !attempts_.back().result.empty() || now - progressAt_ <= limitSeconds)
         return Verdict::Play;
-    return Verdict::OutOfAttempts;
+    Close(attempts_.back(), "stuck", now);
+    return Verdict::Stuck;
 }
 
 gm::Json BotRun::ToJson() const {

@@ -13,7 +13,7 @@ struct LevelAttempt {
     int stage = 0;
     int level = 0;
     std::string mode;
-    std::string result;  // "won" or "lost"; empty while it runs
+    std::string result;  // "won", "lost" or "stuck"; empty while it runs
     double simSeconds = 0;
     int kills = 0;
     int stars = 0;
@@ -25,7 +25,8 @@ struct LevelAttempt {
 
 class BotRun {
 public:
-    enum class Verdict { Play, Done, OutOfAttempts };
+    // OutOfAttempts and Stuck end a run with exit code 3.
+    enum class Verdict { Play, Done, OutOfAttempts, Stuck };
 
     // levels <= 0 and untilMap < 0 set no bound of their own.
     BotRun(int levels, int untilMap, int maxAttempts) : levels_(levels), untilMap_(untilMap), maxAttempts_(maxAttempts) {}
@@ -41,8 +42,9 @@ public:
     void NoteDoubled();
     // The run ends: an attempt still being played counts as lost.
     void Finish(double now);
-    // An attempt that runs longer than this much game time ends the run too: the bot is stuck.
-    Verdict CheckStall(double now, double limitSeconds) const;
+    // An attempt that makes no progress (no kill, no death, no end) for this much game time is recorded
+    // as "stuck", and the run ends.
+    Verdict CheckStall(double now, double limitSeconds);
 
     int finished() const;
     const std::vector<LevelAttempt>& attempts() const { return attempts_; }
@@ -56,6 +58,7 @@ private:
     int maxAttempts_;
     std::vector<LevelAttempt> attempts_;
     double startedAt_ = 0;
+    double progressAt_ = 0;  // the last kill, death or start of the current attempt
     bool dead_ = false;  // the current attempt is in a death (continue offer or failure)
     float lastHealth_ = -1;  // unknown until the first look
 };

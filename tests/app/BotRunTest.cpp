@@ -102,13 +102,19 @@ TEST(BotRunTest, AttemptsRecordResultTimeKillsStarsDeathsAndDamage) {
     EXPECT_EQ(run.finished(), 4);
 }
 
-TEST(BotRunTest, AnAttemptThatNeverEndsStopsTheRun) {
+TEST(BotRunTest, AnAttemptWithoutProgressIsRecordedAsStuckAndStopsTheRun) {
     BotRun run(0, 10, 50);
     ASSERT_EQ(run.OnLevelLoaded(Map(1), 0), BotRun::Verdict::Play);
-    EXPECT_EQ(run.CheckStall(599, 600), BotRun::Verdict::Play);
-    EXPECT_EQ(run.CheckStall(601, 600), BotRun::Verdict::OutOfAttempts);
-    run.Observe(GameStage::GameCompleted, 601, 0, 3);
-    EXPECT_EQ(run.CheckStall(900, 600), BotRun::Verdict::Play) << "a finished attempt is waiting for its screen";
+    run.Observe(GameStage::Ready, 400, 1, 1);  // a kill at 400 s
+    EXPECT_EQ(run.CheckStall(900, 600), BotRun::Verdict::Play) << "the guard counts from the last progress";
+    EXPECT_EQ(run.CheckStall(1001, 600), BotRun::Verdict::Stuck);
+    EXPECT_EQ(run.ToJson()[0]["result"], "stuck");
+    EXPECT_EQ(run.ToJson()[0]["simSeconds"], 1001);
+
+    BotRun won(0, 10, 50);
+    ASSERT_EQ(won.OnLevelLoaded(Map(1), 0), BotRun::Verdict::Play);
+    won.Observe(GameStage::GameCompleted, 601, 0, 3);
+    EXPECT_EQ(won.CheckStall(900, 600), BotRun::Verdict::Play) << "a finished attempt is waiting for its screen";
 }
 
 } // namespace
