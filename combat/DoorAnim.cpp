@@ -1,5 +1,7 @@
 #include "combat/DoorAnim.h"
 
+#include <cmath>
+
 #include "combat/CombatUtil.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/ComponentRegistry.h"
@@ -8,11 +10,25 @@
 
 GM_REGISTER_COMPONENT(DoorAnim)
 
-void DoorAnim::Start() { animator = GetComponentInChildren<gm::Animator>(true); }
+void DoorAnim::Start() {
+    animator = GetComponentInChildren<gm::Animator>(true);
+    if (gm::Collider* leaf = blocker.Get()) leaf->SetEnabled(false);
+}
 
 void DoorAnim::OnTriggerEnter(gm::Collider& other) {
     if (!other.CompareTag("Player") || isTrigger) return;
     isTrigger = true;
+    passer = other.gameObject();
     CombatUtil::PlaySound(SoundIndex::Door);
     if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Close", 0.1f);
+}
+
+// Solid only once he is clear of the doorway, so the leaf never shuts on him.
+void DoorAnim::Update() {
+    gm::GameObject* player = passer.Get();
+    gm::Collider* leaf = blocker.Get();
+    if (!player || !leaf) return;
+    if (std::abs(transform().InverseTransformPoint(player->transform().position()).z) < kClearance) return;
+    leaf->SetEnabled(true);
+    passer = nullptr;
 }

@@ -1,22 +1,30 @@
 #pragma once
-// A door that closes behind the player, once.
+// A door that closes behind the player, once: when he has walked through, its leaf turns solid and
+// blocks the way back.
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 namespace gm {
 class Animator;
-}
+class Collider;
+} // namespace gm
 
 class DoorAnim : public gm::Component {
 public:
     bool isTrigger = false;
-
+    // The leaf's solid collider, off until the door has shut.
+    gm::Ref<gm::Collider> blocker;
 
     void Start() override;
     void OnTriggerEnter(gm::Collider& other) override;
-    void Describe(gm::Fields& f) override { f.Field("isTrigger", isTrigger); }
+    void Update() override;
+    void Describe(gm::Fields& f) override { f.Field("isTrigger", isTrigger).Field("blocker", blocker); }
+
+    // How far from the leaf's plane the player must be before it turns solid.
+    static constexpr float kClearance = 0.7f;
 
 private:
     gm::Ref<gm::Animator> animator;
+    gm::Ref<gm::GameObject> passer;  // the player, until the leaf is solid
 };

@@ -12,15 +12,16 @@ void Obstacle15_SpikeBarrier_Open::Describe(gm::Fields& f) {
 
 void Obstacle15_SpikeBarrier_Open::ChangeTrapStatus() { Swing(startRotateCloclwise ? -1.0f : 1.0f); }
 
-// sign −1 swings clockwise (z decreasing), +1 anticlockwise; the settle goes back the other way.
+// sign −1 swings clockwise seen from above, +1 anticlockwise; the settle goes back the other way. The
+// arm swings about the post's upright axis, so the spikes sweep at the player's height.
 void Obstacle15_SpikeBarrier_Open::Swing(float sign) {
     const gm::Vec3 e = transform().eulerAngles();
-    gm::Tweens::DORotate(transform(), gm::Vec3(e.x, e.y, e.z + sign * kSwing), timer / 3, gm::RotateMode::FastBeyond360)
+    gm::Tweens::DORotate(transform(), gm::Vec3(e.x, e.y - sign * kSwing, e.z), timer / 3, gm::RotateMode::FastBeyond360)
         .SetEase(gm::Ease::InSine)
         .SetDelay(timeDelay)
         .OnComplete([this, sign] {
             const gm::Vec3 now = transform().eulerAngles();
-            gm::Tweens::DORotate(transform(), gm::Vec3(now.x, now.y, now.z - sign * kSettle), timer / 4.5f,
+            gm::Tweens::DORotate(transform(), gm::Vec3(now.x, now.y + sign * kSettle, now.z), timer / 4.5f,
                                  gm::RotateMode::FastBeyond360)
                 .SetEase(gm::Ease::OutCubic);
         });

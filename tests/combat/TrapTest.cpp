@@ -1,6 +1,9 @@
 // Traps and props stepped in a scene: spinners, the spike roller's reset, the saw's spin and slides,
 // the swinging barrier, doors and the gas canister.
 #include <cmath>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "combat/CombatFixture.h"
 #include "combat/DoorAnim.h"
@@ -11,6 +14,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/visual/ModelRenderer.h"
 
 namespace {
 
@@ -101,11 +106,72 @@ TEST_F(TrapTest, ADoorClosesOnceBehindThePlayer) {
     EXPECT_TRUE(door->GetComponent<DoorAnim>()->isTrigger);
     Seconds(1);
     EXPECT_EQ(anim->GetCurrentAnimatorStateInfo().IsName("Close"), true);
-    player->transform().SetPosition({0, 0.9f, -5});
+    const auto block = gm::LayerMask::GetMask({"Block"});
+    auto shut = [&] { return gm::Physics::Raycast({0, 1, -3}, {0, 0, 1}, 6, block); };
+    EXPECT_FALSE(shut()) << "not solid while he stands in the doorway";
+    player->transform().SetPosition({0, 0.9f, 3});
     Frames(2);
+    EXPECT_TRUE(shut()) << "once he is through, the leaf blocks the way";
     player->transform().SetPosition({0, 0.9f, 0});
     Frames(2);
     EXPECT_EQ(anim->GetCurrentAnimatorStateInfo().IsName("Close"), true) << "a second contact changes nothing";
+    EXPECT_TRUE(shut());
+}
+
+// The world box around what a trap draws, from its models' bind-pose bounds.
+gm::Bounds Drawn(gm::GameObject& trap) {
+    Vec3 lo(1e9f), hi(-1e9f);
+    std::vector<gm::ModelRenderer*> renderers;
+    trap.GetComponentsInChildren(renderers, true);
+    for (gm::ModelRenderer* r : renderers) {
+        const gm::Model* m = r->model.get();
+        if (!m) continue;
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 corner(i & 1 ? m->boundsMax.x : m->boundsMin.x, i & 2 ? m->boundsMax.y : m->boundsMin.y,
+                              i & 4 ? m->boundsMax.z : m->boundsMin.z);
+            const Vec3 p = r->transform().TransformPoint(corner * r->scale);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    }
+    return {(lo + hi) * 0.5f, hi - lo};
+}
+
+TEST_F(TrapTest, EveryTrapsHitBoxStaysOnItsBladeAtThePlayersHeightThroughACycle) {
+    struct Case {
+        const char* path;
+        Vec3 at;  // where the maps place it
+        float seconds;
+    };
+    const Case cases[] = {{"Trap/Saw", {0, 0.7f, 0}, 4},        {"Trap/SpikeBarrier", {0, 0, 0}, 5},
+                          {"Trap/SelfSpinner", {0, 0, 0}, 2.5f}, {"Trap/SpikePit", {0, 0, 0}, 5},
+                          {"Trap/Spikers", {0, 0, 0}, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        gm::GameObject* trap = Spawn(c.path, c.at);
+        std::vector<gm::Collider*> colliders;
+        trap->GetComponentsInChildren(colliders, true);
+        ASSERT_FALSE(colliders.empty());
+        for (float t = 0; t < c.seconds; t += 0.1f) {
+            Seconds(0.1f);
+            const gm::Bounds drawn = Drawn(*trap);
+            for (gm::Collider* col : colliders) {
+                const gm::Bounds hit = col->bounds();
+                SCOPED_TRACE(fmt::format("at {:.1f} s, hit box at ({:.2f} {:.2f} {:.2f}), drawn ({:.2f} {:.2f} {:.2f})", t,
+                                         hit.center.x, hit.center.y, hit.center.z, drawn.center.x, drawn.center.y,
+                                         drawn.center.z));
+                for (int axis = 0; axis < 3; ++axis) {
+                    EXPECT_GE(hit.center[axis], drawn.min()[axis] - 0.25f);
+                    EXPECT_LE(hit.center[axis], drawn.max()[axis] + 0.25f);
+                }
+                // A player stands from the floor to 1.8 up.
+                EXPECT_GT(hit.max().y, 0.5f) << "above the floor";
+                EXPECT_LT(hit.min().y, 1.2f);
+            }
+            if (HasFailure()) break;
+        }
+        scene.DestroyImmediate(trap);
+    }
 }
 
 TEST_F(TrapTest, ALockDoorEasesOpenAStepPerCallAndUnlockFreesTheWay) {
