@@ -83,7 +83,7 @@ std::string PathOf(const gm::GameObject& o) {
 struct Enemy {
     gm::Vec3 position;
     bool melee;
-    bool listed;  // one of the map's own enemies, which hold the lift shut; the player aims only at these
+    bool listed;  // one of the map's own enemies, which hold the lift shut
     float reach = 0;  // how far its blade reaches: the bot keeps further off than this
     const BaseCharacter* body = nullptr;  // for this frame's look at its pose
 };
@@ -261,9 +261,9 @@ gm::Vec3 Bot::Decide(gm::Scene& scene, PlayerController& player, bool& dash) {
     gm::Vec3 want(0);
     bool travelling = false;  // heading for something far away, not fighting
     const Enemy* melee = nullptr;
-    // Only the map's own enemies hold the lift shut and draw the player's fire; the spawner's are
-    // threats to keep away from, and once the lift is open the bot leaves them behind.
-    const bool anyListed = std::any_of(enemies.begin(), enemies.end(), [](const Enemy& e) { return e.listed; });
+    // The map's own enemies hold the lift shut, but the player's gun takes any enemy in sight: the bot
+    // fights whatever is alive, waves included, and heads for the lift when nothing is left.
+    const bool anyListed = !enemies.empty();
     for (const Enemy& e : enemies)
         if (e.melee && glm::distance(e.position, at) < 1.8f && (!melee || glm::distance(e.position, at) < glm::distance(melee->position, at)))
             melee = &e;
@@ -277,7 +277,7 @@ gm::Vec3 Bot::Decide(gm::Scene& scene, PlayerController& player, bool& dash) {
     } else {
         const Enemy* nearest = nullptr;
         for (const Enemy& e : enemies)
-            if (e.listed && (!nearest || glm::distance(e.position, at) < glm::distance(nearest->position, at))) nearest = &e;
+            if (!nearest || glm::distance(e.position, at) < glm::distance(nearest->position, at)) nearest = &e;
         const float d = glm::distance(nearest->position, at);
         float range = std::clamp(player.fovDistance * 0.75f + rangeBias_, 3.5f, 9.0f);
         float close = nearest->melee ? range * 0.75f : range * 0.45f;

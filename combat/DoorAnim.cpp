@@ -1,7 +1,5 @@
 #include "combat/DoorAnim.h"
 
-#include <cmath>
-
 #include "combat/CombatUtil.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/ComponentRegistry.h"
@@ -19,16 +17,18 @@ void DoorAnim::OnTriggerEnter(gm::Collider& other) {
     if (!other.CompareTag("Player") || isTrigger) return;
     isTrigger = true;
     passer = other.gameObject();
+    entrySide = transform().InverseTransformPoint(passer.Get()->transform().position()).z < 0 ? -1.0f : 1.0f;
     CombatUtil::PlaySound(SoundIndex::Door);
     if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Close", 0.1f);
 }
 
-// Solid only once he is clear of the doorway, so the leaf never shuts on him.
+// Solid only once he is through and clear of the doorway, so the leaf never shuts on him or in
+// front of him.
 void DoorAnim::Update() {
     gm::GameObject* player = passer.Get();
     gm::Collider* leaf = blocker.Get();
     if (!player || !leaf) return;
-    if (std::abs(transform().InverseTransformPoint(player->transform().position()).z) < kClearance) return;
+    if (transform().InverseTransformPoint(player->transform().position()).z * entrySide > -kClearance) return;
     leaf->SetEnabled(true);
     passer = nullptr;
 }

@@ -21,10 +21,12 @@ public:
     void Update() override;
     void Describe(gm::Fields& f) override { f.Field("isTrigger", isTrigger).Field("blocker", blocker); }
 
-    // How far from the leaf's plane the player must be before it turns solid.
+    // How far past the leaf's plane (on the side away from where he came in) the player must be
+    // before it turns solid.
     static constexpr float kClearance = 0.7f;
 
 private:
     gm::Ref<gm::Animator> animator;
     gm::Ref<gm::GameObject> passer;  // the player, until the leaf is solid
+    float entrySide = 0;             // the sign of his local z as he came in
 };

@@ -101,7 +101,7 @@ TEST_F(TrapTest, ADoorClosesOnceBehindThePlayer) {
     auto* anim = door->GetComponentInChildren<gm::Animator>();
     gm::GameObject* player = Box("Player", "Player", "Player", {0, 0.9f, -5}, {0.8f, 1.8f, 0.8f});
     Frames(2);
-    player->transform().SetPosition({0, 0.9f, 0});
+    player->transform().SetPosition({0, 0.9f, -0.4f});  // stepping in from -z
     Frames(2);
     EXPECT_TRUE(door->GetComponent<DoorAnim>()->isTrigger);
     Seconds(1);
@@ -109,6 +109,9 @@ TEST_F(TrapTest, ADoorClosesOnceBehindThePlayer) {
     const auto block = gm::LayerMask::GetMask({"Block"});
     auto shut = [&] { return gm::Physics::Raycast({0, 1, -3}, {0, 0, 1}, 6, block); };
     EXPECT_FALSE(shut()) << "not solid while he stands in the doorway";
+    player->transform().SetPosition({0, 0.9f, -3});
+    Frames(2);
+    EXPECT_FALSE(shut()) << "nor when he steps back the way he came";
     player->transform().SetPosition({0, 0.9f, 3});
     Frames(2);
     EXPECT_TRUE(shut()) << "once he is through, the leaf blocks the way";
