@@ -9,15 +9,22 @@
 
 namespace gm::render {
 
-Vec2 VirtualStick::RestPoint(Scene& scene) {
+std::optional<Vec2> VirtualStick::RestPoint(Scene& scene, const EventSystem& events) {
     for (const auto& object : scene.Objects()) {
         if (!object || !object->activeInHierarchy()) continue;
         for (const auto& c : object->components()) {
             if (ComponentRegistry::NameOf(*c) != "Joystick") continue;
-            if (const RectTransform* rt = object->GetComponent<RectTransform>()) return rt->ScreenRect().center();
+            const RectTransform* rt = object->GetComponent<RectTransform>();
+            if (!rt) continue;
+            const Vec2 rest = rt->ScreenRect().center();
+            // What a finger there would touch: the joystick or one of its parts, not a panel over it.
+            const GameObject* hit = events.Raycast(rest);
+            for (const Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+                if (&t->gameObject() == object.get()) return rest;
+            return std::nullopt;
         }
     }
-    return {Screen::width() * 0.5f, Screen::height() * 0.2f};
+    return std::nullopt;
 }
 
 void VirtualStick::Update(Scene& scene, EventSystem& events, const Vec2& stick) {
@@ -27,10 +34,18 @@ void VirtualStick::Update(Scene& scene, EventSystem& events, const Vec2& stick) 
     const Vec2 direction = length > 1e-3f ? stick / length : Vec2(0);
     if (length > 1e-3f) lastDirection_ = direction;
 
+    // Without a stick to play (it is hidden or covered) a held finger lets go where it is, and the
+    // keys do nothing else; a flick asked for then is dropped.
+    const std::optional<Vec2> rest = down_ ? std::optional(rest_) : RestPoint(scene, events);
+    if (!rest) {
+        flickPending_ = false;
+        skipPress_ = false;
+        return;
+    }
     if (flickPending_) {
         flickPending_ = false;
         if (!down_) {
-            rest_ = RestPoint(scene);
+            rest_ = *rest;
             events.PointerDown(kPointerId, rest_);
         }
         const Vec2 end = rest_ + lastDirection_ * kFlickDistance;
@@ -47,7 +62,7 @@ void VirtualStick::Update(Scene& scene, EventSystem& events, const Vec2& stick) 
             return;
         }
         if (!down_) {
-            rest_ = RestPoint(scene);
+            rest_ = *rest;
             events.PointerDown(kPointerId, rest_);
             down_ = true;
         }

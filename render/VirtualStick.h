@@ -2,7 +2,10 @@
 // Keys and gamepad sticks play the on-screen joystick as a finger would: a virtual pointer goes down
 // at the joystick's rest point, drags in the stick's direction while it is held, and goes back to
 // the rest point before it lifts, so letting go never reads as a flick. A flick drags past the dash
-// distance and lifts there.
+// distance and lifts there. Keys play the stick only while it is shown and takes touches at its rest
+// point: on an end screen, a panel or anything else over it they do nothing, and never press a button.
+#include <optional>
+
 #include "engine/core/MathUtil.h"
 
 namespace gm {
@@ -24,9 +27,9 @@ public:
     void Flick() { flickPending_ = true; }
     bool down() const { return down_; }
 
-    // The centre of the joystick's rectangle (the first component registered as "Joystick"), else a
-    // point low in the middle of the screen.
-    static Vec2 RestPoint(Scene& scene);
+    // The centre of the shown joystick's rectangle (the first component registered as "Joystick"),
+    // when a touch there reaches the joystick; else none.
+    static std::optional<Vec2> RestPoint(Scene& scene, const EventSystem& events);
 
 private:
     bool down_ = false;

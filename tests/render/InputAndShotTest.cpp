@@ -13,6 +13,7 @@
 #include "characters/Joystick.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -45,13 +46,15 @@ protected:
         scene.Tick(1.0f / 60);
     }
 
+    EventSystem& Events() { return scene.Service<EventSystem>(); }
+
     Scene scene{"StickTest"};
     Joystick* joystick = nullptr;
     render::VirtualStick stick;
 };
 
 TEST_F(VirtualStickTest, HeldKeysDragTheStickAndLettingGoIsNoFlick) {
-    EXPECT_EQ(render::VirtualStick::RestPoint(scene), Vec2(270, 192)) << "the centre of the joystick's area";
+    EXPECT_EQ(render::VirtualStick::RestPoint(scene, Events()), Vec2(270, 192)) << "the centre of the joystick's area";
     Frame({1, 0});
     ASSERT_TRUE(joystick->IsHeld());
     EXPECT_NEAR(joystick->direction.x, render::VirtualStick::kHoldDistance, 1e-3f);
@@ -83,6 +86,33 @@ TEST_F(VirtualStickTest, AFlickDashesFromRestAndWhileHeld) {
     Frame({-1, 0});
     EXPECT_TRUE(joystick->IsHeld()) << "held again afterwards";
     EXPECT_LT(joystick->direction.x, 0);
+}
+
+TEST_F(VirtualStickTest, KeysNeverPressAButtonOverTheStickNorPlayAHiddenOne) {
+    // An end screen's button over the whole stick area.
+    GameObject* panel = scene.CreateObject("Button", &scene.Find("/Canvas")->transform());
+    auto* rt = panel->AddComponent<RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+    panel->AddComponent<Image>();
+    auto* button = panel->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.Add([&] { ++clicks; });
+    for (const Vec2 keys : {Vec2(1, 0), Vec2(0, 0), Vec2(0, 1), Vec2(0, 0)}) Frame(keys);
+    stick.Flick();
+    Frame({0, 0});
+    Frame({0, 0});
+    EXPECT_EQ(clicks, 0) << "taps of W, A, S, D or Space are no presses";
+    EXPECT_FALSE(joystick->IsHeld());
+
+    panel->SetActive(false);
+    joystick->gameObject()->SetActive(false);
+    for (const Vec2 keys : {Vec2(1, 0), Vec2(0, 0)}) Frame(keys);
+    EXPECT_FALSE(Events().IsPointerDown(render::VirtualStick::kPointerId)) << "a hidden stick is not played";
+    joystick->gameObject()->SetActive(true);
+    Frame({1, 0});
+    EXPECT_TRUE(joystick->IsHeld()) << "and plays again once shown";
 }
 
 // The game binary beside the test programs.
