@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -185,6 +186,7 @@ void Bot::Update(gm::Scene& scene) {
     }
 
     if (WaitOutAdvert(scene)) return;
+    if (CloseStrayPanel(scene)) return;
     TrackMovers(scene);
     const GameStage stage = game->gameStage;
     PlayerController* player = scene.FindObjectOfType<PlayerController>();
@@ -556,6 +558,24 @@ void Bot::UseScreens(gm::Scene& scene, GameManager& game) {
             if (TakeDoubledReward(scene, *panel)) return;
             if (gm::Button* next = panel->btnContinue.Get(); next && next->isActiveAndEnabled()) Tap(scene, *next);
         }
+}
+
+bool Bot::CloseStrayPanel(gm::Scene& scene) {
+    auto* ui = scene.FindObjectOfType<UIController>();
+    if (!ui) return false;
+    for (auto [panel, close] : {std::pair{ui->panelRating.Get(), ui->btnCloseRating.Get()},
+                                std::pair{ui->panelSetting.Get(), ui->btnCloseSetting.Get()}}) {
+        if (!panel || !panel->activeInHierarchy()) continue;
+        if (held_) ReleaseStick(scene);
+        // The game's time stands still under the panel: wait on the wall clock between taps.
+        const double now = gm::Time::unscaledTime();
+        if (close && close->isActiveAndEnabled() && now - lastPanelTap_ > 0.3) {
+            lastPanelTap_ = now;
+            Tap(scene, *close);
+        }
+        return true;
+    }
+    return false;
 }
 
 bool Bot::WaitOutAdvert(gm::Scene& scene) {

@@ -59,6 +59,8 @@ private:
     void UseScreens(gm::Scene& scene, GameManager& game);
     // While a full-screen advert is up the bot waits, as a person waits it out.
     bool WaitOutAdvert(gm::Scene& scene);
+    // A settings or rating panel the bot did not open (the rating one opens by itself): it closes it.
+    bool CloseStrayPanel(gm::Scene& scene);
     // On the win screen: true while the doubled reward is being taken (the continue waits).
     bool TakeDoubledReward(gm::Scene& scene, GameCompleted& panel);
 
@@ -91,6 +93,7 @@ private:
     gm::Vec3 dashDir_{0};
     double lastDash_ = -10;
     double lastTap_ = -10;
+    double lastPanelTap_ = -10;  // unscaled time
     double waitPanelSince_ = -1;
     bool triedContinue_ = false;
     // The doubled reward: offers seen in the run, and this win's decision.

@@ -106,6 +106,19 @@ void UIController::Awake() {
     OnClick(this, btnCloseRating, [this] { Show(panelRating, false, "panelRating"); });
 }
 
+void UIController::Update() {
+    auto open = [](const gm::Ref<gm::GameObject>& panel) { return panel.Get() && panel.Get()->activeInHierarchy(); };
+    const bool pause = open(panelSetting) || open(panelRating);
+    if (pause == pausedByPanel_) return;
+    pausedByPanel_ = pause;
+    gm::Time::SetTimeScale(pause ? 0.0f : 1.0f);
+}
+
+void UIController::OnDestroy() {
+    if (pausedByPanel_) gm::Time::SetTimeScale(1);
+    pausedByPanel_ = false;
+}
+
 void UIController::Unit() {
     OnClearLevelUI();
     TotalShowGameCompleted();

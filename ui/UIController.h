@@ -76,6 +76,10 @@ public:
     static constexpr int kRatingAtLevelsPassed = 6;
 
     void Awake() override;
+    // While the settings or rating panel is open the game's time stands still (the panels' own
+    // animations run on unscaled time).
+    void Update() override;
+    void OnDestroy() override;
 
     void UpdateUIGameMode(GameMode gameMode);
     // After timeDelay seconds, switches to the panel of gameStage (the stage as it was when the
@@ -102,5 +106,6 @@ public:
 
 private:
     void Unit();
+    bool pausedByPanel_ = false;
     void OnClearLevelUI();
 };

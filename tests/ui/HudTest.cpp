@@ -106,6 +106,7 @@ TEST_F(HudTest, TheCounterShowsTheListedEnemiesAliveAndDoneOnlyWhenNoneIs) {
 }
 
 TEST_F(HudTest, LevelOneMarksTheFirstSlotAndGreysTheNextTwo) {
+    Utils::SetShowPopupRating(1);  // the rating panel, which would stop the pointer's bob, was seen before
     Make(2, 1, 6);
     EXPECT_TRUE(Shown("Bar/Level1/Pointer"));
     EXPECT_EQ(scene.Find("/Canvas/Bar/Level1/Pointer")->GetComponent<gm::RectTransform>()->anchoredPosition, gm::Vec2(0, 40));
@@ -139,10 +140,18 @@ TEST_F(HudTest, TheTutorialHasNoMarkers) {
 }
 
 TEST_F(HudTest, TheRatingPanelOpensByItselfOnceAtSixLevelsPassed) {
-    Make(2, 1, 6);  // six levels passed: the tutorial and stage 1
+    UIController& ui = Make(2, 1, 6);  // six levels passed: the tutorial and stage 1
     EXPECT_TRUE(Shown("Rating"));
     EXPECT_EQ(Utils::GetShowPopupRating(), 1);
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(gm::Time::timeScale(), 0) << "play stands still under the panel";
+    ui.panelRating.Get()->SetActive(false);
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(gm::Time::timeScale(), 1) << "and goes on once it is closed";
+    ui.panelRating.Get()->SetActive(true);
+    scene.Tick(1.0f / 60);
     scene.UnloadSceneObjects();
+    EXPECT_EQ(gm::Time::timeScale(), 1) << "a scene that goes with the panel open does not leave the game stopped";
     Make(2, 1, 6);
     EXPECT_FALSE(Shown("Rating")) << "once only";
 }
