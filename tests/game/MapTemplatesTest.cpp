@@ -11,9 +11,14 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
+#include "combat/ElevatorController.h"
 #include "game/GameManager.h"
+#include "game/MapController.h"
 
 namespace {
+
+// The maps built so far; the rest are to come, and then this covers every map.
+constexpr int kPlayable[] = {0, 1, 2, 3, 4, 5, 10, 20};
 
 struct Part {
     gm::GameObject* object;
@@ -65,6 +70,19 @@ TEST(MapTemplatesTest, EveryMapHasAFloorWallsAndALiftUpTheScreenFromTheStart) {
             << "a wall on the right";
         EXPECT_TRUE(wallAt([&](const gm::Bounds& b) { return b.max().z < start.z && b.min().x < 0 && b.max().x > 0; }))
             << "a wall behind the start";
+
+        // A playable map: its controller on the root with its enemy container, and the lift's controller.
+        if (std::find(std::begin(kPlayable), std::end(kPlayable), n) != std::end(kPlayable)) {
+            auto* controller = map->GetComponent<MapController>();
+            ASSERT_TRUE(controller) << "no MapController on the map's root";
+            gm::GameObject* enemies = controller->transGetChildEnemy.Get();
+            ASSERT_TRUE(enemies) << "the MapController names no enemy container";
+            EXPECT_TRUE(enemies->transform().IsChildOf(map->transform()));
+            EXPECT_GT(enemies->transform().childCount(), 0u) << "the container holds the map's enemies";
+            std::vector<ElevatorController*> lifts;
+            map->GetComponentsInChildren(lifts, true);
+            EXPECT_EQ(lifts.size(), 1u) << "one ElevatorController";
+        }
 
         auto lift = Tagged(*map, "Elevator");
         ASSERT_EQ(lift.size(), 1u);
