@@ -1,10 +1,14 @@
 #include "game/LoadingController.h"
 
+#include <chrono>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Text.h"
+#include "sdk/GameHelper.h"
 
 GM_REGISTER_COMPONENT(LoadingController)
 
@@ -18,6 +22,20 @@ gm::Routine LoadingController::Starting() {
     StartCoroutine(Loading());
     gm::WaitForSeconds wait{kDelayLoadGame};
     co_await wait;
+    // The game's first reports carry the device's country and advertising id: wait for the device
+    // layer to answer, a bounded time of the wall clock (a headless run gets here in a moment).
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(kIdentityWaitSeconds);
+    for (;;) {
+        const qelta::sdk::GameHelper* helper = qelta::sdk::GameHelper::Instance();
+        if (!helper || helper->IdentityKnown()) break;
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            gm::Log::Warningf("Loading: the device identity did not arrive within {} s; going on without it",
+                              kIdentityWaitSeconds);
+            break;
+        }
+        gm::NextFrame next;
+        co_await next;
+    }
     StartCoroutine(LoadSceneAsysc());
 }
 

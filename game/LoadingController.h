@@ -1,6 +1,7 @@
 #pragma once
 // The first scene's controller: a "Loading" caption with a few dots that come and go, and after two
-// seconds the game scene loaded in the background.
+// seconds (and the device's identity known, or 2 s of the wall clock more) the game scene loaded in
+// the background.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -16,6 +17,8 @@ public:
     gm::Ref<gm::Text> loadingText;
 
     static constexpr float kDelayLoadGame = 2.0f;
+    // Then at most this long (wall clock) for the device identity before "Game" is loaded.
+    static constexpr double kIdentityWaitSeconds = 2.0;
     // Each caption stays up a random time in this range.
     static constexpr float kCaptionMin = 0.2f;
     static constexpr float kCaptionMax = 0.4f;

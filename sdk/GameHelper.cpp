@@ -35,11 +35,13 @@ void GameHelper::Start() {
 
 void GameHelper::onCountryCode(const std::string& code) {
     countryCode = code;
+    countryKnown_ = true;
     gm::Log::Info("mysdk: country code=" + code);
 }
 
 void GameHelper::onAdsIdentify(const std::string& id) {
     AdsIdentify = id;
+    adsIdKnown_ = true;
     gm::Log::Info("mysdk: ads identify=" + id);
     checkInstall();
 }

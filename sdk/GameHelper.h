@@ -29,6 +29,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // The device layer has answered both the country and the advertising id (either may be empty).
+    bool IdentityKnown() const { return countryKnown_ && adsIdKnown_; }
 
     // Shows an app-open advert once enough launches and levels are behind the player.
     void showAppOpenAd();
@@ -40,6 +42,8 @@ public:
     static void SetInstallCheck(std::function<void()> check);
 
 private:
+    bool countryKnown_ = false;
+    bool adsIdKnown_ = false;
     void onCountryCode(const std::string& code);
     void onAdsIdentify(const std::string& id);
     void checkInstall();

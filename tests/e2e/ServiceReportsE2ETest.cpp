@@ -1,0 +1,71 @@
+// A whole headless run against a loopback service: a level's start and its end send their reports,
+// and the first one already carries the device's country.
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "e2e/RunGunman.h"
+
+namespace {
+
+using e2e::RunGunman;
+
+class ServiceReports : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server_.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex_);
+            seen_.push_back(req.target);
+            res.set_content("{}", "application/json");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port_, 0);
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() before the loop runs would be lost and leave listen blocked for ever.
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void TearDown() override {
+        server_.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+    std::vector<std::string> Seen() {
+        std::lock_guard lock(mutex_);
+        return seen_;
+    }
+
+    httplib::Server server_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::vector<std::string> seen_;
+    int port_ = 0;
+};
+
+// The reports whose event name is `name`, in the order they came.
+std::vector<std::string> Events(const std::vector<std::string>& seen, const std::string& name) {
+    std::vector<std::string> out;
+    for (const std::string& target : seen)
+        if (target.find("/savelogs?") == 0 && target.find("eventname=" + name) != std::string::npos) out.push_back(target);
+    return out;
+}
+
+TEST_F(ServiceReports, ALevelsStartAndEndAreReportedWithTheCountryKnown) {
+    e2e::TempDir data;
+    e2e::WriteFile(data.File("settings.json"), fmt::format(R"({{"baseAppUrl": "http://127.0.0.1:{}/", "gameid": 7}})", port_));
+    auto run = RunGunman({"--headless", "--bot", "--levels", "1", "--seed", "1", "--data-dir", data.path()}, "",
+                         {"LC_ALL=en_US.UTF-8", "LANG=en_US.UTF-8"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The last reports may still be on their way when the run ends; the first two are long in.
+    const auto seen = Seen();
+    const auto play = Events(seen, "play_level"), pass = Events(seen, "pass_level");
+    ASSERT_EQ(play.size(), 1u) << run.out;
+    EXPECT_EQ(pass.size(), 1u);
+    EXPECT_NE(play[0].find("&country=US"), std::string::npos) << play[0];
+}
+
+} // namespace
