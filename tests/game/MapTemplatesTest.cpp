@@ -13,7 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "combat/ElevatorController.h"
 #include "game/GameManager.h"
-#include "game/MapController.h"
+#include "characters/MapController.h"
 
 namespace {
 
