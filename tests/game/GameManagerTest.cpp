@@ -137,6 +137,31 @@ TEST_F(GameManagerTest, SceneLoadPicksTheMap) {
     }
 }
 
+TEST_F(GameManagerTest, ALevelStartClearsTheKillCountAndJudgesTheDifficultyWindow) {
+    SetProgress(1, 4, 4);
+    Utils::SetShowPopupRating(1);
+    Utils::SetCountEnemyDead(9);
+    // Four levels passed in a window of three, with no deaths: the window closes and starts again.
+    DataConfigFirebase::SetTotalLevelPassFirebase(3);
+    DataConfigFirebase::SetCurrentLevelPassFirebase(4);
+    DataConfigFirebase::SetCountDiePlayerFirebase(0);
+    LoadGame();
+    EXPECT_EQ(DataConfigFirebase::GetCurrentLevelPassFirebase(), 0) << "the window was judged";
+    EXPECT_EQ(DataConfigFirebase::GetCountDiePlayerFirebase(), 0);
+
+    // A scene without the HUD, which clears the kill count at its start too.
+    Utils::SetCountEnemyDead(9);
+    DataConfigFirebase::SetCurrentLevelPassFirebase(2);
+    gm::Scene bare("Game");
+    gm::Scene::SetActive(&bare);
+    gm::GameObject* o = bare.CreateObject("GameManager");
+    o->AddComponent<GameManager>();
+    bare.Tick(1.0f / 60);
+    EXPECT_EQ(Utils::GetTotalEnemyDead(), 0) << "the level's own start clears the kill count";
+    EXPECT_EQ(DataConfigFirebase::GetCurrentLevelPassFirebase(), 2) << "inside the window nothing resets";
+    gm::Scene::SetActive(scene.get());
+}
+
 TEST_F(GameManagerTest, ALevelAlwaysStartsWithHealthAboveZero) {
     struct Case {
         float saved;
