@@ -68,4 +68,26 @@ TEST_F(ServiceReports, ALevelsStartAndEndAreReportedWithTheCountryKnown) {
     EXPECT_NE(play[0].find("&country=US"), std::string::npos) << play[0];
 }
 
+TEST_F(ServiceReports, ALostLevelIsReported) {
+    // One hit ends an attempt on map 5; the first seed whose attempt is lost shows the report.
+    for (int seed = 1; seed <= 12; ++seed) {
+        e2e::TempDir data;
+        e2e::WriteFile(data.File("settings.json"), fmt::format(R"({{"baseAppUrl": "http://127.0.0.1:{}/", "gameid": 7}})", port_));
+        for (std::vector<std::string> words : {std::vector<std::string>{"stageData", R"({"stage":1,"level":5})"},
+                                               {"STAGE_DATA_", "5"}, {"HLEATH_VALUE_DATA_", "0.01"}}) {
+            std::vector<std::string> args = {"--data-dir", data.path(), "prefs", "set"};
+            args.insert(args.end(), words.begin(), words.end());
+            ASSERT_EQ(RunGunman(args).exitCode, 0);
+        }
+        const size_t before = Events(Seen(), "lose_level").size();
+        auto run = RunGunman({"--headless", "--bot", "--levels", "1", "--seed", std::to_string(seed), "--data-dir", data.path(),
+                              "--report", data.File("r.json")});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        if (e2e::ReadFile(data.File("r.json")).find(R"("result": "lost")") == std::string::npos) continue;
+        EXPECT_EQ(Events(Seen(), "lose_level").size(), before + 1);
+        return;
+    }
+    FAIL() << "no seed from 1 to 12 lost the attempt";
+}
+
 } // namespace
