@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Bot.h"
+#include "characters/Player.h"
+#include "engine/ui/Button.h"
 #include "characters/EnemyKnifeController.h"
 #include "characters/Joystick.h"
 #include "engine/core/Scene.h"
@@ -43,8 +45,11 @@ constexpr const char* kGameScene = R"({ "name": "Game", "objects": [
                                           { "type": "Image" }, { "type": "Button" } ] } ] },
       { "name": "End", "active": false,
         "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
-                        { "type": "GameCompleted", "btnContinue": "End/Continue" } ],
+                        { "type": "GameCompleted", "btnContinue": "End/Continue", "btnBonusMoney": "End/X2" } ],
         "children": [
+          { "name": "X2", "active": false,
+            "components": [ { "type": "RectTransform", "anchoredPosition": [0, 0], "sizeDelta": [300, 100] },
+                            { "type": "Image" }, { "type": "Button" } ] },
           { "name": "Continue", "active": false,
             "components": [ { "type": "RectTransform", "anchoredPosition": [0, -200], "sizeDelta": [300, 100] },
                             { "type": "Image" }, { "type": "Button" } ] } ] } ] } ] })";
@@ -142,6 +147,30 @@ TEST_F(BotTest, TriesTheContinueOfferThenDeclines) {
     Run(1.5f);
     EXPECT_EQ(Game().gameStage, GameStage::GameOver) << "declined";
     EXPECT_FALSE(scene->Find("/Canvas/Wait")->activeSelf());
+}
+
+TEST_F(BotTest, TakesTheDoubledRewardOnEverySecondWinThatOffersIt) {
+    Bot player{7, BotRun(0, 4, 5)};
+    int bonusTaps = 0;
+    for (int win = 1; win <= 3; ++win) {
+        SCOPED_TRACE(win);
+        player.Update(*scene);
+        scene->Tick(1.0f / 60);
+        GameManager& game = Game();
+        const gm::ObjectId level = game.Handle();
+        Player::Instance()->countEarnMoney = 10;
+        game.gameStage = GameStage::GameCompleted;
+        Utils::SetStage(win);
+        scene->Find("/Canvas/End")->SetActive(true);
+        scene->Find("/Canvas/End/X2")->GetComponent<gm::Button>()->onClick.Add(&game, [&] { ++bonusTaps; });
+        // Until the continue loads the next level.
+        for (int frame = 0; frame < 60 * 10 && GameManager::Instance() && GameManager::Instance()->Handle() == level; ++frame) {
+            player.Update(*scene);
+            scene->Tick(1.0f / 60);
+        }
+        ASSERT_NE(GameManager::Instance()->Handle(), level) << "the bot went on";
+        EXPECT_EQ(bonusTaps, win / 2) << "the second offer is taken, the first and third are not";
+    }
 }
 
 } // namespace
