@@ -7,12 +7,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "sdk/GameHelper.h"
 
 GM_REGISTER_COMPONENT(LoadingController)
 
-void LoadingController::Describe(gm::Fields& f) { f.Field("loadingText", loadingText); }
+void LoadingController::Describe(gm::Fields& f) { f.Field("loadingText", loadingText).Field("progressFill", progressFill); }
+
+void LoadingController::Update() {
+    elapsed_ += gm::Time::deltaTime();
+    if (gm::Image* fill = progressFill.Get()) fill->SetFillAmount(elapsed_ / kDelayLoadGame);
+}
 
 std::string LoadingController::NextSuffix(const std::string& suffix) {
     return suffix.size() >= 3 ? std::string() : suffix + ".";

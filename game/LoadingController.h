@@ -9,12 +9,15 @@
 #include "engine/routine/Routine.h"
 
 namespace gm {
+class Image;
 class Text;
 }
 
 class LoadingController : public gm::Component {
 public:
     gm::Ref<gm::Text> loadingText;
+    // A bar that fills over the wait (optional).
+    gm::Ref<gm::Image> progressFill;
 
     static constexpr float kDelayLoadGame = 2.0f;
     // Then at most this long (wall clock) for the device identity before "Game" is loaded.
@@ -24,6 +27,7 @@ public:
     static constexpr float kCaptionMax = 0.4f;
 
     void Start() override { StartCoroutine(Starting()); }
+    void Update() override;
     void Describe(gm::Fields& f) override;
 
     // The suffix after "" -> "." -> ".." -> "..." -> "".
@@ -33,4 +37,6 @@ private:
     gm::Routine Starting();
     gm::Routine LoadSceneAsysc();
     gm::Routine Loading();
+
+    float elapsed_ = 0;
 };

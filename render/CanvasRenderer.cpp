@@ -153,6 +153,8 @@ bool CanvasRenderer::Init(std::string& error) {
 }
 
 GLuint CanvasRenderer::Upload(int width, int height, const uint8_t* rgba) {
+    // A picture met halfway through a batch: what is queued is drawn with its own texture first.
+    Flush();
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
@@ -171,6 +173,7 @@ GLuint CanvasRenderer::SpriteTexture(const Sprite& sprite, Vec2& pixelSize) {
         auto it = pixelSprites_.find(sprite.pixels.get());
         if (it == pixelSprites_.end())
             it = pixelSprites_.emplace(sprite.pixels.get(), PixelSprite{sprite.pixels, Upload(p.width, p.height, p.rgba.data())}).first;
+        if (it->second.texture) glBindTexture(GL_TEXTURE_2D, boundTexture_);
         pixelSize = Vec2(p.width, p.height);
         return it->second.texture;
     }
@@ -201,6 +204,7 @@ GLuint CanvasRenderer::SpriteTexture(const Sprite& sprite, Vec2& pixelSize) {
             fs.texture = Upload(w, h, flipped.data());
             glGenerateMipmap(GL_TEXTURE_2D);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glBindTexture(GL_TEXTURE_2D, boundTexture_);
             fs.size = Vec2(w, h);
             break;
         }
