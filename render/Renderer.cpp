@@ -32,14 +32,26 @@ namespace {
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aEmissiveRim;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform mat3 uNormalMatrix;
+uniform int uBatched;  // 1: positions in world space and the material per vertex (the models' parts)
+uniform vec4 uColor;
+uniform vec3 uEmissive;
+uniform float uRim;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vLight;
+out vec4 vColor;
+out vec3 vEmissive;
+out float vRim;
 void main() {
+    vColor = uBatched == 1 ? aColor : uColor;
+    vEmissive = uBatched == 1 ? aEmissiveRim.rgb : uEmissive;
+    vRim = uBatched == 1 ? aEmissiveRim.a : uRim;
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = uNormalMatrix * aNormal;
@@ -52,8 +64,9 @@ const char* kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vLight;
-uniform vec4 uColor;
-uniform vec3 uEmissive;
+in vec4 vColor;
+in vec3 vEmissive;
+in float vRim;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -65,7 +78,6 @@ uniform sampler2DShadow uShadowMap;
 uniform vec3 uCamera;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, strength
-uniform float uRim;  // characters: a light from behind the camera on their edges, so they stand out
 out vec4 fragColor;
 
 float Lit() {
@@ -81,7 +93,7 @@ float Lit() {
 }
 
 void main() {
-    vec3 base = uColor.rgb;
+    vec3 base = vColor.rgb;
     if (uGrid == 1) {
         vec2 w = fwidth(vWorld.xz);
         vec2 g = abs(fract(vWorld.xz - 0.5) - 0.5) / max(w, vec2(1e-4));
@@ -98,16 +110,17 @@ void main() {
         float hemi = 0.85 + 0.15 * n.y;
         c = base * (uAmbient * hemi + uLightColor * ndl * (1.0 - uShadowStrength * (1.0 - shadow)));
     }
-    if (uRim > 0.0) {
+    if (vRim > 0.0) {
+        // Characters: a light from behind the camera on their edges, so they stand out.
         vec3 n = normalize(vNormal);
         vec3 v = normalize(uCamera - vWorld);
         float rim = pow(1.0 - clamp(abs(dot(n, v)), 0.0, 1.0), 2.0);
-        c = c * (1.0 + 0.25 * uRim) + base * rim * uRim;
+        c = c * (1.0 + 0.25 * vRim) + base * rim * vRim;
     }
-    c += uEmissive;
+    c += vEmissive;
     float d = length(vWorld - uCamera);
     float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z;
-    fragColor = vec4(mix(c, uFogColor, f), uColor.a);
+    fragColor = vec4(mix(c, uFogColor, f), vColor.a);
 }
 )";
 
@@ -199,6 +212,8 @@ Renderer::~Renderer() {
     glDeleteTextures(1, &shadowTexture_);
     glDeleteBuffers(1, &particleVbo_);
     glDeleteVertexArrays(1, &particleVao_);
+    glDeleteBuffers(1, &batchVbo_);
+    glDeleteVertexArrays(1, &batchVao_);
 }
 
 bool Renderer::Init(std::string& error) {
@@ -206,7 +221,8 @@ bool Renderer::Init(std::string& error) {
         !particles_.Build(kParticleVertex, kParticleFragment, error) || !canvas_.Init(error))
         return false;
     for (int i = 0; i < 7; ++i) {
-        const MeshData data = BuildPrimitive(static_cast<PrimitiveMesh>(i));
+        shapes_[i] = BuildPrimitive(static_cast<PrimitiveMesh>(i));
+        const MeshData& data = shapes_[i];
         GpuMesh& m = meshes_[i];
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vbo);
@@ -250,6 +266,15 @@ bool Renderer::Init(std::string& error) {
     FloatAttribute(0, 3, sizeof(ParticleVertex), offsetof(ParticleVertex, position));
     FloatAttribute(1, 2, sizeof(ParticleVertex), offsetof(ParticleVertex, corner));
     FloatAttribute(2, 4, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
+    glBindVertexArray(0);
+    glGenVertexArrays(1, &batchVao_);
+    glGenBuffers(1, &batchVbo_);
+    glBindVertexArray(batchVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    FloatAttribute(0, 3, sizeof(BatchVertex), offsetof(BatchVertex, position));
+    FloatAttribute(1, 3, sizeof(BatchVertex), offsetof(BatchVertex, normal));
+    FloatAttribute(2, 4, sizeof(BatchVertex), offsetof(BatchVertex, color));
+    FloatAttribute(3, 4, sizeof(BatchVertex), offsetof(BatchVertex, emissiveRim));
     glBindVertexArray(0);
     canvas_.SetModelDrawer([this](const UIModel& u, const Rect& rect, const Mat4& m) { DrawUIModel(u, rect, m); });
     ready_ = true;
@@ -328,9 +353,31 @@ void Renderer::Push(const DrawItem& item, const Vec3& cameraPosition) {
     (d.color.a < 0.999f ? transparent_ : opaque_).push_back(d);
 }
 
+void Renderer::Batch(const DrawItem& item) {
+    std::vector<BatchVertex>& out = item.castShadows ? batch_ : batchNoShadow_;
+    const MeshData& shape = shapes_[item.mesh];
+    const glm::mat3 normals = glm::inverseTranspose(glm::mat3(item.model));
+    const Vec4 emissiveRim(item.emissive, item.rim ? 0.45f : 0.0f);
+    for (uint32_t index : shape.indices) {
+        const MeshVertex& v = shape.vertices[index];
+        out.push_back({Vec3(item.model * Vec4(v.position, 1)), glm::normalize(normals * v.normal), item.color, emissiveRim});
+    }
+}
+
+void Renderer::UploadBatch() {
+    batchShadowCount_ = static_cast<GLsizei>(batch_.size());
+    batch_.insert(batch_.end(), batchNoShadow_.begin(), batchNoShadow_.end());
+    batchCount_ = static_cast<GLsizei>(batch_.size());
+    if (batch_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(BatchVertex)), batch_.data(), GL_STREAM_DRAW);
+}
+
 void Renderer::Collect(Scene& scene, const Vec3& cameraPosition) {
     opaque_.clear();
     transparent_.clear();
+    batch_.clear();
+    batchNoShadow_.clear();
     poses_.clear();
     frames_.clear();
     const MaterialPalette* palette = scene.FindObjectOfType<MaterialPalette>();
@@ -369,7 +416,10 @@ void Renderer::Collect(Scene& scene, const Vec3& cameraPosition) {
                 emissive += Vec3(flashColor) * (0.6f * flash);
             }
             const Mat4 model = f.draw * f.joints[static_cast<size_t>(part.joint)] * part.matrix;
-            Push({static_cast<int>(part.mesh), model, color, emissive, false, false, r->castShadows, r->animate, 0}, cameraPosition);
+            const DrawItem item{static_cast<int>(part.mesh), model, color, emissive, false, false, r->castShadows, r->animate, 0};
+            if (color.a < 0.999f) Push(item, cameraPosition);
+            else Batch(item);
+            ++stats_.meshes;
         }
         // A soft dark disc under a character that stands on its own (not one riding in a hand).
         if (r->blobShadow && f.draw == f.node) {
@@ -381,7 +431,8 @@ void Renderer::Collect(Scene& scene, const Vec3& cameraPosition) {
         }
     }
     std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
-    stats_.meshes = static_cast<int>(opaque_.size() + transparent_.size());
+    stats_.meshes += static_cast<int>(opaque_.size() + transparent_.size());
+    UploadBatch();
 }
 
 Mat4 Renderer::ShadowMatrix(const Camera* camera, const Vec3& lightDirection) const {
@@ -416,6 +467,11 @@ void Renderer::ShadowPass(const Mat4& lightViewProj) {
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
     }
+    if (batchShadowCount_ > 0) {
+        depth_.Set("uMatrix", lightViewProj);
+        glBindVertexArray(batchVao_);
+        glDrawArrays(GL_TRIANGLES, 0, batchShadowCount_);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -440,7 +496,18 @@ void Renderer::MeshPass(const Mat4& viewProj, const Vec3& cameraPosition, const 
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    lit_.Set("uBatched", 0);
     DrawItems(opaque_);
+    if (batchCount_ > 0) {
+        lit_.Set("uBatched", 1);
+        lit_.Set("uModel", Mat4(1));
+        lit_.Set("uNormalMatrix", glm::mat3(1));
+        lit_.Set("uGrid", 0);
+        lit_.Set("uUnlit", 0);
+        glBindVertexArray(batchVao_);
+        glDrawArrays(GL_TRIANGLES, 0, batchCount_);
+        lit_.Set("uBatched", 0);
+    }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -579,6 +646,7 @@ void Renderer::DrawUIModel(const UIModel& u, const Rect& rect, const Mat4& surfa
     lit_.Set("uFogColor", Vec3(0));
     lit_.Set("uFog", Vec3(1e6f, 2e6f, 0));
     lit_.Set("uShadowMap", 1);
+    lit_.Set("uBatched", 0);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);

@@ -17,6 +17,7 @@
 #include "engine/core/MathUtil.h"
 #include "render/CanvasRenderer.h"
 #include "render/GlProgram.h"
+#include "render/PrimitiveMeshes.h"
 
 namespace gm {
 class Scene;
@@ -82,6 +83,10 @@ private:
     void DrawLabels(Scene& scene, const Mat4& viewProj);
     void DrawUIModel(const UIModel& u, const Rect& rect, const Mat4& surfaceToClip);
     void DrawItems(const std::vector<DrawItem>& items);
+    // The models' opaque parts go into one buffer in world space, so a crowd of characters costs a
+    // draw, not a draw per part.
+    void Batch(const DrawItem& item);
+    void UploadBatch();
     // False when the mesh is an empty bar and is not drawn.
     static bool BarFill(const MeshRenderer& m, Mat4& model);
     Mat4 ShadowMatrix(const Camera* camera, const Vec3& lightDirection) const;
@@ -95,6 +100,16 @@ private:
     GlProgram lit_, depth_, particles_;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
+    struct BatchVertex {
+        Vec3 position;
+        Vec3 normal;
+        Vec4 color;
+        Vec4 emissiveRim;
+    };
+    MeshData shapes_[7];
+    std::vector<BatchVertex> batch_, batchNoShadow_;
+    GLuint batchVao_ = 0, batchVbo_ = 0;
+    GLsizei batchCount_ = 0, batchShadowCount_ = 0;
     CanvasRenderer canvas_;
     std::vector<DrawItem> opaque_, transparent_;
     std::unordered_map<const void*, Mat4> poses_;  // per animator, this frame
