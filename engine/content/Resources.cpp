@@ -9,9 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
-#ifndef GUNMAN_SOURCE_CONTENT
-#define GUNMAN_SOURCE_CONTENT "content"
-#endif
+#include "BuildPaths.h"
 
 namespace gm {
 namespace {

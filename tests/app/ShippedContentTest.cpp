@@ -3,6 +3,7 @@
 
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Resources.h"
+#include "BuildPaths.h"
 
 TEST(ShippedContent, EveryFileLoads) {
     gm::Resources::SetContentRoot(GUNMAN_SOURCE_CONTENT);

@@ -67,7 +67,9 @@ TEST(AdvertsE2E, EveryRequestFilled) {
     for (const auto& level : run.report["levels"]) {
         doubled += level["doubled"].get<bool>();
         // A level loads once per attempt: a second load would close an attempt lost without a death.
-        if (level["result"] == "lost") EXPECT_GE(level["deaths"].get<int>(), 1) << level.dump();
+        if (level["result"] == "lost") {
+            EXPECT_GE(level["deaths"].get<int>(), 1) << level.dump();
+        }
         if (level.contains("earned")) {
             hasMoney = true;
             earned += level["earned"].get<int>();
@@ -75,7 +77,9 @@ TEST(AdvertsE2E, EveryRequestFilled) {
         }
     }
     EXPECT_EQ(doubled, run.Count("click_x2_money"));
-    if (hasMoney) EXPECT_EQ(Pref(data, "MONEY_DATA_"), earned - spent);
+    if (hasMoney) {
+        EXPECT_EQ(Pref(data, "MONEY_DATA_"), earned - spent);
+    }
 }
 
 TEST(AdvertsE2E, NoFillAsksButShowsNothing) {

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "ui/UI.h"
 #include "ui/UIController.h"
+#include "BuildPaths.h"
 
 namespace gm::test {
 namespace {

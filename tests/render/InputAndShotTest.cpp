@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "render/VirtualStick.h"
+#include "BuildPaths.h"
 
 namespace gm::test {
 namespace {

@@ -175,10 +175,11 @@ TEST_F(EndScreensTest, StarsComeInOneByOneThenTheOffersFollow) {
             EXPECT_GE(at[i], starAt[i] - 1e-4f) << "star " << i + 1;
             EXPECT_LE(at[i], starAt[i] + kFrame + 1e-4f) << "star " << i + 1;
         }
-        if (c.bonusAt < 0)
+        if (c.bonusAt < 0) {
             EXPECT_EQ(at[3], -1);
-        else
+        } else {
             EXPECT_NEAR(at[3], c.bonusAt, kFrame + 1e-4f);
+        }
         EXPECT_NEAR(at[4], c.continueAt, kFrame + 1e-4f);
         for (int i = c.stars; i < 3; ++i) EXPECT_FALSE(Shown(fmt::format("Completed/Star{}", i + 1)));
         EXPECT_EQ(Shown("Completed/X2"), c.bonusAt > 0);

@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationEvents.h"
 #include "engine/anim/AnimatorService.h"
 #include "engine/core/Log.h"
+#include "BuildPaths.h"
 
 namespace gm::test {
 namespace {
