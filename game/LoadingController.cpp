@@ -1,6 +1,7 @@
 #include "game/LoadingController.h"
 
 #include <chrono>
+#include <thread>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
@@ -40,6 +41,9 @@ gm::Routine LoadingController::Starting() {
                               kIdentityWaitSeconds);
             break;
         }
+        // A headless frame takes microseconds: without a pause the wait would spend a bounded run's
+        // frames in a moment while the device layer's thread is still being scheduled.
+        std::this_thread::sleep_for(std::chrono::milliseconds(kIdentityPollMs));
         gm::NextFrame next;
         co_await next;
     }

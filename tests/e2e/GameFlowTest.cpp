@@ -12,7 +12,7 @@ namespace {
 using e2e::RunGunman;
 
 nlohmann::json RunAndReport(const e2e::TempDir& data) {
-    auto run = RunGunman({"--headless", "--frames", "300", "--seed", "1", "--data-dir", data.path(), "--report",
+    auto run = RunGunman({"--headless", "--frames", "600", "--seed", "1", "--data-dir", data.path(), "--report",
                           data.File("r.json")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return nlohmann::json::parse(e2e::ReadFile(data.File("r.json")), nullptr, false);
