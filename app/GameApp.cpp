@@ -10,6 +10,7 @@
 
 #include "app/Bot.h"
 #include "app/PrefsCommand.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Json.h"
 #include "engine/content/Resources.h"
@@ -160,6 +161,7 @@ bool GameApp::Prepare(int& exitCode) {
 
     if (!options_.contentDir.empty()) gm::Resources::SetContentRoot(options_.contentDir);
     auto problems = gm::ContentLoader::Validate();
+    for (std::string& p : gm::AnimatorController::UnregisteredEvents()) problems.push_back(std::move(p));
     if (!problems.empty()) {
         for (const std::string& p : problems) gm::Log::Error("Bad content: " + p);
         exitCode = 1;

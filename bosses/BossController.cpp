@@ -42,6 +42,19 @@ float BossController::DistanceToPlayer() {
     return glm::length(d);
 }
 
+float BossController::SqrDistanceToPlayer() {
+    gm::GameObject* player = Target();
+    if (!player) return std::numeric_limits<float>::infinity();
+    gm::Vec3 d = player->transform().position() - transform().position();
+    d.y = 0;
+    return glm::dot(d, d);
+}
+
+gm::Vec3 BossController::PlayerPosition() {
+    gm::GameObject* player = Target();
+    return player ? player->transform().position() : transform().position();
+}
+
 void BossController::FacePoint(const gm::Vec3& point) {
     gm::Vec3 d = point - transform().position();
     d.y = 0;

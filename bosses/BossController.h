@@ -18,6 +18,10 @@ public:
     gm::GameObject* Target();
     // Plain distance to the player on the ground plane; infinity without a player.
     float DistanceToPlayer();
+    // Its square, for the bosses whose thresholds are squared distances (exact at whole numbers).
+    float SqrDistanceToPlayer();
+    // Where the player stands; the boss's own position when there is none.
+    gm::Vec3 PlayerPosition();
     // Upright turn towards a point.
     void FacePoint(const gm::Vec3& point);
 

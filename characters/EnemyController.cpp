@@ -66,6 +66,8 @@ void EnemyController::Attack(const Points& _direction, gm::GameObject* t) {
 gm::Routine EnemyController::DelayShot() {
     gm::WaitForSeconds wait{kShotDelay};
     co_await wait;
+    // A shot whose animation began just before the death stays in the gun.
+    if (isDead || state == State::Die) co_return;
     if (Gun* gun = currentGun.Get()) gun->Shot(nameCheckBullet, positionAttack, nullptr);
 }
 

@@ -6,9 +6,6 @@
 #include "engine/content/ComponentRegistry.h"
 
 GM_REGISTER_COMPONENT(WeaponEnemy)
-GM_REGISTER_COMPONENT(WeaponNova)
-GM_REGISTER_COMPONENT(WeaponNovaSuper)
-GM_REGISTER_COMPONENT(WeaponPoison)
 GM_REGISTER_COMPONENT(WeaponShooter)
 
 void WeaponEnemy::Describe(gm::Fields& f) {
@@ -19,11 +16,6 @@ void WeaponEnemy::Describe(gm::Fields& f) {
 void WeaponEnemy::EquipWeapon(GunMode mode) {
     if (Mount(mode, gunMode == GunMode::Pistol, gun, primaryGun, anim)) SetCurrenGun();
 }
-
-// The bosses these mounts serve are not in the game yet: there is no holder to hand the gun to.
-void WeaponNova::SetCurrenGun() {}
-void WeaponNovaSuper::SetCurrenGun() {}
-void WeaponPoison::SetCurrenGun() {}
 
 void WeaponShooter::SetCurrenGun() {
     Gun* firing = primaryGun.Get();

@@ -1,6 +1,6 @@
 #pragma once
 // An enemy's or a boss's weapon mount: equips its own gunMode at creation; SetCurrenGun hands the gun
-// to the holder, which each mount kind finds its own way.
+// to the holder, which each mount kind finds its own way (the bosses' mounts live with the bosses).
 #include <vector>
 
 #include "combat/WeaponController.h"
@@ -15,28 +15,6 @@ public:
     virtual void EquipWeapon(GunMode mode);
     virtual void SetCurrenGun() {}
     void Describe(gm::Fields& f) override;
-};
-
-// The mounts of the bosses; they hand the gun over once their boss is in the scene.
-class WeaponNova : public WeaponEnemy {
-public:
-    void Awake() override { EquipWeapon(gunMode); }
-    void EquipWeapon(GunMode mode) override { WeaponEnemy::EquipWeapon(mode); }
-    void SetCurrenGun() override;
-};
-
-class WeaponNovaSuper : public WeaponEnemy {
-public:
-    void Awake() override { EquipWeapon(gunMode); }
-    void EquipWeapon(GunMode mode) override { WeaponEnemy::EquipWeapon(mode); }
-    void SetCurrenGun() override;
-};
-
-class WeaponPoison : public WeaponEnemy {
-public:
-    void Awake() override { EquipWeapon(gunMode); }
-    void EquipWeapon(GunMode mode) override { WeaponEnemy::EquipWeapon(mode); }
-    void SetCurrenGun() override;
 };
 
 // The regular shooter's mount: the holder is the shooting enemy on the same object.

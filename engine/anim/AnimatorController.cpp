@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/content/ContentLoader.h"
+#include "engine/anim/AnimationEvents.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 
@@ -308,20 +309,43 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_v
     return c;
 }
 
-std::vector<std::string> AnimatorController::ValidateAll() {
+namespace {
+
+// Resource paths ("Animator/Pistol") of every controller file under the content root, sorted.
+std::vector<std::string> ControllerPaths() {
     namespace fs = std::filesystem;
-    std::vector<std::string> problems;
+    std::vector<std::string> paths;
     const fs::path root = Resources::ContentRoot() / "resources";
     std::error_code ec;
-    if (!fs::is_directory(root / kFolder, ec)) return problems;
-    std::vector<fs::path> files;
+    if (!fs::is_directory(root / kFolder, ec)) return paths;
     for (auto it = fs::recursive_directory_iterator(root / kFolder, ec); it != fs::recursive_directory_iterator(); ++it)
-        if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
+        if (it->is_regular_file() && it->path().extension() == ".json")
+            paths.push_back(fs::relative(it->path(), root, ec).replace_extension().generic_string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+} // namespace
+
+std::vector<std::string> AnimatorController::ValidateAll() {
+    std::vector<std::string> problems;
+    for (const auto& path : ControllerPaths()) {
         std::string error;
-        const std::string path = fs::relative(file, root, ec).replace_extension().generic_string();
         if (!TryLoad(path, &error)) problems.push_back(error);
+    }
+    return problems;
+}
+
+std::vector<std::string> AnimatorController::UnregisteredEvents() {
+    std::vector<std::string> problems;
+    for (const auto& path : ControllerPaths()) {
+        auto controller = TryLoad(path);
+        if (!controller) continue;  // ValidateAll reports it
+        for (const auto& state : controller->states)
+            for (const auto& event : state.events)
+                if (!AnimationEvents::IsRegistered(event.function))
+                    problems.push_back(path + ": state \"" + state.name + "\" raises \"" + event.function +
+                                       "\", which no component answers");
     }
     return problems;
 }

@@ -100,6 +100,9 @@ public:
     static std::shared_ptr<const AnimatorController> TryLoad(std::string_view path, std::string* error = nullptr);
     // Checks every controller file under the content root's resources/Animator; one line per problem.
     static std::vector<std::string> ValidateAll();
+    // Every event that a controller under the content root raises names an operation some component
+    // registered (AnimationEvents); one line per event that none did. Run it with the game linked in.
+    static std::vector<std::string> UnregisteredEvents();
     static void ClearCache();
 };
 

@@ -141,4 +141,12 @@ Json WriteNodeField(const GameObject* o, Fields& f) {
     return f.resolver()->PathOf(*o);
 }
 
+Fields& Fields::Check(bool ok, std::string_view name, std::string_view message) {
+    if (mode_ != Mode::Read || ok) return *this;
+    std::string error = "field \"";
+    error.append(name).append("\": ").append(message);
+    errors_.push_back(std::move(error));
+    return *this;
+}
+
 } // namespace gm

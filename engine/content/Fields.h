@@ -90,6 +90,8 @@ public:
         return *this;
     }
 
+    // A rule over values already read: in a Read, a broken rule is an error naming the field.
+    Fields& Check(bool ok, std::string_view name, std::string_view message);
     // After a Read: members of the input that no field took (besides the reserved ones).
     std::vector<std::string> UnknownMembers(std::initializer_list<std::string_view> reserved = {}) const;
     const std::vector<std::string>& errors() const { return errors_; }

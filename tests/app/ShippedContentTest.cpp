@@ -1,6 +1,7 @@
 // Every scene and template the game ships builds without a load error.
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimatorController.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Resources.h"
 #include "BuildPaths.h"
@@ -9,4 +10,10 @@ TEST(ShippedContent, EveryFileLoads) {
     gm::Resources::SetContentRoot(GUNMAN_SOURCE_CONTENT);
     auto problems = gm::ContentLoader::Validate();
     for (const auto& p : problems) ADD_FAILURE() << p;
+}
+
+// A misspelt event name would leave a boss that never releases its attack.
+TEST(ShippedContent, EveryAnimationEventIsAnswered) {
+    gm::Resources::SetContentRoot(GUNMAN_SOURCE_CONTENT);
+    for (const auto& p : gm::AnimatorController::UnregisteredEvents()) ADD_FAILURE() << p;
 }

@@ -174,6 +174,7 @@ TEST_F(ProjectileTest, TheLobbedShotPushesHarderFromFurtherAway) {
             if (e && e->gameObject()->activeSelf()) shell = dynamic_cast<BulletAddForce*>(e.Get());
         EXPECT_TRUE(shell);
         shell->GetComponent<gm::Rigidbody>()->useGravity = false;
+        shell->GetComponent<gm::Rigidbody>()->drag = 0;  // the push alone
         Frames(2);  // at least one physics step
         Vec3 v = shell->body()->velocity;
         shell->gameObject()->SetActive(false);

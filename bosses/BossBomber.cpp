@@ -1,0 +1,80 @@
+#include "bosses/BossBomber.h"
+
+#include "combat/BulletBomb.h"
+#include "combat/CombatUtil.h"
+#include "bosses/BossAim.h"
+#include "engine/anim/AnimationEvents.h"
+#include "engine/anim/Animator.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Random.h"
+#include "engine/nav/NavMeshAgent.h"
+
+GM_REGISTER_COMPONENT(BossBomber)
+GM_ANIMATION_EVENT(BossBomber, CreateBomb)
+
+void BossBomber::Describe(gm::Fields& f) {
+    EnemyController::Describe(f);
+    f.Field("isMovement", isMovement).Field("bombObj", bombObj).Field("attackPosition", attackPosition);
+    f.Field("attackTime", attackTime);
+}
+
+void BossBomber::Start() {
+    Init();
+    if (gm::NavMeshAgent* agent = pathfinder.Get()) agent->speed = speedMovement;
+    state = State::Idle;
+    canAttack = false;
+    if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Idle", 0.1f);
+    StartCoroutine(CheckDistance());
+}
+
+void BossBomber::WakeUp() {
+    canAttack = true;
+    if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Run", 0.1f);
+}
+
+void BossBomber::UpdateCharacter() {
+    if (canAttack) AttackBehavior();
+}
+
+void BossBomber::AttackBehavior() {
+    gm::NavMeshAgent* agent = pathfinder.Get();
+    if (state == State::Die || state == State::Win || isDead || CombatUtil::Stage() == GameStage::GameOver) {
+        if (agent) agent->speed = 0;
+        return;
+    }
+    gm::Animator* anim = animator.Get();
+    if (SqrDistanceToPlayer() <= kAttackRangeSquared) {
+        FacePoint(PlayerPosition());
+        if (state == State::Attack) return;
+        if (agent) agent->speed = 0;
+        if (anim) anim->CrossFadeInFixedTime("Attack", 0.1f);
+        state = State::Attack;
+        return;
+    }
+    if (agent) agent->SetDestination(PlayerPosition());
+    if (state == State::Run) return;
+    if (agent) agent->speed = speedMovement;
+    if (anim) anim->CrossFadeInFixedTime("Run", 0.1f);
+    state = State::Run;
+}
+
+void BossBomber::CreateBomb() {
+    // The attack state's events still run while it fades out after the death.
+    if (isDead || state == State::Die) return;
+    const int t = gm::Random::Range(kSinglesMin, kSinglesMax);
+    if (attackTime < t) {
+        ++attackTime;
+        _CreateBomb(0);
+        return;
+    }
+    attackTime = 0;
+    for (float offset : {0.0f, -kFanAngle, kFanAngle}) _CreateBomb(offset);
+}
+
+void BossBomber::_CreateBomb(float offset) { BossAim::Launch<BulletBomb>(bombObj, attackPosition.Get(), PlayerPosition(), offset, damage, *gameObject()); }
+
+void BossBomber::OnTargetDeath() {
+    EnemyController::OnTargetDeath();
+    state = State::Win;
+    if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Idle", 0.1f);
+}

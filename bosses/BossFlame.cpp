@@ -1,0 +1,82 @@
+#include "bosses/BossFlame.h"
+
+#include "combat/BulletMagic1.h"
+#include "combat/CombatUtil.h"
+#include "combat/Gun.h"
+#include "bosses/BossAim.h"
+#include "engine/anim/AnimationEvents.h"
+#include "engine/anim/Animator.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavMeshAgent.h"
+
+GM_REGISTER_COMPONENT(BossFlame)
+GM_ANIMATION_EVENT(BossFlame, ShotNormal)
+GM_ANIMATION_EVENT(BossFlame, ShotAddForce)
+
+void BossFlame::Describe(gm::Fields& f) {
+    EnemyController::Describe(f);
+    f.Field("isMovement", isMovement).Field("flameBullet", flameBullet).Field("attackPosition", attackPosition);
+    f.Field("delayTime", delayTime);
+}
+
+void BossFlame::Start() {
+    Init();
+    if (gm::NavMeshAgent* agent = pathfinder.Get()) agent->speed = speedMovement;
+    state = State::Idle;
+    canAttack = false;
+    if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Idle", 0.1f);
+    StartCoroutine(CheckDistance());
+}
+
+void BossFlame::WakeUp() {
+    canAttack = true;
+    delayTime = timeDelayAttack;
+}
+
+void BossFlame::UpdateCharacter() {
+    if (canAttack) AttackBehavior();
+}
+
+void BossFlame::AttackBehavior() {
+    if (state == State::Die || state == State::Win || isDead || CombatUtil::Stage() == GameStage::GameOver) return;
+    FacePoint(PlayerPosition());
+    gm::NavMeshAgent* agent = pathfinder.Get();
+    gm::Animator* anim = animator.Get();
+    const float s = SqrDistanceToPlayer();
+    if (s >= kChaseSquared) {
+        if (agent) {
+            agent->speed = speedMovement;
+            agent->SetDestination(PlayerPosition());
+        }
+        if (anim) anim->CrossFadeInFixedTime("Run", 0.1f);
+        return;
+    }
+    if (agent) agent->speed = 0;
+    delayTime -= gm::Time::deltaTime();
+    if (delayTime >= 0) return;
+    delayTime = timeDelayAttack;
+    if (anim) anim->CrossFadeInFixedTime(s <= kBoltSquared ? "Shot2" : "Skill", 0.1f);
+}
+
+void BossFlame::ShotNormal() {
+    if (isDead || state == State::Die) return;
+    BossAim::Launch<BulletMagic1>(flameBullet, attackPosition.Get(), PlayerPosition(), 0, damage, *gameObject());
+}
+
+void BossFlame::ShotAddForce() {
+    if (isDead || state == State::Die) return;
+    Gun* gun = currentGun.Get();
+    if (!gun) {
+        gm::Log::Warningf("{}: no gun for the lobbed shot", gameObject()->name);
+        return;
+    }
+    gun->ShotAddForce();
+}
+
+void BossFlame::OnTargetDeath() {
+    EnemyController::OnTargetDeath();
+    state = State::Win;
+    if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Idle", 0.1f);
+}

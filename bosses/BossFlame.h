@@ -1,0 +1,31 @@
+#pragma once
+// The flame boss: runs at the player while far; in range it stands and, every timeDelayAttack
+// seconds, casts a straight fire bolt (closer in) or lobs its gun's poison shell (further out). Its
+// animations release the shots.
+#include "bosses/BossController.h"
+#include "engine/content/Prefab.h"
+
+class BossFlame : public BossController {
+public:
+    bool isMovement = true;
+    gm::PrefabRef flameBullet;
+    gm::Ref<gm::GameObject> attackPosition;
+    float delayTime = 0;
+
+    // Squared distances: chases from kChaseSquared on, bolts up to kBoltSquared, lobs in between.
+    static constexpr float kChaseSquared = 550;
+    static constexpr float kBoltSquared = 400;
+
+    void Start() override;
+    void UpdateCharacter() override;
+    void OnTargetDeath() override;
+    void Describe(gm::Fields& f) override;
+
+    // Releases of its animations.
+    void ShotNormal();
+    void ShotAddForce();
+
+private:
+    void WakeUp() override;
+    void AttackBehavior();
+};

@@ -1,0 +1,24 @@
+#include "bosses/BossNova.h"
+
+#include "combat/CombatUtil.h"
+#include "engine/content/ComponentRegistry.h"
+
+GM_REGISTER_COMPONENT(BossNova)
+
+void BossNova::Start() {
+    CharacterIdle();
+    Init();
+}
+
+void BossNova::UpdateCharacter() { CheckDistanceAttack(); }
+
+void BossNova::CheckDistanceAttack() {
+    if (CombatUtil::Stage() == GameStage::GameOver) return;
+    gm::GameObject* player = playerTarget.Get();
+    if (!player || state == State::Die) return;
+    const gm::Vec3 target = player->transform().position();
+    if (glm::length(target - transform().position()) > fovDistance) return;
+    state = State::Attack;
+    transform().LookAt(target);
+    CharacterAttack();
+}

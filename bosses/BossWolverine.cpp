@@ -1,0 +1,85 @@
+#include "bosses/BossWolverine.h"
+
+#include <string>
+
+#include "base/IDamageable.h"
+#include "combat/BulletBomb.h"
+#include "combat/CombatUtil.h"
+#include "bosses/BossAim.h"
+#include "engine/anim/AnimationEvents.h"
+#include "engine/anim/Animator.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+
+GM_REGISTER_COMPONENT(BossWolverine)
+GM_ANIMATION_EVENT(BossWolverine, CreateBomb)
+
+void BossWolverine::Describe(gm::Fields& f) {
+    EnemyController::Describe(f);
+    f.Field("bombObj", bombObj).Field("attackPosition", attackPosition);
+}
+
+void BossWolverine::Start() {
+    Init();
+    if (gm::NavMeshAgent* agent = pathfinder.Get()) agent->speed = speedMovement;
+    state = State::Idle;
+    canAttack = false;
+    if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Idle", 0.1f);
+    StartCoroutine(CheckDistance());
+}
+
+void BossWolverine::WakeUp() {
+    canAttack = true;
+    if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Run", 0.1f);
+}
+
+void BossWolverine::UpdateCharacter() {
+    if (canAttack) AttackBehavior();
+}
+
+void BossWolverine::AttackBehavior() {
+    gm::NavMeshAgent* agent = pathfinder.Get();
+    if (state == State::Die || state == State::Win || isDead || CombatUtil::Stage() == GameStage::GameOver) {
+        if (agent) agent->speed = 0;
+        return;
+    }
+    gm::Animator* anim = animator.Get();
+    if (SqrDistanceToPlayer() > kClawRangeSquared) {
+        if (agent) agent->SetDestination(PlayerPosition());
+        if (state == State::Run) return;
+        if (agent) agent->speed = speedMovement;
+        if (anim) anim->CrossFadeInFixedTime("RunAttack", 0.1f);
+        state = State::Run;
+        return;
+    }
+    FacePoint(PlayerPosition());
+    if (state == State::Attack) return;
+    if (anim) anim->CrossFadeInFixedTime("Attack" + std::to_string(gm::Random::Range(1, 3)), 0.1f);
+    state = State::Attack;
+    if (agent) agent->speed = 0;
+}
+
+void BossWolverine::CreateBomb() {
+    if (isDead || state == State::Die) return;
+    BossAim::Launch<BulletBomb>(bombObj, attackPosition.Get(), PlayerPosition(), 0, damage, *gameObject());
+}
+
+// Its own contact rule replaces the enemies' trap death.
+void BossWolverine::OnTriggerEnter(gm::Collider& other) {
+    if (isDead || !other.CompareTag("Player")) return;
+    // The player's mover and body are two colliders: one touch is one hit.
+    const gm::ObjectId touched = other.gameObject()->Handle();
+    if (touched == lastTouched_ && gm::Time::frameCount() == lastTouchFrame_) return;
+    lastTouched_ = touched;
+    lastTouchFrame_ = gm::Time::frameCount();
+    if (auto* target = other.GetComponent<IDamageable>()) target->TakeHit(damage, &other);
+}
+
+void BossWolverine::OnTargetDeath() {
+    EnemyController::OnTargetDeath();
+    state = State::Win;
+    if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Idle", 0.1f);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The clawed boss: runs at the player throwing bombs on the way, claws him when close and hurts him
+// on touch. Traps do not kill it.
+#include "bosses/BossController.h"
+#include "engine/content/Prefab.h"
+
+class BossWolverine : public BossController {
+public:
+    gm::PrefabRef bombObj;
+    gm::Ref<gm::GameObject> attackPosition;
+
+    // Squared distance within which it stops and claws.
+    static constexpr float kClawRangeSquared = 25;
+
+    void Start() override;
+    void UpdateCharacter() override;
+    void OnTargetDeath() override;
+    void OnTriggerEnter(gm::Collider& other) override;
+    void Describe(gm::Fields& f) override;
+
+    // The release of its attack animations.
+    void CreateBomb();
+
+private:
+    void WakeUp() override;
+    void AttackBehavior();
+    gm::ObjectId lastTouched_{};
+    long long lastTouchFrame_ = -1;
+};
