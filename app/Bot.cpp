@@ -11,6 +11,8 @@
 #include "bosses/BossGolem.h"
 #include "bosses/BossKnife.h"
 #include "bosses/BossSpear.h"
+#include "bosses/BossWolverine.h"
+#include "combat/BulletMagic2.h"
 #include "characters/EnemyController.h"
 #include "characters/EnemyKnifeController.h"
 #include "characters/EnemyTankerController.h"
@@ -51,7 +53,9 @@ constexpr float kDashLength = 5.5f;
 constexpr double kPathRefresh = 0.25;
 constexpr float kTrapMargin = 2.0f;
 constexpr float kBulletMargin = 1.2f;
-constexpr float kBulletHorizon = 1.2f;  // seconds ahead a bullet counts as incoming
+constexpr float kBulletHorizon = 1.2f;
+// From a meteor's centre: its reach (1), the player's radius and a step to spare.
+constexpr float kMeteorMargin = 2.2f;  // seconds ahead a bullet counts as incoming
 // How long before the golem's wind-up ends the bot dashes aside.
 constexpr float kLungeLead = 0.12f;
 
@@ -94,6 +98,7 @@ float ReachOf(const BaseCharacter* c) {
     if (dynamic_cast<const BossKnife*>(c)) return std::sqrt(BossKnife::kReachSquared);
     if (dynamic_cast<const BossSpear*>(c)) return std::sqrt(BossSpear::kReachSquared);
     if (dynamic_cast<const BossGolem*>(c)) return 2.0f;
+    if (dynamic_cast<const BossWolverine*>(c)) return std::sqrt(BossWolverine::kClawRangeSquared);
     return 0;
 }
 
@@ -418,6 +423,7 @@ gm::Vec3 Bot::Avoidance(gm::Scene& scene, const gm::Vec3& at, bool& urgent) {
         push += away * (kBulletMargin - miss) * (kBulletHorizon - t) * 2.0f;
         if (t < 0.35f && miss < 0.8f) urgent = true;
     }
+    push += MeteorAvoidance(scene, at, urgent);
     for (gm::GameObject* o : scene.FindGameObjectsWithTag("Obstacle")) {
         if (!o->activeInHierarchy()) continue;
         auto* c = o->GetComponent<gm::Collider>();
@@ -428,6 +434,22 @@ gm::Vec3 Bot::Avoidance(gm::Scene& scene, const gm::Vec3& at, bool& urgent) {
         if (d > kTrapMargin) continue;
         const gm::Vec3 away = d > 1e-3f ? (at - nearest) / d : Unit(at - Flat(b.center));
         push += away * (kTrapMargin - d) * 1.5f;
+    }
+    return push;
+}
+
+// A meteor's warning circle on the floor is ground to leave while it lasts: the rock lands there.
+gm::Vec3 Bot::MeteorAvoidance(gm::Scene& scene, const gm::Vec3& at, bool& urgent) {
+    gm::Vec3 push(0);
+    for (BulletMagic2* m : scene.FindObjectsOfType<BulletMagic2>()) {
+        gm::GameObject* circle = m->warningCircle.Get();
+        if (!circle || !circle->activeInHierarchy()) continue;
+        const gm::Vec3 centre = Flat(m->transform().position());
+        const float d = glm::distance(centre, at);
+        if (d > kMeteorMargin) continue;
+        const gm::Vec3 away = d > 1e-3f ? (at - centre) / d : Turn(gm::Vec3(0, 0, 1), 90 * strafeSign_);
+        push += away * (kMeteorMargin - d) * 2.0f;
+        if (d < kMeteorMargin - 0.6f) urgent = true;
     }
     return push;
 }

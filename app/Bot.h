@@ -68,6 +68,7 @@ private:
     gm::Vec3 Decide(gm::Scene& scene, PlayerController& player, bool& dash);
     gm::Vec3 PathStep(gm::Scene& scene, const gm::Vec3& from, const gm::Vec3& to);
     gm::Vec3 Avoidance(gm::Scene& scene, const gm::Vec3& at, bool& urgent);
+    gm::Vec3 MeteorAvoidance(gm::Scene& scene, const gm::Vec3& at, bool& urgent);
     void TrackMovers(gm::Scene& scene);
     bool Blocked(const gm::Vec3& from, const gm::Vec3& to) const;
     gm::Vec3 OpenDirection(const gm::Vec3& at, const gm::Vec3& want) const;

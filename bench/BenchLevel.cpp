@@ -50,6 +50,6 @@ void BM_LevelFrame(benchmark::State& state) {
     gm::Scene::SetActive(nullptr);
     gm::MainThreadQueue::Clear();
 }
-BENCHMARK(BM_LevelFrame)->Arg(5)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelFrame)->Arg(5)->Arg(28)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace
