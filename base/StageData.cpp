@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
+
 namespace {
 
 std::optional<int> ReadInt(const nlohmann::ordered_json& object, const char* name) {
@@ -30,8 +32,11 @@ std::string StageData::ToJson() const {
 }
 
 std::optional<StageData> StageData::FromJson(std::string_view text, bool* complete) {
-    auto j = nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    // The record is two numbers; anything much larger is damage, refused before it is parsed.
+    static constexpr gm::JsonLimits kLimits{.maxBytes = 4096, .maxDepth = 8, .maxMembers = 64};
+    nlohmann::ordered_json j;
+    std::string error;
+    if (!gm::ParseBoundedJson(text, kLimits, j, error) || !j.is_object()) return std::nullopt;
     auto stage = ReadInt(j, "stage");
     auto level = ReadInt(j, "level");
     // A record with one readable member keeps it; the other takes its default.

@@ -50,14 +50,18 @@ public:
     void Number(const char* key, float& out) {
         const Json* v = Find(key);
         if (!v) return;
-        if (!v->is_number() || !std::isfinite(v->get<double>())) return Fail(std::string("\"") + key + "\" must be a number");
-        out = v->get<float>();
+        double d = 0;
+        std::string problem;
+        if (!ContentNumber(*v, d, problem)) return Fail(std::string("\"") + key + "\": " + problem);
+        out = static_cast<float>(d);
     }
     void Integer(const char* key, int& out) {
         const Json* v = Find(key);
         if (!v) return;
-        if (!v->is_number_integer()) return Fail(std::string("\"") + key + "\" must be a whole number");
-        out = v->get<int>();
+        if (!v->is_number_integer() || v->get<long long>() < -kContentNumberLimit || v->get<long long>() > kContentNumberLimit ||
+            (v->is_number_unsigned() && v->get<unsigned long long>() > static_cast<unsigned long long>(kContentNumberLimit)))
+            return Fail(std::string("\"") + key + "\" must be a whole number from -1000000 to 1000000");
+        out = static_cast<int>(v->get<long long>());
     }
     void Bool(const char* key, bool& out) {
         const Json* v = Find(key);

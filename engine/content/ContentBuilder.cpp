@@ -40,6 +40,12 @@ private:
 const char* const kNodeKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                                  "components", "children", "template", "overrides"};
 
+// The name a node gives itself; a name of the wrong type is reported when the node's members apply.
+std::string NodeName(const Json& node) {
+    auto it = node.is_object() ? node.find("name") : node.end();
+    return node.is_object() && it != node.end() && it->is_string() ? it->get<std::string>() : std::string("GameObject");
+}
+
 bool IsNodeKey(const std::string& key) {
     for (const char* k : kNodeKeys)
         if (key == k) return true;
@@ -92,8 +98,10 @@ bool ContentBuilder::ApplyNodeProperties(GameObject& object, const Json& node, c
             object.transform().SetLocalRotation(q);
         } else if (key == "scale") {
             Vec3 s;
+            double uniform = 0;
             if (value.is_number()) {
-                s = Vec3(value.get<float>());
+                if (!ContentNumber(value, uniform, problem)) return Fail(file, nodePath, "\"scale\": " + problem);
+                s = Vec3(static_cast<float>(uniform));
             } else if (!FieldCodec<Vec3>::Read(value, s, none, problem)) {
                 return Fail(file, nodePath, "\"scale\": " + problem);
             }
@@ -135,7 +143,7 @@ GameObject* ContentBuilder::BuildNode(const Json& node, const std::string& file,
             return nullptr;
         }
     } else {
-        std::string name = node.value("name", std::string("GameObject"));
+        std::string name = NodeName(node);
         object = scene_.CreateDormant(name, parent, true);
         // Roots are kept at once, so a failed build can take back everything it made.
         if (roots_.empty() || roots_.back().Get() != object) {
@@ -179,7 +187,7 @@ GameObject* ContentBuilder::BuildNode(const Json& node, const std::string& file,
             return nullptr;
         }
         for (const Json& child : *it) {
-            std::string childName = child.is_object() ? child.value("name", std::string("GameObject")) : "";
+            std::string childName = child.is_object() ? NodeName(child) : "";
             if (!BuildNode(child, file, &object->transform(), root, ChildPath(path, childName), depth))
                 return nullptr;
         }

@@ -27,7 +27,8 @@ bool BuildScene(ContentBuilder& builder, const std::shared_ptr<const Prefab>& fi
         return false;
     }
     for (const Json& node : *it) {
-        std::string name = node.is_object() ? node.value("name", std::string("GameObject")) : "";
+        auto named = node.is_object() ? node.find("name") : node.end();
+        std::string name = node.is_object() && named != node.end() && named->is_string() ? named->get<std::string>() : "";
         if (!builder.Build(file, node, nullptr, name)) {
             error = builder.error();
             return false;

@@ -44,17 +44,30 @@ Json WriteComponentFields(Component& component, NodeResolver* resolver) {
     return fields.written();
 }
 
+bool ContentNumber(const Json& j, double& out, std::string& e) {
+    if (!j.is_number()) return e = "expected a number", false;
+    const double d = j.get<double>();
+    if (!(d >= -kContentNumberLimit && d <= kContentNumberLimit)) {
+        e = fmt::format("{} is outside -{:g} to {:g}", j.dump(), kContentNumberLimit, kContentNumberLimit);
+        return false;
+    }
+    out = d;
+    return true;
+}
+
 bool ReadFloats(const Json& j, float* out, int n, std::string& e) {
     if (!j.is_array() || static_cast<int>(j.size()) != n) {
         e = "expected a list of " + std::to_string(n) + " numbers";
         return false;
     }
     for (int i = 0; i < n; ++i) {
+        double d = 0;
         if (!j[i].is_number()) {
             e = "expected a list of " + std::to_string(n) + " numbers";
             return false;
         }
-        out[i] = j[i].get<float>();
+        if (!ContentNumber(j[i], d, e)) return false;
+        out[i] = static_cast<float>(d);
     }
     return true;
 }

@@ -131,10 +131,19 @@ struct FieldCodec<bool> {
     static Json Write(const bool& v, Fields&) { return v; }
 };
 
+// Content numbers are positions, sizes, times, counts and rates: a million either way is far past any
+// the game uses, and anything beyond is a typing slip that would overflow what is computed from it.
+inline constexpr double kContentNumberLimit = 1e6;
+
+// A finite number within the content limit, or false with the reason.
+bool ContentNumber(const Json& j, double& out, std::string& e);
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static const char* TypeName() { return "int"; }
     static bool Read(const Json& j, T& v, Fields&, std::string& e) {
+        if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+            return e = "whole number out of range", false;
         if (j.is_number_integer()) {
             auto x = j.get<long long>();
             if (x < static_cast<long long>(std::numeric_limits<T>::min()) ||
@@ -145,6 +154,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         }
         if (j.is_number_float()) {
             double d = j.get<double>();
+            if (!(d >= static_cast<double>(std::numeric_limits<T>::min()) && d <= static_cast<double>(std::numeric_limits<T>::max())))
+                return e = "whole number out of range", false;
             if (d == static_cast<double>(static_cast<long long>(d))) {
                 v = static_cast<T>(d);
                 return true;
@@ -159,8 +170,9 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static const char* TypeName() { return "float"; }
     static bool Read(const Json& j, T& v, Fields&, std::string& e) {
-        if (!j.is_number()) return e = "expected a number", false;
-        v = j.get<T>();
+        double d = 0;
+        if (!ContentNumber(j, d, e)) return false;
+        v = static_cast<T>(d);
         return true;
     }
     static Json Write(const T& v, Fields&) { return v; }

@@ -9,7 +9,12 @@ namespace gm {
 
 using Json = nlohmann::ordered_json;
 
-// Parses a content document (comments allowed). On failure returns a discarded value and sets error.
+struct JsonLimits;
+// Size, nesting and member limits of a content file.
+const JsonLimits& ContentJsonLimits();
+
+// Parses a content document (comments allowed) within ContentJsonLimits. On failure returns a
+// discarded value and sets error ("line L, column C: ...").
 Json ParseContentJson(std::string_view text, std::string& error);
 
 } // namespace gm

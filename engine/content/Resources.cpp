@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "engine/content/ContentBuilder.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -96,15 +97,12 @@ const std::filesystem::path& Resources::ContentRoot() { return Root(); }
 void Resources::ClearCache() { Cache().clear(); }
 
 bool Resources::ReadDocument(const std::filesystem::path& file, Json& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+    std::string text, problem;
+    if (!ReadBoundedFile(file.string(), ContentJsonLimits().maxBytes, text, problem)) {
+        error = file.string() + ": " + problem;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string problem;
-    out = ParseContentJson(text.str(), problem);
+    out = ParseContentJson(text, problem);
     if (out.is_discarded()) {
         error = file.string() + ": " + problem;
         return false;

@@ -8,7 +8,9 @@ float MinMaxFloat::Draw() const { return min == max ? min : Random::Range(min, m
 
 bool FieldCodec<MinMaxFloat>::Read(const Json& j, MinMaxFloat& v, Fields&, std::string& e) {
     if (j.is_number()) {
-        v = MinMaxFloat(j.get<float>());
+        double d = 0;
+        if (!ContentNumber(j, d, e)) return false;
+        v = MinMaxFloat(static_cast<float>(d));
         return true;
     }
     float pair[2];

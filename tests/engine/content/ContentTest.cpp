@@ -233,6 +233,44 @@ TEST_F(ContentTest, LoadErrorsNameTheFileTheNodeAndTheField) {
     EXPECT_EQ(problems.size(), std::size(cases) + 1) << "every bad file, and the bad template itself";
 }
 
+// Hostile or mistyped content: each file is refused at load with the file, the node and the field named,
+// instead of an uncaught exception, a stack overflow or a build that never ends.
+TEST_F(ContentTest, HostileContentIsBadContentNamingWhereAndWhat) {
+    auto deepChildren = [](int depth) {
+        std::string text = R"({"objects": [)";
+        for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+        for (int i = 0; i < depth; ++i) text += "]}";
+        return text + "]}";
+    };
+    std::string deepField = R"({"objects": [ {"name": "A", "components": [ {"type": "Probe", "hit": )";
+    deepField.append(300000, '[').append(300000, ']').append("} ]} ]}");
+    struct Case {
+        const char* scene;
+        std::string text;
+        std::vector<std::string> mustMention;
+    };
+    const Case cases[] = {
+        {"NameNumber", R"({"objects": [ {"name": 5} ]})", {"NameNumber.json", "\"name\" must be a string"}},
+        {"ChildNameNumber", R"({"objects": [ {"name": "A", "children": [ {"name": []} ]} ]})", {"\"name\" must be a string"}},
+        {"PastDouble", R"({"objects": [ {"name": "A", "position": [0, 1e999, 0]} ]})", {"PastDouble.json", "line 1, column"}},
+        {"FarPosition", R"({"objects": [ {"name": "A", "position": [1e30, 0, 0]} ]})", {"node \"A\"", "\"position\"", "outside"}},
+        {"HugeScale", R"({"objects": [ {"name": "A", "scale": 1e9} ]})", {"node \"A\"", "\"scale\"", "outside"}},
+        {"HugeFieldNumber", R"({"objects": [ {"name": "A", "components": [ {"type": "Probe", "speed": -1e30} ]} ]})",
+         {"node \"A\"", "\"speed\"", "outside"}},
+        {"WholeNumberPastLong", R"({"objects": [ {"name": "A", "components": [ {"type": "Probe", "count": 1e300} ]} ]})",
+         {"\"count\"", "out of range"}},
+        {"DeepChildren", deepChildren(50000), {"DeepChildren.json", "nested deeper than"}},
+        {"DeepField", deepField, {"DeepField.json", "nested deeper than"}},
+    };
+    for (const Case& c : cases) {
+        Write(std::string("scenes/") + c.scene + ".json", c.text);
+        std::string error = LoadError(c.scene);
+        for (const std::string& m : c.mustMention) EXPECT_NE(error.find(m), std::string::npos) << c.scene << ": " << error;
+        EXPECT_EQ(scene.ObjectCount(), 0u) << c.scene;
+    }
+    EXPECT_EQ(ContentLoader::Validate().size(), std::size(cases));
+}
+
 TEST_F(ContentTest, ResourcePathsStayInsideTheResourcesFolder) {
     Write("secret.json", R"({ "name": "Secret" })");
     Write("resources/Ok.json", R"({ "name": "Ok" })");
