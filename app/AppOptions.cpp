@@ -6,6 +6,9 @@
 
 namespace {
 
+// About 190 days of game time at 60 frames a second: any longer is a typing slip.
+constexpr long kMaxFrames = 1000000000;
+
 // The global option a word names ("--frames" or "--frames=5"), or null when it names none.
 const CLI::Option* GlobalOption(const CLI::App& app, const std::string& word) {
     if (word.rfind("-", 0) != 0 || word == "-" || word == "--") return nullptr;
@@ -44,7 +47,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& op
         }
         if (const CLI::Option* option = GlobalOption(app, a)) {
             global.push_back(a);
-            const bool takesValue = option->get_type_size() != 0;
+            // A flag expects no value (its type still has a size): only an option takes the next word.
+            const bool takesValue = option->get_expected_min() > 0;
             if (takesValue && a.find('=') == std::string::npos && i + 1 < args.size()) global.push_back(args[++i]);
             continue;
         }
@@ -59,6 +63,12 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& op
         global.push_back(a);
     }
 
+    // A value written with "=" and nothing after it is a slip, not a request for the default.
+    for (const std::string& a : global)
+        if (const CLI::Option* option = GlobalOption(app, a); option && a.ends_with("=")) {
+            err << "gunman: " << a << " needs a value\nRun gunman --help for the options.\n";
+            return ParseResult::UsageError;
+        }
     std::vector<std::string> reversed(global.rbegin(), global.rend());
     try {
         app.parse(reversed);
@@ -70,9 +80,18 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& op
         return ParseResult::UsageError;
     }
     const char* problem = nullptr;
-    if (options.frames < 0) problem = "--frames must not be negative";
+    // An empty folder or file name would quietly mean the default one (the real profile, for the data).
+    for (const auto& [name, value] : {std::pair{"--data-dir", &options.dataDir}, {"--settings", &options.settingsFile},
+                                      {"--content", &options.contentDir}, {"--report", &options.reportFile},
+                                      {"--screenshot", &options.screenshotFile}})
+        if (app.get_option(name)->count() > 0 && value->empty()) {
+            err << "gunman: " << name << " must not be empty\nRun gunman --help for the options.\n";
+            return ParseResult::UsageError;
+        }
+    if (options.frames < 0 || options.frames > kMaxFrames) problem = "--frames must be from 0 to 1000000000";
     if (!(options.fps >= 1 && options.fps <= 1000)) problem = "--fps must be between 1 and 1000";
     if (options.levels < 0) problem = "--levels must not be negative";
+    if (app.get_option("--until-map")->count() > 0 && options.untilMap < 0) problem = "--until-map must not be negative";
     if (options.maxAttempts < 1) problem = "--max-attempts must be at least 1";
     if (problem) {
         err << "gunman: " << problem << "\nRun gunman --help for the options.\n";

@@ -24,6 +24,7 @@
 #include "engine/content/EnumNames.h"
 #include "engine/content/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/core/TypeName.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -182,6 +183,7 @@ void Bot::Update(gm::Scene& scene) {
     auto* ui = scene.FindObjectOfType<UIController>();
     run_.Observe(game->gameStage, now, Utils::GetTotalEnemyDead(), ui ? ui->countStar : 0);
     run_.ObserveHealth(Utils::GetCurrentValueHealth());
+    run_.ObserveUnsavedWrites(gm::PlayerPrefs::Store().UnsavedWrites());
     verdict_ = run_.CheckStall(now, kStallSeconds);
     if (finished()) {
         gm::Log::Warningf("The bot made no progress on map {} (\"{}\") for {} s of game time; the attempt is recorded "

@@ -1,11 +1,33 @@
 #include "app/BotRun.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "engine/core/Log.h"
+
+namespace {
+
+long ResidentKb() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+} // namespace
 
 void BotRun::Close(LevelAttempt& a, const char* result, double now) {
     if (!a.result.empty()) return;
     a.result = result;
     a.simSeconds = now - startedAt_;
+    // Memory per level, for soaks: the records' own share is told apart so growth elsewhere shows.
+    a.rssKb = ResidentKb();
+    std::size_t records = attempts_.capacity() * sizeof(LevelAttempt);
+    for (const LevelAttempt& each : attempts_) records += each.mode.capacity() + each.result.capacity() + each.boss.capacity();
+    a.recordsKb = static_cast<long>(records / 1024);
 }
 
 int BotRun::finished() const {
@@ -59,6 +81,12 @@ void BotRun::ObserveHealth(float health) {
     lastHealth_ = health;
 }
 
+void BotRun::ObserveUnsavedWrites(std::uint64_t total) {
+    // Writes of a win land a few frames after the end screen shows: still this attempt's.
+    if (!attempts_.empty() && total > unsavedWrites_) attempts_.back().saved = false;
+    unsavedWrites_ = total;
+}
+
 void BotRun::NoteDoubled() {
     if (!attempts_.empty()) attempts_.back().doubled = true;
 }
@@ -90,6 +118,9 @@ gm::Json BotRun::ToJson() const {
         if (!a.boss.empty()) j["boss"] = a.boss;
         j["damageTaken"] = a.damageTaken;
         j["doubled"] = a.doubled;
+        if (!a.saved) j["saved"] = false;
+        j["rssKb"] = a.rssKb;
+        j["recordsKb"] = a.recordsKb;
         list.push_back(std::move(j));
     }
     return list;

@@ -2,6 +2,7 @@
 // The bookkeeping of a bot run: one record per level attempt, and the rule that ends the run
 // (--levels, --until-map, --max-attempts). It is told what the bot sees: a "Game" scene loaded, the
 // game state of each frame, and what the screens show at the end.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct LevelAttempt {
     std::string boss;       // the boss's class name on a boss level
     float damageTaken = 0;  // health the player lost in the attempt
     bool doubled = false;  // the win's reward was doubled by a rewarded advert
+    long rssKb = 0;        // the process's resident memory when the attempt ended
+    long recordsKb = 0;    // of which the run's own attempt records (they grow with every level)
+    bool saved = true;     // false when the store refused a write during the attempt
 };
 
 class BotRun {
@@ -38,6 +42,8 @@ public:
     void Observe(GameStage stage, double now, int kills, int stars);
     // The player's health as the bot sees it; every drop counts as damage taken.
     void ObserveHealth(float health);
+    // The store's count of writes it could not keep; one more during an attempt marks it unsaved.
+    void ObserveUnsavedWrites(std::uint64_t total);
     // The last attempt's win had its reward doubled.
     void NoteDoubled();
     // The run ends: an attempt still being played counts as lost.
@@ -61,4 +67,5 @@ private:
     double progressAt_ = 0;  // the last kill, death or start of the current attempt
     bool dead_ = false;  // the current attempt is in a death (continue offer or failure)
     float lastHealth_ = -1;  // unknown until the first look
+    std::uint64_t unsavedWrites_ = 0;
 };

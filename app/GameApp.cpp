@@ -241,6 +241,8 @@ bool GameApp::WriteReport(long frames, double simSeconds, double wallSeconds) {
     report["adverts"] = std::move(adverts);
     std::ofstream out(options_.reportFile, std::ios::trunc);
     out << report.dump(2) << "\n";
+    // A full disk shows only when the buffer goes out.
+    out.close();
     if (!out) {
         gm::Log::Errorf("Cannot write the run report {}", options_.reportFile);
         return false;

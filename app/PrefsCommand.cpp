@@ -44,7 +44,9 @@ std::string Escape(std::string_view text) {
         case '\t': out += "\\t"; break;
         case '\n': out += "\\n"; break;
         case '\r': out += "\\r"; break;
-        default: out += c;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) out += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+            else out += c;
         }
     }
     return out;
@@ -148,13 +150,25 @@ int List(PreferenceStore& store, std::ostream& out) {
     return kOk;
 }
 
+// `get` prints the value as stored, for scripts, except the control bytes that would drive the
+// terminal (escapes, cursor moves, a bell): those become \xNN; lines and tabs stay.
+std::string TerminalSafe(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\n' && c != '\t') || u == 0x7f) out += fmt::format("\\x{:02x}", u);
+        else out += c;
+    }
+    return out;
+}
+
 int GetCommand(PreferenceStore& store, std::string_view key, std::ostream& out, std::ostream& err) {
     auto e = store.Get(key);
     if (!e) {
-        err << "gunman prefs: no saved value for key '" << key << "'\n";
+        err << "gunman prefs: no saved value for key '" << Escape(key) << "'\n";
         return kNotFound;
     }
-    out << FormatPrefValue(*e) << '\n';
+    out << TerminalSafe(FormatPrefValue(*e)) << '\n';
     return kOk;
 }
 

@@ -86,7 +86,8 @@ void StageController::AddLevel() {
 
 void StageController::AddStage() {
     StageData data = currentStageData();
-    data.stage++;
+    // A record edited to the last int stays there rather than wrapping to a negative stage.
+    if (data.stage < std::numeric_limits<int>::max()) data.stage++;
     data.level = 1;
     Save(data);
     OnAddStage.Invoke();

@@ -10,6 +10,7 @@ public:
     int stage = 1;
     int level = 1;
 
+
     std::string ToJson() const;
     // Empty when the text is not an object with an integer "stage" or "level" member; a missing or
     // unreadable member takes its default (stage 1, level 1).

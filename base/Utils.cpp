@@ -2,19 +2,15 @@
 
 #include <limits>
 
+#include "engine/core/Saturate.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace {
 
+using gm::SaturatedAdd;
+
 // Money and diamonds are never clamped at zero, but a sum past the int range would wrap into
 // nonsense, so it stops at the edge instead.
-int SaturatedAdd(int a, int64_t b) {
-    int64_t sum = static_cast<int64_t>(a) + b;
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(sum);
-}
-
 void AddToInt(const std::string& key, int defaultValue, int64_t amount) {
     gm::PlayerPrefs::SetInt(key, SaturatedAdd(gm::PlayerPrefs::GetInt(key, defaultValue), amount));
 }

@@ -31,9 +31,10 @@ bool WeaponPlayer::KindOfIndex(int index, GunMode& mode) {
 
 void WeaponPlayer::Awake() {
     GunMode mode;
-    if (!KindOfIndex(Utils::GetIndexWeapon(), mode)) {
-        gm::Log::Debug("Index weapon null");
-        return;
+    if (const int saved = Utils::GetIndexWeapon(); !KindOfIndex(saved, mode)) {
+        gm::Log::Warningf("Saved weapon {} does not exist; the player gets weapon 0", saved);
+        Utils::SetIndexWeapon(0);
+        KindOfIndex(0, mode);
     }
     EquipWeapon(mode);
 }

@@ -1,5 +1,6 @@
 #include "net/ApiManager.h"
 
+#include "engine/core/Printable.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -93,7 +94,7 @@ gm::Routine ApiManager::Send(gm::HttpRequest request, Result result) {
     gm::AwaitHttp reply(std::move(request));
     gm::HttpResponse response = co_await reply;
     if (!response.ok()) {
-        gm::Log::Warning(response.error);
+        gm::Log::Warning(gm::PrintablePrefix(response.error));
         if (result) result(false, response.error);
     } else {
         gm::Log::Info("Form upload complete!");

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/Printable.h"
 
 namespace Myapi {
 
@@ -16,7 +17,7 @@ ApiManager::Result BaseApi::Outcome() {
         } else {
             api->onLoadErr(text);
         }
-        if (api->isLogContent) gm::Log::Info("mysdk: apicontent=" + text);
+        if (api->isLogContent) gm::Log::Info("mysdk: apicontent=" + gm::PrintablePrefix(text));
     };
 }
 

@@ -1,5 +1,6 @@
 #include "sdk/GameHelper.h"
 
+#include "engine/core/Saturate.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DeviceLayer.h"
@@ -18,7 +19,7 @@ void GameHelper::Awake() {
     gameid = gm::Settings::Current().gameid;
     deviceid = device.DeviceId();
     languageCode = device.LanguageCode();
-    gm::PlayerPrefs::SetInt(KEY_COUNT_OPEN, gm::PlayerPrefs::GetInt(KEY_COUNT_OPEN, 0) + 1);
+    gm::PlayerPrefs::SetInt(KEY_COUNT_OPEN, gm::SaturatedAdd(gm::PlayerPrefs::GetInt(KEY_COUNT_OPEN, 0), 1));
 
     gm::Ref<GameHelper> self(this);
     device.RequestCountryCode([self](const std::string& code) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/IPlayer.h"
+#include "engine/core/Saturate.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/core/Log.h"
@@ -209,7 +210,7 @@ gm::Routine UIController::UpdatePopup(GameStage gameStage, float timeDelay) {
         Show(panelWaitContinue, false, "panelWaitContinue");
         Show(panelGameCompleted, true, "panelGameCompleted");
         TotalShowGameCompleted();
-        Utils::SetCountOnLevel(Utils::GetCountOnLevel() + 1);
+        Utils::SetCountOnLevel(gm::SaturatedAdd(Utils::GetCountOnLevel(), 1));
         break;
     case GameStage::WaitContinue:
         Show(panelIngame, false, "panelIngame");

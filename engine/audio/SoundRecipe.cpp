@@ -6,6 +6,9 @@ namespace gm {
 namespace {
 
 constexpr float kMaxSeconds = 30;  // a recipe is a sound effect or a short loop, never a whole track
+// Every layer and note is rendered sample by sample: the shipped recipes use 3 layers and 6 notes.
+constexpr size_t kMaxLayers = 32;
+constexpr size_t kMaxNotes = 256;
 
 std::string CheckLayer(const SoundLayer& l) {
     if (!(l.length > 0) || l.length > kMaxSeconds) return "length must be above 0 and at most 30 s";
@@ -16,6 +19,7 @@ std::string CheckLayer(const SoundLayer& l) {
         if (!(l.frequency >= 0) || !(l.frequencyEnd >= 0)) return "frequencies must not be negative";
     } else {
         if (!(l.noteLength > 0)) return "noteLength must be above 0";
+        if (l.notes.size() > kMaxNotes) return "at most " + std::to_string(kMaxNotes) + " notes";
         for (float n : l.notes)
             if (!(n > 0)) return "notes must be frequencies above 0";
     }
@@ -42,6 +46,8 @@ bool SoundRecipe::Parse(const Json& doc, SoundRecipe& out, std::string& error) {
     if (!fields.errors().empty()) return error = fields.errors().front(), false;
     if (auto unknown = fields.UnknownMembers(); !unknown.empty()) return error = "unknown member \"" + unknown.front() + "\"", false;
     if (r.layers.empty()) return error = "a sound recipe needs at least one layer", false;
+    if (r.layers.size() > kMaxLayers)
+        return error = "\"layers\": at most " + std::to_string(kMaxLayers) + " layers, not " + std::to_string(r.layers.size()), false;
     for (size_t i = 0; i < r.layers.size(); ++i)
         if (std::string problem = CheckLayer(r.layers[i]); !problem.empty())
             return error = "layer " + std::to_string(i) + ": " + problem, false;

@@ -1,5 +1,7 @@
 #include "engine/content/ContentBuilder.h"
 
+#include <functional>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Layers.h"
@@ -18,7 +20,11 @@ std::string ChildPath(const std::string& parent, const std::string& name) {
 
 class TemplateResolver final : public NodeResolver {
 public:
-    TemplateResolver(Scene& scene, GameObject* root) : scene_(scene), root_(root) {}
+    using Note = std::function<void(std::string_view path, std::string_view field)>;
+    TemplateResolver(Scene& scene, GameObject* root, Note note = {}) : scene_(scene), root_(root), note_(std::move(note)) {}
+    void NoteTemplate(std::string_view path, std::string_view field) override {
+        if (note_) note_(path, field);
+    }
     GameObject* FindNode(std::string_view path) override {
         if (!path.empty() && path[0] == '/') return scene_.Find(path);
         if (!root_) return nullptr;
@@ -35,6 +41,7 @@ public:
 private:
     Scene& scene_;
     GameObject* root_;
+    Note note_;
 };
 
 const char* const kNodeKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
@@ -138,6 +145,7 @@ GameObject* ContentBuilder::BuildNode(const Json& node, const std::string& file,
             return nullptr;
         }
         keepAlive_.push_back(prefab);
+        if (onTemplate_) onTemplate_({prefab->path, file, nodePath, "template"});
         object = BuildNode(prefab->root, prefab->file, parent, nullptr, "", depth + 1);
         if (!object) {
             return nullptr;
@@ -236,7 +244,12 @@ bool ContentBuilder::SetFields() {
     for (FieldJob& job : jobs_) {
         Component* c = job.component.Get();
         if (!c) continue;
-        TemplateResolver resolver(scene_, job.root.Get());
+        TemplateResolver::Note note;
+        if (onTemplate_)
+            note = [&](std::string_view path, std::string_view field) {
+                onTemplate_({std::string(path), job.file, job.nodePath, job.typeName + "." + std::string(field)});
+            };
+        TemplateResolver resolver(scene_, job.root.Get(), std::move(note));
         auto problems = ReadComponentFields(*c, *job.fields, &resolver);
         if (!problems.empty()) return Fail(job.file, job.nodePath, job.typeName + ": " + problems.front());
     }

@@ -2,6 +2,7 @@
 // Builds scene and template content in two passes, as the creation order requires: first every object
 // and component of the content (dormant), then every field (so references to objects later in the
 // file resolve), then the creation steps, root by root in file order.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,15 @@ public:
     void Discard();
 
     const std::string& error() const { return error_; }
+
+    // A template named by the content being built: by an instance ("template") or by a field.
+    struct TemplateUse {
+        std::string path;     // the template named
+        std::string file;     // where it is named
+        std::string nodePath;
+        std::string field;    // "template", or "Type.field"
+    };
+    void OnTemplateUse(std::function<void(const TemplateUse&)> onUse) { onTemplate_ = std::move(onUse); }
     const std::vector<Ref<GameObject>>& roots() const { return roots_; }
 
 private:
@@ -57,6 +67,7 @@ private:
     std::vector<FieldJob> jobs_;
     std::vector<Ref<GameObject>> roots_;
     std::string error_;
+    std::function<void(const TemplateUse&)> onTemplate_;
 };
 
 } // namespace gm

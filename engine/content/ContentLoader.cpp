@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "engine/content/ContentBuilder.h"
 #include "engine/content/Resources.h"
@@ -39,6 +41,39 @@ bool BuildScene(ContentBuilder& builder, const std::shared_ptr<const Prefab>& fi
         return false;
     }
     return true;
+}
+
+// The first template found to reach itself through the templates it names, as
+// "<file>: node "<path>": field "<field>": ..." of the use that closes the loop; empty when none does.
+std::string FindTemplateCycle(const std::map<std::string, std::vector<ContentBuilder::TemplateUse>>& uses) {
+    enum class Mark { Open, Done };
+    std::map<std::string, Mark> marks;
+    std::vector<std::string> trail;
+    std::string found;
+    std::function<bool(const std::string&)> visit = [&](const std::string& from) {
+        marks[from] = Mark::Open;
+        trail.push_back(from);
+        if (auto it = uses.find(from); it != uses.end()) {
+            for (const ContentBuilder::TemplateUse& use : it->second) {
+                auto mark = marks.find(use.path);
+                if (mark != marks.end() && mark->second == Mark::Open) {
+                    std::string loop;
+                    for (auto at = std::find(trail.begin(), trail.end(), use.path); at != trail.end(); ++at) loop += *at + " -> ";
+                    found = fmt::format("{}: {}field \"{}\": the templates reach themselves ({}{})", use.file,
+                                        use.nodePath.empty() ? std::string() : "node \"" + use.nodePath + "\": ", use.field,
+                                        loop, use.path);
+                    return true;
+                }
+                if (mark == marks.end() && visit(use.path)) return true;
+            }
+        }
+        trail.pop_back();
+        marks[from] = Mark::Done;
+        return false;
+    };
+    for (const auto& [from, list] : uses)
+        if (!marks.count(from) && visit(from)) break;
+    return found;
 }
 
 std::vector<std::pair<std::string, ContentLoader::AssetCheck>>& AssetFolders() {
@@ -92,6 +127,8 @@ std::vector<std::string> ContentLoader::Validate() {
     }
     std::sort(files.begin(), files.end());
     Scene* previous = Scene::Active();
+    // Which templates each template names: a template that reaches itself would build for ever.
+    std::map<std::string, std::vector<ContentBuilder::TemplateUse>> uses;
     for (const fs::path& file : files) {
         Scene scratch("validate");
         Scene::SetActive(&scratch);
@@ -108,6 +145,9 @@ std::vector<std::string> ContentLoader::Validate() {
             if (!asset->second(key.substr(10), problem)) problems.push_back(problem);
         } else {
             auto prefab = Resources::TryLoad(key.substr(10));
+            if (prefab) builder.OnTemplateUse([&uses, from = prefab->path](const ContentBuilder::TemplateUse& use) {
+                uses[from].push_back(use);
+            });
             if (!prefab) {
                 Json doc;
                 Resources::ReadDocument(file, doc, problem);
@@ -119,6 +159,7 @@ std::vector<std::string> ContentLoader::Validate() {
         builder.Discard();
         Scene::SetActive(previous);
     }
+    if (std::string cycle = FindTemplateCycle(uses); !cycle.empty()) problems.push_back(cycle);
     return problems;
 }
 

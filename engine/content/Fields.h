@@ -35,6 +35,9 @@ public:
     virtual ~NodeResolver() = default;
     virtual GameObject* FindNode(std::string_view path) = 0;
     virtual std::string PathOf(const GameObject& object) = 0;
+    // A field of the content being read names this template (so loading can see templates that
+    // reach themselves).
+    virtual void NoteTemplate(std::string_view /*path*/, std::string_view /*field*/) {}
 };
 
 class Fields;
@@ -67,6 +70,8 @@ public:
 
     Mode mode() const { return mode_; }
     NodeResolver* resolver() const { return resolver_; }
+    // The name of the field being read (empty outside Field).
+    std::string_view field() const { return field_; }
 
     template <class T>
     Fields& Field(const char* name, T& value) {
@@ -77,7 +82,11 @@ public:
             if (it == in_->end()) break;
             consumed_.emplace_back(name);
             std::string error;
+            // Nested records read their own fields: the outermost name is the one reported.
+            const bool outer = field_.empty();
+            if (outer) field_ = name;
             if (!FieldCodec<T>::Read(*it, value, *this, error)) errors_.push_back(std::string("field \"") + name + "\": " + error);
+            if (outer) field_ = {};
             break;
         }
         case Mode::Write:
@@ -108,6 +117,7 @@ private:
     Mode mode_;
     const Json* in_ = nullptr;
     NodeResolver* resolver_ = nullptr;
+    std::string_view field_;
     std::vector<std::string> consumed_;
     std::vector<std::string> errors_;
     Json out_ = Json::object();

@@ -65,7 +65,7 @@ const std::string& PrefabRef::path() const {
     return prefab_ ? prefab_->path : none;
 }
 
-bool FieldCodec<PrefabRef>::Read(const Json& j, PrefabRef& v, Fields&, std::string& e) {
+bool FieldCodec<PrefabRef>::Read(const Json& j, PrefabRef& v, Fields& f, std::string& e) {
     if (j.is_null()) {
         v = PrefabRef();
         return true;
@@ -73,6 +73,7 @@ bool FieldCodec<PrefabRef>::Read(const Json& j, PrefabRef& v, Fields&, std::stri
     if (!j.is_string()) return e = "expected a template path", false;
     auto prefab = Resources::TryLoad(j.get<std::string>());
     if (!prefab) return e = "no template \"" + j.get<std::string>() + "\"", false;
+    if (f.resolver()) f.resolver()->NoteTemplate(prefab->path, f.field());
     v = PrefabRef(std::move(prefab));
     return true;
 }

@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/Printable.h"
+
 #include <mutex>
 
 #include <spdlog/sinks/basic_file_sink.h>
@@ -48,7 +50,11 @@ std::shared_ptr<spdlog::logger>& Console(LogState& s) {
 
 } // namespace
 
-void Log::Write(LogLevel level, std::string_view message) {
+void Log::Write(LogLevel level, std::string_view raw) {
+    // Messages carry outside text (server answers, stored strings, file names): one line each, with
+    // no byte that could move the cursor, retitle the terminal or forge a line of its own.
+    const std::string escaped = Printable(raw);
+    const std::string_view message = escaped;
     auto& s = State();
     std::vector<Listener> toCall;
     {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,11 @@ struct HttpRequest {
     std::string url;
     std::vector<std::string> headers; // "Name: value"
     std::string body;                 // raw bytes
+    // The largest answer body held; 0 means the client's cap (http.maxBodyBytes), and a request
+    // can only lower it. Beyond it the request fails.
+    std::size_t maxBodyBytes = 0;
+    // Addresses are http:// and https:// only; a local file:// document must be asked for.
+    bool allowFile = false;
 
     static HttpRequest Get(std::string url);
     static HttpRequest Post(std::string url);

@@ -2,16 +2,25 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 
 namespace gm {
 namespace {
 
+// Holds the answer up to its cap; past it the transfer stops (curl sees a short write).
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto* transfer = static_cast<HttpWorker::Transfer*>(user);
+    const size_t n = size * count;
+    if (transfer->body.size() + n > transfer->maxBody) {
+        transfer->tooLarge = true;
+        return 0;
+    }
+    transfer->body.append(data, n);
+    return n;
 }
 
 // Keeps the last status line: an interim "100 Continue" comes before the real one.
@@ -109,8 +118,14 @@ void HttpWorker::Begin(Job job) {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job.settings.connectTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.settings.totalTimeoutMs);
+    const std::size_t cap = job.settings.maxBodyBytes;
+    transfer->maxBody = request.maxBodyBytes > 0 ? std::min(request.maxBodyBytes, cap) : cap;
+    // An announced length past the cap fails at once; an unannounced one is cut while it arrives.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->maxBody));
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, request.allowFile ? "http,https,file" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, KeepStatusLine);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer->statusLine);
     for (const auto& header : request.headers) transfer->headers = curl_slist_append(transfer->headers, header.c_str());
@@ -141,7 +156,13 @@ void HttpWorker::Finish(CURL* easy, CURLcode result) {
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     HttpResponse response;
-    if (result != CURLE_OK) {
+    if (transfer->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        response = HttpResponse::Failure(fmt::format("http: the answer is larger than {} bytes", transfer->maxBody));
+        response.status = status;
+    } else if (result == CURLE_UNSUPPORTED_PROTOCOL) {
+        response = HttpResponse::Failure(fmt::format("http: {} is not an http:// or https:// address",
+                                                     PrintablePrefix(transfer->request.url, 80)));
+    } else if (result != CURLE_OK) {
         response = HttpResponse::Failure(curl_easy_strerror(result));
         response.status = status;
     } else {

@@ -29,22 +29,25 @@ public:
 
     void Add(std::uint64_t id, HttpRequest request, HttpSettings settings);
 
-private:
-    struct Job {
-        std::uint64_t id;
-        HttpRequest request;
-        HttpSettings settings;
-    };
+    // One request in flight (public so curl's write callback can fill it).
     struct Transfer {
         std::uint64_t id = 0;
         HttpRequest request; // owns the body curl sends from
         CURL* easy = nullptr;
         curl_slist* headers = nullptr;
         std::string body;
+        std::size_t maxBody = 0;
+        bool tooLarge = false;
         std::string statusLine;
         ~Transfer();
     };
 
+private:
+    struct Job {
+        std::uint64_t id;
+        HttpRequest request;
+        HttpSettings settings;
+    };
     void Run();
     void Begin(Job job);
     void Finish(CURL* easy, CURLcode result);

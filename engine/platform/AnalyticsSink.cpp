@@ -1,5 +1,8 @@
 #include "engine/platform/AnalyticsSink.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -96,9 +99,17 @@ bool AnalyticsSink::OpenLocked() {
         std::error_code ec;
         std::filesystem::create_directories(parent, ec);
     }
-    file_ = std::fopen(path_.c_str(), "ab");
+    // Appends only to a file of its own: a symbolic link put in its place would send the events (and
+    // the ids in them) wherever it points.
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        FailLocked(errno == ELOOP ? std::string("it is a symbolic link, which is not followed") : std::strerror(errno));
+        return false;
+    }
+    file_ = ::fdopen(fd, "ab");
     if (!file_) {
         FailLocked(std::strerror(errno));
+        ::close(fd);
         return false;
     }
     return true;

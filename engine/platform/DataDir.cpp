@@ -72,6 +72,8 @@ bool DataDir::Ensure(std::string* error) {
         if (error) *error = ec ? ec.message() : "not a folder";
         return false;
     }
+    // It holds the device and advertising ids: other users of the machine have no business there.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
     return true;
 }
 

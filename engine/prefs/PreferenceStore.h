@@ -2,6 +2,7 @@
 // Saved values by key: integers, floats and strings. Every write is committed when the call returns,
 // unless it is made inside a transaction (see PrefsTransaction), whose writes are committed together
 // or not at all. Implementations are safe to call from any thread.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,10 @@ public:
     // transaction's writes; other threads wait for its end. Use PrefsTransaction rather than these.
     virtual void BeginTransaction() = 0;
     virtual void EndTransaction(bool commit) = 0;
+
+    // Writes the store took but could not keep (a read-only file, a full disk): the values stay for
+    // this run only. 0 for a store that keeps everything.
+    virtual std::uint64_t UnsavedWrites() const { return 0; }
 };
 
 } // namespace gm

@@ -12,7 +12,10 @@
 #include <optional>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 
@@ -125,6 +128,17 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
     return moved;
 }
 
+// Saved values include the device's ids: the store is made readable by its owner only, and one made
+// before keeps its owner's rights but loses everyone else's. SQLite gives its side files the
+// store's own rights.
+void KeepPrivate(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) ::fchmod(fd, st.st_mode & 0700);
+    ::close(fd);
+}
+
 } // namespace
 
 std::shared_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::string& path) {
@@ -132,6 +146,9 @@ std::shared_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
     std::error_code ec;
     fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
+    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec)
+        Log::Warningf("Preference store {} is empty (0 bytes); it becomes a new store", path);
+    KeepPrivate(path);
 
     std::string error;
     OpenResult result = store->TryOpen(path, error);
@@ -150,6 +167,15 @@ std::shared_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
         }
     }
 
+    if (result == OpenResult::Unavailable) {
+        std::string readError;
+        if (store->TryOpenReadOnly(path, readError)) {
+            Log::Errorf("Preference store {} cannot be written ({}); saved progress is read from it, but nothing of "
+                        "this run can be saved",
+                        path, error);
+            return store;
+        }
+    }
     Log::Errorf("Cannot open preference store {} ({}); saved values are kept in memory for this run only", path, error);
     store->persistent_ = false;
     std::string memoryError;
@@ -273,6 +299,76 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(const std::stri
     return OpenResult::Ok;
 }
 
+namespace {
+
+// A path as a file: URI (SQLite reads "?" and "#" as the query and the fragment).
+std::string UriPath(const std::string& file) {
+    std::string out;
+    for (char c : file) {
+        if (c == '%' || c == '?' || c == '#') out += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+bool SqlitePreferenceStore::TryOpenReadOnly(const std::string& file, std::string& error) {
+    // A read-only WAL database needs its -shm; where that cannot be made, the file is read as it
+    // stands (immutable), which still shows everything a clean close left in it.
+    for (const char* mode : {"mode=ro", "immutable=1"}) {
+        Close();
+        const std::string uri = fmt::format("file:{}?{}", UriPath(file), mode);
+        int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db_, 1);
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            struct {
+                sqlite3_stmt** stmt;
+                const char* sql;
+            } statements[] = {
+                {&select_, "SELECT type, value FROM prefs WHERE key = ?1"},
+                {&has_, "SELECT 1 FROM prefs WHERE key = ?1"},
+                {&all_, "SELECT key, type, value FROM prefs ORDER BY key"},
+            };
+            for (auto& s : statements)
+                if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
+            // A first read proves the file can be read at all.
+            if (rc == SQLITE_OK) {
+                rc = sqlite3_step(all_);
+                if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
+                sqlite3_reset(all_);
+            }
+            if (rc == SQLITE_OK) {
+                readOnly_ = true;
+                readErrorLogged_ = false;
+                return true;
+            }
+        }
+        error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    }
+    Close();
+    return false;
+}
+
+void SqlitePreferenceStore::KeepUnsaved(std::string_view key, std::optional<PrefEntry> entry, std::string_view what,
+                                        const char* why) {
+    unsaved_.insert_or_assign(std::string(key), std::move(entry));
+    ++unsavedWrites_;
+    // The read-only open said it already; a refusal later in the run (a disk that filled) says it once.
+    if (readOnly_ || writeErrorLogged_) return;
+    writeErrorLogged_ = true;
+    Log::Errorf("Cannot {} preference {} in {} ({}); nothing more of this run can be saved (values are kept until the "
+                "game closes)",
+                what, key, path_, why);
+}
+
+const std::optional<PrefEntry>* SqlitePreferenceStore::FindUnsaved(std::string_view key) const {
+    if (unsaved_.empty()) return nullptr;
+    auto it = unsaved_.find(key);
+    return it == unsaved_.end() ? nullptr : &it->second;
+}
+
 void SqlitePreferenceStore::LogReadError(int rc) {
     // Reads happen every frame; one line is enough to say the store is failing.
     if (readErrorLogged_) return;
@@ -294,20 +390,28 @@ void SqlitePreferenceStore::ReadKey(sqlite3_stmt* stmt, std::string_view key, On
 }
 
 template <class Bind>
-void SqlitePreferenceStore::Write(sqlite3_stmt* stmt, std::string_view what, std::string_view key, Bind&& bind) {
+bool SqlitePreferenceStore::Write(sqlite3_stmt* stmt, std::string_view what, std::string_view key, Bind&& bind) {
+    if (readOnly_) return false;
     if (!stmt) {
         Log::Errorf("Cannot {} preference {} in {}: the store is not open", what, key, path_);
-        return;
+        return false;
     }
     bind(stmt);
-    int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) {
-        Log::Errorf("Cannot {} preference {} in {} ({})", what, key, path_, sqlite3_errmsg(db_));
-        if (depth_ > 0) failed_ = true;
-    }
+    const int rc = sqlite3_step(stmt);
+    // The message before the reset, which clears it.
+    std::string why = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (rc == SQLITE_DONE && depth_ == 0) Committed();
+    if (rc != SQLITE_DONE) {
+        if (depth_ > 0) failed_ = true;
+        // Recorded with its value by the caller, which logs the first refusal.
+        lastWriteError_ = std::move(why);
+        return false;
+    }
+    if (depth_ == 0) Committed();
+    if (!persistent_) ++unsavedWrites_;  // kept, but in memory only
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
+    return true;
 }
 
 void SqlitePreferenceStore::Committed() {
@@ -329,7 +433,8 @@ void SqlitePreferenceStore::BeginTransaction() {
     mutex_.lock();  // held until the matching End
     if (depth_++ > 0) return;
     // Taking the write lock now means the commit cannot meet another writer's lock half way through.
-    failed_ = !Exec("BEGIN IMMEDIATE", "begin");
+    // A store opened read-only has nothing to commit: its writes are kept in memory for the run.
+    failed_ = readOnly_ || !Exec("BEGIN IMMEDIATE", "begin");
 }
 
 void SqlitePreferenceStore::EndTransaction(bool commit) {
@@ -347,8 +452,21 @@ void SqlitePreferenceStore::EndTransaction(bool commit) {
     mutex_.unlock();
 }
 
+namespace {
+
+PrefEntry Entry(std::string_view key, PrefType type) {
+    PrefEntry e;
+    e.key = std::string(key);
+    e.type = type;
+    return e;
+}
+
+} // namespace
+
 int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) {
     std::lock_guard lock(mutex_);
+    if (const auto* u = FindUnsaved(key))
+        return *u && (*u)->type == PrefType::Int ? static_cast<int>((*u)->intValue) : defaultValue;
     int result = defaultValue;
     ReadKey(select_, key, [&](sqlite3_stmt* s) {
         if (ColumnText(s, 0) != kInt || sqlite3_column_type(s, 1) != SQLITE_INTEGER) return;
@@ -360,6 +478,8 @@ int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) {
 
 float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) {
     std::lock_guard lock(mutex_);
+    if (const auto* u = FindUnsaved(key))
+        return *u && (*u)->type == PrefType::Float ? static_cast<float>((*u)->floatValue) : defaultValue;
     float result = defaultValue;
     ReadKey(select_, key, [&](sqlite3_stmt* s) {
         if (ColumnText(s, 0) != kFloat) return;
@@ -375,6 +495,8 @@ float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) 
 
 std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_view defaultValue) {
     std::lock_guard lock(mutex_);
+    if (const auto* u = FindUnsaved(key))
+        return *u && (*u)->type == PrefType::String ? (*u)->stringValue : std::string(defaultValue);
     std::string result(defaultValue);
     ReadKey(select_, key, [&](sqlite3_stmt* s) {
         int t = sqlite3_column_type(s, 1);
@@ -383,35 +505,42 @@ std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_v
     return result;
 }
 
-void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
+void SqlitePreferenceStore::Save(PrefEntry e) {
     std::lock_guard lock(mutex_);
-    Write(upsert_, "save", key, [&](sqlite3_stmt* s) {
+    const std::string key = e.key;
+    const bool written = Write(upsert_, "save", key, [&](sqlite3_stmt* s) {
         BindText(s, 1, key);
-        BindText(s, 2, kInt);
-        sqlite3_bind_int64(s, 3, value);
+        BindText(s, 2, PrefTypeName(e.type));
+        switch (e.type) {
+        case PrefType::Int: sqlite3_bind_int64(s, 3, e.intValue); break;
+        case PrefType::Float: sqlite3_bind_double(s, 3, e.floatValue); break;
+        case PrefType::String: BindText(s, 3, e.stringValue); break;
+        }
     });
+    if (!written) KeepUnsaved(key, std::move(e), "save", lastWriteError_.c_str());
+}
+
+void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
+    PrefEntry e = Entry(key, PrefType::Int);
+    e.intValue = value;
+    Save(std::move(e));
 }
 
 void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
-    std::lock_guard lock(mutex_);
-    Write(upsert_, "save", key, [&](sqlite3_stmt* s) {
-        BindText(s, 1, key);
-        BindText(s, 2, kFloat);
-        sqlite3_bind_double(s, 3, value);
-    });
+    PrefEntry e = Entry(key, PrefType::Float);
+    e.floatValue = value;
+    Save(std::move(e));
 }
 
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-    std::lock_guard lock(mutex_);
-    Write(upsert_, "save", key, [&](sqlite3_stmt* s) {
-        BindText(s, 1, key);
-        BindText(s, 2, kString);
-        BindText(s, 3, value);
-    });
+    PrefEntry e = Entry(key, PrefType::String);
+    e.stringValue = std::string(value);
+    Save(std::move(e));
 }
 
 bool SqlitePreferenceStore::HasKey(std::string_view key) {
     std::lock_guard lock(mutex_);
+    if (const auto* u = FindUnsaved(key)) return u->has_value();
     bool found = false;
     ReadKey(has_, key, [&](sqlite3_stmt*) { found = true; });
     return found;
@@ -419,12 +548,18 @@ bool SqlitePreferenceStore::HasKey(std::string_view key) {
 
 void SqlitePreferenceStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(mutex_);
-    Write(delete_, "delete", key, [&](sqlite3_stmt* s) { BindText(s, 1, key); });
+    if (!Write(delete_, "delete", key, [&](sqlite3_stmt* s) { BindText(s, 1, key); }))
+        KeepUnsaved(key, std::nullopt, "delete", lastWriteError_.c_str());
 }
 
 void SqlitePreferenceStore::DeleteAll() {
     std::lock_guard lock(mutex_);
-    Write(deleteAll_, "delete", "(all)", [](sqlite3_stmt*) {});
+    if (Write(deleteAll_, "delete", "(all)", [](sqlite3_stmt*) {})) {
+        unsaved_.clear();
+        return;
+    }
+    for (const PrefEntry& e : AllInFile()) KeepUnsaved(e.key, std::nullopt, "delete", lastWriteError_.c_str());
+    for (auto& [key, entry] : unsaved_) entry.reset();
 }
 
 std::optional<PrefEntry> SqlitePreferenceStore::Decode(sqlite3_stmt* s, int typeColumn, int valueColumn, std::string key) {
@@ -453,6 +588,7 @@ std::optional<PrefEntry> SqlitePreferenceStore::Decode(sqlite3_stmt* s, int type
 
 std::optional<PrefEntry> SqlitePreferenceStore::Get(std::string_view key) {
     std::lock_guard lock(mutex_);
+    if (const auto* u = FindUnsaved(key)) return *u;
     std::optional<PrefEntry> result;
     ReadKey(select_, key, [&](sqlite3_stmt* s) { result = Decode(s, 0, 1, std::string(key)); });
     return result;
@@ -460,6 +596,20 @@ std::optional<PrefEntry> SqlitePreferenceStore::Get(std::string_view key) {
 
 std::vector<PrefEntry> SqlitePreferenceStore::All() {
     std::lock_guard lock(mutex_);
+    std::vector<PrefEntry> out = AllInFile();
+    if (unsaved_.empty()) return out;
+    std::map<std::string, PrefEntry, std::less<>> merged;
+    for (PrefEntry& e : out) merged.emplace(e.key, std::move(e));
+    for (const auto& [key, entry] : unsaved_) {
+        if (entry) merged.insert_or_assign(key, *entry);
+        else merged.erase(key);
+    }
+    out.clear();
+    for (auto& [key, e] : merged) out.push_back(std::move(e));
+    return out;
+}
+
+std::vector<PrefEntry> SqlitePreferenceStore::AllInFile() {
     std::vector<PrefEntry> out;
     if (!all_) return out;
     int rc;

@@ -3,7 +3,11 @@
 // transaction unless it is made in a PrefsTransaction (WAL journal, synchronous=NORMAL). A killed process loses nothing it was told was
 // written; a power cut may lose the last moments, never the file. Reads always go to the file, so
 // values that another process (`gunman prefs set`) wrote are seen at once.
+#include <atomic>
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 
@@ -18,9 +22,11 @@ class SqlitePreferenceStore final : public PreferenceStore {
 public:
     // Opens the store at path, creating it (and its folder) when missing. A file that is not a
     // SQLite database, is corrupt or cannot be opened is logged, renamed to
-    // "<path>.corrupt-<UTC time>" (with its -wal/-shm files) and replaced by a fresh store. When no
-    // file can be used at all (a locked or read-only folder, a full disk) the values live in memory
-    // for this run and the reason is logged. Never throws and never returns null.
+    // "<path>.corrupt-<UTC time>" (with its -wal/-shm files) and replaced by a fresh store. A file
+    // that can be read but not written (read-only, a full disk) is opened read-only: the saved values
+    // are read from it, writes are kept in memory for this run, and one line says so. When no file
+    // can be used at all the values live in memory for this run and the reason is logged. Never
+    // throws and never returns null.
     static std::shared_ptr<SqlitePreferenceStore> Open(const std::string& path);
 
     ~SqlitePreferenceStore() override;
@@ -30,6 +36,9 @@ public:
     const std::string& Path() const { return path_; }
     // False when the store fell back to memory because its file could not be used.
     bool IsPersistent() const { return persistent_; }
+    // True when the file could only be opened for reading.
+    bool IsReadOnly() const { return readOnly_; }
+    std::uint64_t UnsavedWrites() const override { return unsavedWrites_.load(); }
 
     int GetInt(std::string_view key, int defaultValue) override;
     float GetFloat(std::string_view key, float defaultValue) override;
@@ -55,11 +64,18 @@ private:
 
     explicit SqlitePreferenceStore(std::string path) : path_(std::move(path)) {}
     OpenResult TryOpen(const std::string& file, std::string& error);
+    bool TryOpenReadOnly(const std::string& file, std::string& error);
+    // One committed upsert of the entry's value; a refused one is kept for the run.
+    void Save(PrefEntry e);
+    // A write the file refused: the value (or, with no value, the deletion) holds for this run.
+    void KeepUnsaved(std::string_view key, std::optional<PrefEntry> entry, std::string_view what, const char* why);
+    const std::optional<PrefEntry>* FindUnsaved(std::string_view key) const;
     void Close();
     template <class OnRow> void ReadKey(sqlite3_stmt* stmt, std::string_view key, OnRow&& onRow);
-    template <class Bind> void Write(sqlite3_stmt* stmt, std::string_view what, std::string_view key, Bind&& bind);
+    template <class Bind> bool Write(sqlite3_stmt* stmt, std::string_view what, std::string_view key, Bind&& bind);
     void LogReadError(int rc);
     std::optional<PrefEntry> Decode(sqlite3_stmt* stmt, int typeColumn, int valueColumn, std::string key);
+    std::vector<PrefEntry> AllInFile();
 
     std::string path_;
     bool persistent_ = true;
@@ -79,6 +95,11 @@ private:
     bool failed_ = false;  // an inner scope rolled back or a write failed: the transaction will not commit
     long commits_ = 0;
     long stopAfter_ = 0;
+    bool readOnly_ = false;
+    bool writeErrorLogged_ = false;
+    std::string lastWriteError_;
+    std::map<std::string, std::optional<PrefEntry>, std::less<>> unsaved_;  // nullopt: deleted
+    std::atomic<std::uint64_t> unsavedWrites_{0};
 };
 
 } // namespace gm

@@ -1,5 +1,7 @@
 #include "engine/routine/Routine.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -39,10 +41,20 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
     return h_;
 }
 
+namespace {
+
+// A wait of NaN or below zero is none; one past a year is a year (the clock's slots must stay countable).
+double WaitLength(float seconds) {
+    constexpr double kLongest = 365.0 * 24 * 3600;
+    return seconds > 0 ? std::min(static_cast<double>(seconds), kLongest) : 0.0;
+}
+
+} // namespace
+
 void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
     if (RoutineTask* t = h.promise().task) {
         t->wait = WaitKind::Seconds;
-        t->wakeTime = Time::time() + seconds;
+        t->wakeTime = Time::time() + WaitLength(seconds);
         t->frame = Time::frameCount();
     }
 }
@@ -50,7 +62,7 @@ void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const noexcept {
     if (RoutineTask* t = h.promise().task) {
         t->wait = WaitKind::RealSeconds;
-        t->realWakeTime = Time::unscaledTime() + seconds;
+        t->realWakeTime = Time::unscaledTime() + WaitLength(seconds);
         t->frame = Time::frameCount();
     }
 }

@@ -45,6 +45,8 @@ TEST(AppOptions, PrefsWordsKeepNegativeValuesAndTypeFlags) {
         {{"prefs", "get", "K", "--data-dir", "d"}, {"get", "K"}, "d"},
         {{"prefs", "set", "--", "--frames", "x"}, {"set", "--", "--frames", "x"}, ""},
         {{"prefs", "reset", "--yes"}, {"reset", "--yes"}, ""},
+        {{"--headless", "prefs", "list"}, {"list"}, ""},
+        {{"--headless", "--data-dir=d", "prefs", "get", "K", "--bot"}, {"get", "K"}, "d"},
     };
     for (const Case& c : cases) {
         auto p = Parse(c.args);
@@ -58,10 +60,13 @@ TEST(AppOptions, PrefsWordsKeepNegativeValuesAndTypeFlags) {
 TEST(AppOptions, BadInputIsAUsageError) {
     const std::vector<std::string> cases[] = {
         {"--frames", "x"}, {"--frames", "-1"}, {"--fps", "0"}, {"--bogus"}, {"stray"}, {"--seed"}, {"--max-attempts", "0"},
+        {"--frames", "99999999999999999999999"}, {"--frames", "1000000001"}, {"--seed", "4294967296"},
+        {"--until-map", "-5"}, {"--frames="}, {"--data-dir", ""}, {"--data-dir="}, {"--settings", ""},
+        {"--report", ""}, {"--content", ""}, {"--headless", "--levels", "-1"},
     };
     for (const auto& args : cases) {
         auto p = Parse(args);
-        EXPECT_EQ(p.result, ParseResult::UsageError) << args.front();
+        EXPECT_EQ(p.result, ParseResult::UsageError) << ::testing::PrintToString(args);
         EXPECT_NE(p.err.find("gunman"), std::string::npos);
     }
     EXPECT_EQ(Parse({"--help"}).result, ParseResult::Exit);

@@ -83,11 +83,19 @@ TEST(BotRunTest, AttemptsRecordResultTimeKillsStarsDeathsAndDamage) {
     ASSERT_EQ(run.OnLevelLoaded(Map(6, 2, 1), 160), BotRun::Verdict::Play);
     run.Finish(161);
 
-    const gm::Json report = run.ToJson();
+    gm::Json report = run.ToJson();
     ASSERT_EQ(report.size(), 4u);
+    // Memory when each attempt ended, for soaks; the records' own share is part of it.
+    for (gm::Json& attempt : report) {
+        EXPECT_GT(attempt["rssKb"].get<long>(), 0);
+        EXPECT_LE(attempt["recordsKb"].get<long>(), attempt["rssKb"].get<long>());
+        attempt.erase("rssKb");
+        attempt.erase("recordsKb");
+    }
     EXPECT_EQ(report[0].dump(),
               R"({"map":7,"stage":2,"level":2,"mode":"Boss","result":"won","simSeconds":25.5,"kills":6,"stars":3,"deaths":0,"boss":"BossKnife","damageTaken":2.5,"doubled":true})");
     EXPECT_FALSE(report[1].contains("boss")) << "named on boss levels only";
+    EXPECT_FALSE(report[0].contains("saved")) << "said only of a win the store refused";
     EXPECT_EQ(report[1]["damageTaken"], 0);
     EXPECT_EQ(report[1]["result"], "lost");
     EXPECT_EQ(report[1]["doubled"], false);
@@ -100,6 +108,26 @@ TEST(BotRunTest, AttemptsRecordResultTimeKillsStarsDeathsAndDamage) {
     EXPECT_EQ(report[3]["result"], "lost");
     EXPECT_EQ(report[3]["simSeconds"], 1);
     EXPECT_EQ(run.finished(), 4);
+}
+
+// A win the store would not keep (read-only, a full disk) is not reported as a saved one.
+TEST(BotRunTest, AnAttemptDuringWhichTheStoreRefusedAWriteIsUnsaved) {
+    BotRun run(0, -1, 10);
+    run.ObserveUnsavedWrites(4);  // refusals before the first level belong to none
+    ASSERT_EQ(run.OnLevelLoaded(Map(1, 1, 1), 0), BotRun::Verdict::Play);
+    run.ObserveUnsavedWrites(4);
+    run.Observe(GameStage::GameCompleted, 10, 3, 3);
+    ASSERT_EQ(run.OnLevelLoaded(Map(2, 1, 2), 12), BotRun::Verdict::Play);
+    run.Observe(GameStage::GameCompleted, 20, 3, 3);
+    run.ObserveUnsavedWrites(6);  // the win's writes land after its end screen shows
+    ASSERT_EQ(run.OnLevelLoaded(Map(2, 1, 2), 22), BotRun::Verdict::Play);
+    run.ObserveUnsavedWrites(6);
+    run.Finish(23);
+    const gm::Json report = run.ToJson();
+    ASSERT_EQ(report.size(), 3u);
+    EXPECT_FALSE(report[0].contains("saved"));
+    EXPECT_EQ(report[1]["saved"], false);
+    EXPECT_FALSE(report[2].contains("saved"));
 }
 
 TEST(BotRunTest, AnAttemptWithoutProgressIsRecordedAsStuckAndStopsTheRun) {

@@ -74,12 +74,31 @@ TEST_F(WeaponTest, AnEnemyHolderFiresAlongItsAttackPointsAndCountsTheGunsMuzzles
     EXPECT_EQ(bullets[0]->transform().position(), Vec3(5, 1, 5));
 }
 
+// A saved index the game has no weapon for (a damaged or hand-edited store) arms the player with the
+// first weapon and says so, instead of leaving them unarmed.
+TEST_F(WeaponTest, ASavedIndexWithoutAWeaponFallsBackToTheFirst) {
+    for (int index : {9, -1, 2147483647}) {
+        SCOPED_TRACE(index);
+        Utils::SetIndexWeapon(index);
+        gm::LogCapture log;
+        gm::GameObject* player = Spawn("Player/Player", {0, 0, 0});
+        auto* pc = player->GetComponent<PlayerController>();
+        ASSERT_TRUE(pc->currentGun);
+        EXPECT_EQ(pc->currentGun->gameObject()->name, "Pistol");
+        EXPECT_EQ(Utils::GetIndexWeapon(), 0);
+        EXPECT_TRUE(log.HasLine("Saved weapon " + std::to_string(index) + " does not exist; the player gets weapon 0"));
+        EXPECT_EQ(log.Lines().front().first, gm::LogLevel::Warning);
+        scene.Destroy(player);
+        Frames(1);
+    }
+}
+
 TEST_F(WeaponTest, TheSavedIndexPicksThePlayersWeaponAndZeroMountsTwinPistolsWithTheSecondFiring) {
     struct Case {
         int index;
         const char* kind;
     };
-    for (Case c : {Case{0, "Pistol"}, Case{2, "Sniper"}, Case{4, "AG_043"}, Case{8, "Laze"}, Case{9, nullptr}}) {
+    for (Case c : {Case{0, "Pistol"}, Case{2, "Sniper"}, Case{4, "AG_043"}, Case{8, "Laze"}}) {
         SCOPED_TRACE(c.index);
         Utils::SetIndexWeapon(c.index);
         gm::LogCapture log;

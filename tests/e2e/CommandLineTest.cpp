@@ -51,6 +51,12 @@ TEST(CommandLine, BadInputExitsWithAClearMessage) {
     EXPECT_EQ(settings.exitCode, 1);
     EXPECT_NE(settings.err.find("settings.json"), std::string::npos) << settings.err;
 
+    // A report that cannot be written fails the run, even when the failure shows only at the end.
+    e2e::TempDir reportData;
+    auto full = RunGunman({"--headless", "--frames", "1", "--data-dir", reportData.path(), "--report", "/dev/full"});
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_NE(full.err.find("Cannot write the run report /dev/full"), std::string::npos) << full.err;
+
     e2e::TempDir content;
     e2e::WriteFile(content.File("layers.json"), R"({"layers": ["Default"]})");
     e2e::WriteFile(content.File("scenes/Loading.json"),

@@ -144,6 +144,14 @@ TEST_F(StageControllerTest, TheTotalOfLevelsPassedStopsAtTheIntRange) {
     EXPECT_EQ(StageController::GetTotalLevelPass(), std::numeric_limits<int>::min());
 }
 
+// A stage at the edge of int never wraps to a negative one when the next stage begins.
+TEST_F(StageControllerTest, TheNextStageAfterTheLastIntStaysThere) {
+    Store(std::numeric_limits<int>::max(), 5);
+    StageController::AddStage();
+    EXPECT_EQ(StageController::GetCurrentStage(), std::numeric_limits<int>::max());
+    EXPECT_EQ(StageController::GetCurrentLevel(), 1);
+}
+
 TEST_F(StageControllerTest, ARecordOfAnotherTypeIsKeptAsText) {
     gm::PlayerPrefs::SetInt("stageData", 12);
     gm::LogCapture log;

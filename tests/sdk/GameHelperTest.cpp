@@ -166,6 +166,13 @@ TEST_F(GameHelperTest, AppOpenAdvertGating) {
     }
 }
 
+TEST_F(GameHelperTest, TheLaunchCountStopsAtTheEdgeOfInt) {
+    gm::PlayerPrefs::SetInt(GameHelper::KEY_COUNT_OPEN, 2147483647);
+    Create<GameHelper>("GameHelper");
+    Tick();
+    EXPECT_EQ(gm::PlayerPrefs::GetInt(GameHelper::KEY_COUNT_OPEN), 2147483647);
+}
+
 TEST_F(GameHelperTest, ALaunchIsCountedOnceWhenTheHelperStarts) {
     Create<GameHelper>("GameHelper");
     Create<GameHelper>("GameHelper copy");

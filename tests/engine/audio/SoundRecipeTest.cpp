@@ -146,6 +146,7 @@ TEST(SoundRecipeTest, BadRecipeLogsTheFaultAndGivesAShortSilentClip) {
         {R"({ "layers": [ { "wave": "Noise", "filter": { "type": "LowPass", "cutoff": 0 } } ] })", "cutoff"},
         {R"({ "layers": [ { "length": "long" } ] })", "expected a number"},
         {R"({ "layers": [ { )", "Sound/Bad12.json"},
+        {R"({ "layers": [ { "frequency": 440, "length": 1e30 } ] })", "outside"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const std::string path = "Sound/Bad" + std::to_string(i);
@@ -161,6 +162,22 @@ TEST(SoundRecipeTest, BadRecipeLogsTheFaultAndGivesAShortSilentClip) {
         EXPECT_EQ(log.Lines()[0].first, LogLevel::Error);
         EXPECT_NE(log.Lines()[0].second.find(path), std::string::npos) << log.Lines()[0].second;
         EXPECT_NE(log.Lines()[0].second.find(cases[i].fault), std::string::npos) << log.Lines()[0].second;
+    }
+    // A recipe of 100,000 layers or notes is refused before a sample is rendered.
+    auto many = [](const char* item, int n) {
+        std::string list;
+        for (int i = 0; i < n; ++i) list += (i ? "," : "") + std::string(item);
+        return list;
+    };
+    for (const std::string& text : {R"({ "layers": [ )" + many(R"({ "frequency": 440, "length": 30 })", 100000) + "] }",
+                                     R"({ "layers": [ { "notes": [ )" + many("440", 100000) + R"(], "noteLength": 30 } ] })"}) {
+        content.Write("resources/Sound/Huge.json", text);
+        LogCapture log;
+        AudioClipPtr clip = AudioClip::Load("Sound/Huge");
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->Peak(), 0);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].second.find("at most"), std::string::npos) << log.Lines()[0].second;
     }
     for (const char* path : {"Sound/Missing", "../Sound/Hit", ""}) {
         LogCapture log;

@@ -271,6 +271,37 @@ TEST_F(ContentTest, HostileContentIsBadContentNamingWhereAndWhat) {
     EXPECT_EQ(ContentLoader::Validate().size(), std::size(cases));
 }
 
+// A template that reaches itself, through a field or an instance, would build for ever at run time
+// (a muzzle flash whose template is the player): loading finds it and names the use that closes it.
+TEST_F(ContentTest, TemplatesThatReachThemselvesAreFoundAtLoad) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> files;
+        std::vector<std::string> mustMention;
+    };
+    const Case cases[] = {
+        {{{"Fx/Self", R"({"name": "Self", "components": [ {"type": "Probe", "spawn": "Fx/Self"} ]})"}},
+         {"Self.json", "Probe.spawn", "Fx/Self -> Fx/Self"}},
+        {{{"Fx/Flash", R"({"name": "Flash", "children": [ {"name": "Arm", "template": "Player/Hero"} ]})"},
+          {"Player/Hero", R"({"name": "Hero", "children": [ {"name": "Gun", "components": [ {"type": "Probe", "spawn": "Fx/Flash"} ]} ]})"}},
+         {"node \"Gun\"", "Probe.spawn", "the templates reach themselves"}},
+        {{{"Fx/Hit", R"({"name": "Hit", "components": [ {"type": "Probe", "hits": [ {"damage": 1} ], "spawn": "Fx/Ok"} ]})"},
+          {"Fx/Ok", R"({"name": "Ok"})"}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(root / "resources");
+        for (const auto& [path, text] : c.files) Write("resources/" + path + ".json", text);
+        Resources::ClearCache();
+        auto problems = ContentLoader::Validate();
+        if (c.mustMention.empty()) {
+            EXPECT_TRUE(problems.empty()) << problems.front();
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << c.files.front().first;
+        for (const std::string& m : c.mustMention) EXPECT_NE(problems[0].find(m), std::string::npos) << problems[0];
+    }
+}
+
 TEST_F(ContentTest, ResourcePathsStayInsideTheResourcesFolder) {
     Write("secret.json", R"({ "name": "Secret" })");
     Write("resources/Ok.json", R"({ "name": "Ok" })");

@@ -30,10 +30,10 @@ template <class Done> bool PumpUntil(Done done, std::chrono::milliseconds limit 
     return true;
 }
 
-std::optional<HttpResponse> Fetch(HttpClient& client, HttpRequest request) {
+std::optional<HttpResponse> Fetch(HttpClient& client, HttpRequest request, std::chrono::milliseconds limit = 5000ms) {
     std::optional<HttpResponse> reply;
     client.Send(std::move(request), [&](HttpResponse r) { reply = std::move(r); });
-    PumpUntil([&] { return reply.has_value(); });
+    PumpUntil([&] { return reply.has_value(); }, limit);
     return reply;
 }
 
@@ -71,6 +71,16 @@ protected:
             std::unique_lock lock(mutex_);
             cv_.wait_for(lock, 5s, [this] { return released_; });
             res.set_content("late", "text/plain");
+        });
+        // A body that never ends, sent in chunks with no length announced.
+        server_.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+                static const std::string chunk(64 * 1024, 'x');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(300 * 1024, 'y'), "text/plain");
         });
         // The default client outlives the test; a kept-alive connection of its would hold up stop().
         server_.set_keep_alive_max_count(1);
@@ -258,17 +268,59 @@ TEST_F(HttpClientTest, FileUrlsReadLocalFiles) {
     std::ofstream(path, std::ios::binary) << "{\"cached\":true}";
     HttpClient client;
 
-    auto reply = Fetch(client, HttpRequest::Get("file://" + path.string()));
+    HttpRequest local = HttpRequest::Get("file://" + path.string());
+    local.allowFile = true;
+    auto reply = Fetch(client, local);
     ASSERT_TRUE(reply);
     EXPECT_TRUE(reply->ok()) << reply->error;
     EXPECT_EQ(reply->status, 0);
     EXPECT_EQ(reply->body, "{\"cached\":true}");
 
+    // Only a request that asks for a local document may read one.
+    auto refused = Fetch(client, HttpRequest::Get("file://" + path.string()));
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->ok());
+    EXPECT_NE(refused->error.find("is not an http:// or https:// address"), std::string::npos) << refused->error;
+
     std::filesystem::remove(path);
-    auto missing = Fetch(client, HttpRequest::Get("file://" + path.string()));
+    auto missing = Fetch(client, local);
     ASSERT_TRUE(missing);
     EXPECT_FALSE(missing->ok());
     EXPECT_EQ(missing->error, "Couldn't read a file:// file");
+}
+
+TEST_F(HttpClientTest, AnswersPastTheCapFailAndOtherSchemesAreRefused) {
+    HttpClient client;
+    client.SetSettings({.connectTimeoutMs = 10000, .totalTimeoutMs = 10000, .maxBodyBytes = 256 * 1024});
+    HttpRequest smaller = HttpRequest::Get(Url("/hello"));
+    smaller.maxBodyBytes = 3;
+    HttpRequest larger = HttpRequest::Get(Url("/big"));
+    larger.maxBodyBytes = 1u << 30; // a request can only lower the client's cap
+    struct {
+        HttpRequest request;
+        std::string error;
+    } cases[] = {
+        {HttpRequest::Get(Url("/endless")), "http: the answer is larger than 262144 bytes"},
+        {HttpRequest::Get(Url("/big")), "http: the answer is larger than 262144 bytes"},
+        {larger, "http: the answer is larger than 262144 bytes"},
+        {smaller, "http: the answer is larger than 3 bytes"},
+        {HttpRequest::Get("gopher://127.0.0.1:1/x"), "http: gopher://127.0.0.1:1/x is not an http:// or https:// address"},
+        {HttpRequest::Get("dict://127.0.0.1:1/x"), "http: dict://127.0.0.1:1/x is not an http:// or https:// address"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.request.url);
+        auto reply = Fetch(client, c.request, 10000ms);
+        ASSERT_TRUE(reply);
+        EXPECT_FALSE(reply->ok());
+        EXPECT_EQ(reply->error, c.error);
+        EXPECT_TRUE(reply->body.empty());
+    }
+    HttpRequest fits = HttpRequest::Get(Url("/hello"));
+    fits.maxBodyBytes = 5;
+    auto reply = Fetch(client, fits);
+    ASSERT_TRUE(reply);
+    EXPECT_TRUE(reply->ok()) << reply->error;
+    EXPECT_EQ(reply->body, "hello");
 }
 
 TEST_F(HttpClientTest, EmptyUrlFailsThroughTheQueueLikeAnyOtherRequest) {

@@ -90,6 +90,28 @@ TEST(AnalyticsSink, UnwritableFileIsReportedOnceAndTheGameGoesOn) {
     EXPECT_TRUE(log.Contains(blocker));
 }
 
+// A link put in the file's place would send the events (with the device's ids) wherever it points.
+TEST(AnalyticsSink, ASymbolicLinkInItsPlaceIsNotFollowed) {
+    test::TempDir tmp;
+    const std::string target = tmp.File("elsewhere.txt");
+    std::ofstream(target) << "keep\n";
+    std::filesystem::create_symlink(target, tmp.File("analytics.jsonl"));
+    LogCapture log;
+    AnalyticsSink sink(tmp.File("analytics.jsonl"));
+    sink.Send("one");
+    EXPECT_TRUE(sink.Failed());
+    EXPECT_EQ(Lines(target), std::vector<std::string>{"keep"});
+    EXPECT_TRUE(log.Contains("symbolic link"));
+}
+
+TEST(AnalyticsSink, TheFileIsTheOwnersAlone) {
+    test::TempDir tmp;
+    AnalyticsSink sink(tmp.File("analytics.jsonl"));
+    sink.Send("one");
+    EXPECT_EQ(std::filesystem::status(tmp.File("analytics.jsonl")).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0600));
+}
+
 TEST(AnalyticsSink, DefaultSinkWritesIntoTheDataFolderChosenBeforeTheFirstEvent) {
     test::TempDir tmp;
     DataDir::Set(tmp.File("data"));

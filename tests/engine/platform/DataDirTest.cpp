@@ -30,6 +30,8 @@ TEST(DataDir, OverrideIsCreatedOnDemandAndCanBeDropped) {
     EXPECT_FALSE(std::filesystem::exists(dir));
     EXPECT_EQ(DataDir::File("analytics.jsonl"), dir + "/analytics.jsonl");
     EXPECT_TRUE(std::filesystem::is_directory(dir));
+    // It holds the device's ids: the player's alone.
+    EXPECT_EQ(std::filesystem::status(dir).permissions() & std::filesystem::perms::all, std::filesystem::perms(0700));
 
     DataDir::Set("");
     EXPECT_EQ(DataDir::Path(), tmp.File("xdg") + "/gunman");

@@ -255,6 +255,68 @@ TEST(SqlitePreferenceStore, ASecondCorruptionKeepsTheFirstCopy) {
     EXPECT_TRUE(ReadFile(dir.File(aside[0])) == "first" || ReadFile(dir.File(aside[1])) == "first");
 }
 
+// A store SQLite can read but not write (its header asks for a newer writer, which is how a read-only
+// file looks even to root): the saved values are shown, the run's writes hold until it ends, one
+// line says so, and the file keeps what it had.
+TEST(SqlitePreferenceStore, AStoreThatCannotBeWrittenIsReadAndSaysSoOnce) {
+    test::TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    {
+        auto store = SqlitePreferenceStore::Open(path);
+        store->SetString("stageData", R"({"stage":3,"level":2})");
+        store->SetInt("coin", 40);
+    }
+    std::string bytes = ReadFile(path);
+    ASSERT_GT(bytes.size(), 20u);
+    const char writeVersion = bytes[18];
+    bytes[18] = 3;
+    WriteFile(path, bytes);
+
+    LogCapture log;
+    auto store = SqlitePreferenceStore::Open(path);
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->GetInt("coin", 0), 40);
+    EXPECT_EQ(store->GetString("stageData", ""), R"({"stage":3,"level":2})");
+    for (int i = 1; i <= 49; ++i) store->SetInt("coin", 40 + i);
+    store->DeleteKey("stageData");
+    store->SetFloat("volume", 0.5f);
+    EXPECT_EQ(store->GetInt("coin", 0), 89);
+    EXPECT_FALSE(store->HasKey("stageData"));
+    EXPECT_FLOAT_EQ(store->GetFloat("volume", 0), 0.5f);
+    ASSERT_EQ(store->All().size(), 2u);
+    EXPECT_EQ(store->UnsavedWrites(), 51u);
+    EXPECT_EQ(log.CountContaining(path), 1) << "one line for the whole run";
+    store.reset();
+
+    bytes = ReadFile(path);
+    bytes[18] = writeVersion;
+    WriteFile(path, bytes);
+    auto again = SqlitePreferenceStore::Open(path);
+    EXPECT_EQ(again->GetInt("coin", 0), 40);
+    EXPECT_TRUE(again->HasKey("stageData"));
+    EXPECT_EQ(again->UnsavedWrites(), 0u);
+}
+
+TEST(SqlitePreferenceStore, AnEmptyFileIsANewStoreAndTheFileIsTheOwnersAlone) {
+    test::TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    WriteFile(path, "");
+    std::filesystem::permissions(path, std::filesystem::perms(0644));
+    LogCapture log;
+    auto store = SqlitePreferenceStore::Open(path);
+    EXPECT_TRUE(log.HasLine("Preference store " + path + " is empty (0 bytes); it becomes a new store"));
+    store->SetInt("coin", 1);
+    EXPECT_EQ(store->GetInt("coin", 0), 1);
+    EXPECT_TRUE(AsideStores(dir).empty());
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all, std::filesystem::perms(0600));
+
+    const std::string fresh = dir.File("new/prefs.db");
+    auto made = SqlitePreferenceStore::Open(fresh);
+    made->SetInt("coin", 2);
+    EXPECT_EQ(std::filesystem::status(fresh).permissions() & std::filesystem::perms::all, std::filesystem::perms(0600));
+    EXPECT_EQ(std::filesystem::status(fresh + "-wal").permissions() & std::filesystem::perms::all, std::filesystem::perms(0600));
+}
+
 TEST(SqlitePreferenceStore, AnUnusableLocationFallsBackToMemory) {
     test::TempDir dir;
     WriteFile(dir.File("file"), "not a folder");

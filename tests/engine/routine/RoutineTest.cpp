@@ -2,6 +2,7 @@
 #include "engine/routine/Routine.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -55,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SecondsCase{"Between", 0.45f, 0.1f, 1, 5}, SecondsCase{"OneSecondAt60", 1, 1.0f / 60, 1, 60},
                       SecondsCase{"HalfSpeed", 0.5f, 0.1f, 0.5f, 10}, SecondsCase{"DoubleSpeed", 1, 0.1f, 2, 5},
                       SecondsCase{"FarAhead", 20, 1.0f / 60, 1, 1200}, SecondsCase{"FarAheadLongFrames", 30, 7, 1, 5},
-                      SecondsCase{"AllInOneFrame", 10, 30, 1, 1}),
+                      SecondsCase{"AllInOneFrame", 10, 30, 1, 1},
+                      // Waits from content past any sane length: none for a negative or NaN one.
+                      SecondsCase{"FarNegative", -1e30f, 0.1f, 1, 1},
+                      SecondsCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(), 0.1f, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoutineTest, EachWaitResumesAtItsPlaceInTheFrame) {
