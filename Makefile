@@ -7,7 +7,12 @@ CMAKE_ARGS ?=
 JOBS ?= $(shell nproc)
 GUNMAN := $(BUILD)/app/gunman
 
-.PHONY: run test build deps configure bench clean
+# make fuzz  builds the fuzz targets with Clang in $(FUZZ_BUILD) and runs each for FUZZ_SECONDS.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 30
+FUZZERS := stage_record settings server_answer content
+
+.PHONY: run test build deps configure bench clean fuzz
 
 deps:
 	./scripts/install-deps
@@ -32,6 +37,18 @@ test: build
 
 bench: build
 	$(BUILD)/bench/bench_engine
+
+# New inputs a run finds go to $(FUZZ_BUILD)/corpus, never into the seeds kept in fuzz/corpus.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+		-DCMAKE_CXX_COMPILER=clang++ -DGUNMAN_FUZZ=ON -DGUNMAN_WERROR=OFF -DGUNMAN_BENCH=OFF -DGUNMAN_RENDER=OFF $(CMAKE_ARGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_ci
+	set -e; for f in $(FUZZERS); do \
+		mkdir -p $(FUZZ_BUILD)/corpus/$$f; \
+		echo "=== fuzz_$$f for $(FUZZ_SECONDS) s ==="; \
+		$(FUZZ_BUILD)/fuzz/fuzz_$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+			-print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$f fuzz/corpus/$$f; \
+	done
 
 clean:
 	rm -rf $(BUILD)

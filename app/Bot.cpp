@@ -493,7 +493,8 @@ bool Bot::FindStick(gm::Scene& scene) {
                 return true;
             }
         }
-    gm::Log::Warning("Bot: the stick cannot be reached by a finger");
+    gm::GameObject* cover = events.Raycast(area.center());
+    gm::Log::Warningf("Bot: the stick cannot be reached by a finger (covered by {})", cover ? PathOf(*cover) : "nothing");
     stick_ = stick;  // do not search every frame
     press_ = area.center();
     return true;

@@ -64,7 +64,7 @@ void MakeSoakContent(const fs::path& to) {
     }
 }
 
-int Run(const std::vector<std::string>& args) {
+int Run(const std::vector<std::string>& args, const std::string& logFile) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -72,7 +72,7 @@ int Run(const std::vector<std::string>& args) {
     if (pid == 0) {
         // The game's own log would be thousands of lines; the report has what the soak reads.
         std::freopen("/dev/null", "w", stdout);
-        std::freopen((args.back() + ".log").c_str(), "w", stderr);
+        std::freopen(logFile.c_str(), "w", stderr);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const int code = Run({o.gunman, "--headless", "--bot", "--seed", std::to_string(o.seed), "--levels", std::to_string(o.levels),
                           "--max-attempts", std::to_string(o.levels + 1), "--content", (work / "content").string(),
-                          "--data-dir", (work / "data").string(), "--report", report, report});
+                          "--data-dir", (work / "data").string(), "--report", report},
+                         (work / "game.log").string());
     const double minutes = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60;
 
     nlohmann::json doc;
@@ -124,6 +125,6 @@ int main(int argc, char** argv) {
     std::printf("peak resident memory: %ld KB in the first 100 levels, %ld KB over all %zu (%+.1f %%)\n", peakAt100, peak,
                 levels.size(), peakAt100 ? 100.0 * (peak - peakAt100) / peakAt100 : 0.0);
     if (o.keep.empty()) fs::remove_all(work);
-    else std::printf("kept in %s (the game's log is report.json.log)\n", work.c_str());
+    else std::printf("kept in %s (the game's log is game.log)\n", work.c_str());
     return crashed || stalls ? 1 : 0;
 }
