@@ -176,8 +176,9 @@ gm::Routine PlayerController::DashMove(gm::Vec3 _direction) {
 
 void PlayerController::CharacterAttack() {
     if (state == State::Dash) return;
-    GameManager* game = GameManager::Instance();
-    if (game && game->gameMode == GameMode::Collection) return;
+    // A collection map is walked, never fought: its mode is the map's own.
+    MapController* map = MapController::Instance();
+    if (map && map->gameMode == GameMode::Collection) return;
     FindNearestEnemy();
 }
 

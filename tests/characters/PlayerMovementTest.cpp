@@ -152,6 +152,22 @@ TEST_F(PlayerMovementTest, LockOnTurnsToTheNearestListedEnemyEvenBehindAWallWhil
     EXPECT_FALSE(player->transform().Find("Arrow")->gameObject().activeSelf());
 }
 
+TEST_F(PlayerMovementTest, OnACollectionMapNothingFiresEvenWithAnEnemyInSight) {
+    Build();
+    map->gameMode = GameMode::Collection;  // the map's own mode; the manager's stays Normal
+    Listed({3, 0, -12});
+    const gm::Vec2 from(270, 300);
+    Events().PointerDown(0, from);
+    Events().PointerMove(0, from + gm::Vec2(3, 8));
+    bool fired = false;
+    for (int i = 0; i < 120 && !fired; ++i) {
+        Frames(1);
+        fired = !player->CanAttack();
+    }
+    EXPECT_FALSE(fired);
+    EXPECT_NE(player->state, State::Attack);
+}
+
 TEST_F(PlayerMovementTest, WithNoEnemyInSightTheArrowPointsAtTheNearestAndNothingFires) {
     Build([this](gm::Transform* map) { Wall({0, 1, -16}, {14, 2, 0.5f}, map); });
     Listed({6, 0, -12});
