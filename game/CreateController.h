@@ -9,6 +9,8 @@
 #include "game/ObjectPooling.h"
 #include "base/Singleton.h"
 
+class ValiController;
+
 class CreateController : public Singleton<CreateController> {
 public:
     // Bullets and shells come from each gun's own template; these two are kept for the scene.
@@ -45,16 +47,20 @@ public:
                         gm::math::Euler(0, -transExplosion.y, 0));
     }
 
-    // A money case just above the node, facing back down the screen; T carries openVali.
-    template <class T>
-    T* CreateVali(const gm::Transform& transVali, bool isOpen) {
+    // A money case just above the point, facing back down the screen; T carries openVali (callers
+    // of the default include characters/ValiController.h). A boss's reward: CreateVali(position, true).
+    template <class T = ValiController>
+    T* CreateVali(const gm::Vec3& transVali, bool isOpen) {
         T* vali = ObjectPooling::CreatePooling<T>(templateVali);
         if (!vali) return nullptr;
-        vali->transform().SetPositionAndRotation(transVali.position() + gm::Vec3(0, kCaseRaise, 0),
-                                                 gm::math::Euler(0, kCaseYaw, 0));
+        vali->transform().SetPositionAndRotation(transVali + gm::Vec3(0, kCaseRaise, 0), gm::math::Euler(0, kCaseYaw, 0));
         vali->openVali = isOpen;
         vali->gameObject()->SetActive(true);
         return vali;
+    }
+    template <class T = ValiController>
+    T* CreateVali(const gm::Transform& transVali, bool isOpen) {
+        return CreateVali<T>(transVali.position(), isOpen);
     }
 
     // A bullet at the muzzle, flying level: along the muzzle, or towards the target when there is one.

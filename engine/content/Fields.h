@@ -101,6 +101,15 @@ public:
 
     // A rule over values already read: in a Read, a broken rule is an error naming the field.
     Fields& Check(bool ok, std::string_view name, std::string_view message);
+
+    // In a read, refuses a field whose value reads well but breaks a rule of its component; the
+    // content then fails to load with `why`. A field the content leaves out keeps its default and
+    // is not checked.
+    Fields& Refuse(bool bad, const char* name, const std::string& why) {
+        if (mode_ == Mode::Read && bad && Took(name)) errors_.push_back(std::string("field \"") + name + "\": " + why);
+        return *this;
+    }
+
     // After a Read: members of the input that no field took (besides the reserved ones).
     std::vector<std::string> UnknownMembers(std::initializer_list<std::string_view> reserved = {}) const;
     const std::vector<std::string>& errors() const { return errors_; }

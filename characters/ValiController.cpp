@@ -1,0 +1,49 @@
+#include "characters/ValiController.h"
+
+#include "combat/CombatUtil.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Fields.h"
+#include "engine/physics/Collider.h"
+#include "engine/tween/Tweens.h"
+#include "game/CreateController.h"
+#include "game/SoundIndex.h"
+
+GM_REGISTER_COMPONENT(ValiController)
+
+namespace {
+// The lid swings back over the hinge.
+const gm::Vec3 kLidOpen{-105, 180, 0};
+} // namespace
+
+void ValiController::Describe(gm::Fields& f) {
+    f.Field("pivotFadeOn", pivotFadeOn).Field("content", content);
+    f.Field("openVali", openVali).Field("valiRotate", valiRotate);
+}
+
+void ValiController::PayOut() {
+    opened = true;
+    CombatUtil::PlaySound(SoundIndex::CaseOpened);
+    if (CreateController* factory = CreateController::Instance()) factory->CreateMoney(transform().position());
+    if (gm::GameObject* inside = content.Get()) inside->SetActive(false);
+}
+
+void ValiController::Start() {
+    if (!openVali || opened) return;
+    PayOut();
+    if (gm::GameObject* lid = pivotFadeOn.Get()) gm::Tweens::DOLocalRotate(lid->transform(), kLidOpen, kLidOpenTime);
+}
+
+void ValiController::OnTriggerEnter(gm::Collider& other) {
+    if (openVali || opened || !other.CompareTag("Player")) return;
+    if (gm::GameObject* lid = pivotFadeOn.Get()) gm::Tweens::DORotate(lid->transform(), kLidOpen, kLidOpenTime);
+    if (gm::Collider* own = GetComponent<gm::Collider>()) own->SetEnabled(false);
+    PayOut();
+    gm::Ref<ValiController> self(this);
+    gm::Tweens::DOScale(transform(), kGrowScale, kGrowTime)
+        .SetEase(gm::Ease::OutElastic)
+        .SetLink(*gameObject())
+        .OnComplete([self] {
+            if (ValiController* v = self.Get())
+                gm::Tweens::DOScale(v->transform(), 0.0f, kShrinkTime).SetDelay(kShrinkDelay).SetEase(gm::Ease::OutElastic);
+        });
+}

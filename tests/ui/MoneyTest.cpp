@@ -1,0 +1,114 @@
+// Money drops on the shipped template: coins burst out, wait for the player, fly to him and bank
+// their worth once each; a spent drop goes back to the pool.
+#include <cmath>
+
+#include "characters/PlayerController.h"
+#include "combat/CombatFixture.h"
+#include "config/DataConfigFirebase.h"
+#include "engine/content/Fields.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/Utils.h"
+#include "sdk/AnalyticCommonParam.h"
+#include "ui/FXD_Money.h"
+#include "ui/MoneyController.h"
+
+namespace {
+
+using gm::Vec3;
+
+class MoneyTest : public combattest::CombatTest {
+protected:
+    void SetUp() override {
+        Utils::SetValueHealth(1000);
+        factory->templateMoney = Template("Item/Money");
+        player = Spawn("Player/Player", {0, 0, 0})->GetComponent<PlayerController>();
+        Frames(1);
+    }
+    FXD_Money* Drop(Vec3 at) {
+        gm::Component* money = factory->CreateMoney(at);
+        EXPECT_TRUE(money);
+        return money ? money->GetComponent<FXD_Money>() : nullptr;
+    }
+    static int CoinsShown(FXD_Money& fx) {
+        int n = 0;
+        for (gm::Transform* c : fx.transform().children()) n += c->gameObject().activeSelf();
+        return n;
+    }
+    std::vector<gm::Ref<gm::Component>>& Pool() { return ObjectPooling::dic_PoolingObject()["Money"]; }
+    PlayerController* player = nullptr;
+};
+
+TEST_F(MoneyTest, EachCoinBanksTheBasePlusTheRemoteValuesWholePart) {
+    struct Case {
+        float remote;
+        bool set;
+        int perCoin;
+    } cases[] = {{0, false, 5}, {0, true, 5}, {7.9f, true, 12}, {-2.5f, true, 3}, {NAN, true, 5}};
+    int total = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remote);
+        if (c.set) gm::PlayerPrefs::SetFloat(DataConfigFirebase::MONEY_DATA_CONFIG_FIREBASE, c.remote);
+        EXPECT_EQ(FXD_Money::CoinValue(), c.perCoin);
+        FXD_Money* fx = Drop({2, 0, 3});
+        ASSERT_TRUE(fx);
+        const int coins = static_cast<int>(fx->transform().childCount());
+        ASSERT_EQ(coins, 5) << "the template's drop holds five coins";
+        ASSERT_TRUE(RunUntil(5, [&] { return !fx->gameObject()->activeSelf(); })) << "the drop is spent";
+        total += coins * c.perCoin;
+        EXPECT_EQ(Utils::GetTotalMoney(), total);
+        EXPECT_EQ(player->countEarnMoney, total);
+        EXPECT_EQ(AnalyticCommonParam::Instance().totalEarnMoney, total);
+    }
+    EXPECT_EQ(Pool().size(), 1u) << "every drop reused the one spent object";
+}
+
+TEST_F(MoneyTest, CoinsBurstOutThenWaitUntilThePlayerIsWithinTenUnits) {
+    FXD_Money* fx = Drop({0, 0, 14});
+    ASSERT_TRUE(fx);
+    EXPECT_EQ(CoinsShown(*fx), 5);
+    Seconds(fx->speedOut + 0.05f);
+    std::vector<Vec3> burst;
+    for (gm::Transform* c : fx->transform().children()) {
+        const Vec3 off = c->position() - Vec3(0, 0, 14);
+        EXPECT_GE(off.x, fx->distanceMin - 1e-4f);
+        EXPECT_LE(off.x, fx->distanceMax + 1e-4f);
+        EXPECT_GE(off.z, fx->distanceMin - 1e-4f);
+        EXPECT_LE(off.z, fx->distanceMax + 1e-4f);
+        burst.push_back(c->position());
+    }
+    Seconds(2);
+    for (size_t i = 0; i < burst.size(); ++i)
+        EXPECT_EQ(fx->transform().GetChild(i)->position(), burst[i]) << "coin " << i << " waits where it burst";
+    EXPECT_EQ(Utils::GetTotalMoney(), 0);
+
+    player->transform().SetPosition({0, 0, 5});
+    ASSERT_TRUE(RunUntil(5, [&] { return Utils::GetTotalMoney() == 25; }));
+    EXPECT_FALSE(fx->gameObject()->activeSelf());
+    EXPECT_EQ(fx->transform().position(), Vec3(0)) << "back at the origin for its next burst";
+}
+
+TEST_F(MoneyTest, ADropAtThePlayersFeetBanksAtOnceWithFinitePositions) {
+    gm::Component* money = factory->CreateMoney(player->transform().position());
+    ASSERT_TRUE(money);
+    FXD_Money* fx = money->GetComponent<FXD_Money>();
+    // Coins that burst right back onto the drop's centre, under the player.
+    fx->distanceMin = fx->distanceMax = 0;
+    Seconds(fx->speedOut + 0.1f);
+    for (gm::Transform* c : fx->transform().children()) {
+        const Vec3 p = c->position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    }
+    EXPECT_EQ(Utils::GetTotalMoney(), 25);
+    EXPECT_FALSE(money->gameObject()->activeSelf());
+}
+
+TEST_F(MoneyTest, ContentRefusesACoinFlightThatCannotMove) {
+    FXD_Money probe;
+    for (const char* bad : {R"({"speedIn": 0})", R"({"speedIn": -3})", R"({"speedOut": -1})",
+                            R"({"distanceMin": 1, "distanceMax": -1})", R"({"outEase": "Wobbly"})"})
+        EXPECT_FALSE(gm::ReadComponentFields(probe, gm::Json::parse(bad), nullptr).empty()) << bad;
+    EXPECT_TRUE(gm::ReadComponentFields(probe, gm::Json::parse(R"({"speedIn": 3, "outEase": "OutCubic"})"), nullptr).empty());
+    EXPECT_EQ(probe.outEase, gm::Ease::OutCubic);
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#include "ui/FXD_Money.h"
+
+#include <cmath>
+
+#include "characters/Player.h"
+#include "config/DataConfigFirebase.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/EaseNames.h"
+#include "engine/content/Fields.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
+#include "game/Utils.h"
+#include "sdk/AnalyticCommonParam.h"
+#include "ui/UI.h"
+
+GM_REGISTER_COMPONENT(FXD_Money)
+
+void FXD_Money::Describe(gm::Fields& f) {
+    f.Field("speedOut", speedOut).Field("speedIn", speedIn);
+    f.Refuse(!(speedIn > 0), "speedIn", "must be above 0 (units per second)");
+    f.Refuse(!(speedOut >= 0), "speedOut", "must not be below 0");
+    f.Field("distanceMin", distanceMin).Field("distanceMax", distanceMax);
+    f.Refuse(distanceMax < distanceMin, "distanceMax", "must not be below distanceMin");
+    f.Field("outEase", outEase).Field("moveCurve", moveCurve);
+}
+
+void FXD_Money::PlayFx() {
+    inFlight_ = 0;
+    for (gm::Transform* child : transform().children()) {
+        gm::GameObject& coin = child->gameObject();
+        MoveOut(coin);
+        ++inFlight_;
+        StartCoroutine(MoveIn(gm::Ref<gm::GameObject>(&coin)));
+    }
+}
+
+void FXD_Money::MoveOut(gm::GameObject& obj) {
+    const gm::Vec3 p = transform().position();
+    obj.SetActive(true);
+    gm::Transform& t = obj.transform();
+    const float x = gm::Random::Range(p.x + distanceMin, p.x + distanceMax);
+    t.SetEulerAngles({0, static_cast<float>(gm::Random::Range(0, 180)), 0});
+    gm::Tweens::DOLocalMoveX(t, x, speedOut).SetEase(outEase);
+    const float z = gm::Random::Range(p.z + distanceMin, p.z + distanceMax);
+    gm::Tweens::DOLocalMoveZ(t, z, speedOut).SetEase(outEase);
+}
+
+gm::Routine FXD_Money::MoveIn(gm::Ref<gm::GameObject> obj) {
+    float t = 0;
+    gm::WaitForSeconds burst{speedOut};
+    co_await burst;
+    if (!obj) co_return;
+    const gm::Vec3 start = obj->transform().position();
+    auto player = [] { return Player::Instance(); };
+    while (!player()) {
+        gm::NextFrame frame;
+        co_await frame;
+    }
+    const float distance = glm::length(transform().position() - player()->transform().position());
+    if (distance > kCreditAtOnceDistance) {
+        const float rate = speedIn / distance;
+        for (;;) {
+            PlayerController* p = player();
+            if (p && glm::length(transform().position() - p->transform().position()) <= kFlyDistance) break;
+            gm::NextFrame frame;
+            co_await frame;
+        }
+        while (t < 1) {
+            t += rate * gm::Time::deltaTime();
+            PlayerController* p = player();
+            if (p && obj) {
+                const float k = moveCurve.Evaluate(std::fmin(t, 1.0f));
+                obj->transform().SetPosition(start + (p->transform().position() - start) * k);
+            }
+            gm::NextFrame frame;
+            co_await frame;
+        }
+    }
+    Credit(CoinValue());
+    if (obj) Landed(*obj);
+}
+
+void FXD_Money::Landed(gm::GameObject& obj) {
+    obj.SetActive(false);
+    if (--inFlight_ > 0) return;
+    // The last coin is in: back to the origin, and to the pool.
+    transform().SetPosition({0, 0, 0});
+    gameObject()->SetActive(false);
+}
+
+int FXD_Money::CoinValue() {
+    const float remote = DataConfigFirebase::GetTotalMoneyFirebase();
+    // A damaged or absurd remote value is worth nothing extra rather than a wrapped number.
+    const double whole = std::isfinite(remote) ? std::trunc(static_cast<double>(remote)) : 0.0;
+    const double clamped = std::fmax(-kCoinBase, std::fmin(whole, 1e6));
+    return static_cast<int>(clamped) + kCoinBase;
+}
+
+void FXD_Money::Credit(int value) {
+    Utils::SetMoney(value);
+    if (PlayerController* p = Player::Instance()) {
+        p->countEarnMoney += value;
+        AnalyticCommonParam::Instance().totalEarnMoney = p->countEarnMoney;
+    }
+    if (UIController* ui = UI::Instance()) ui->UpdateMoney();
+}
