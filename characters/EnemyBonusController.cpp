@@ -50,11 +50,6 @@ gm::Routine EnemyBonusController::MoveRandom() {
     }
 }
 
-void EnemyBonusController::TakeDamage(float _damage) {
-    if (isDead) return;
-    EnemyController::TakeDamage(_damage);
-}
-
 void EnemyBonusController::CharacterDestroy() {
     if (isDead) return;
     Die(SoundIndex::EnemyDeath);

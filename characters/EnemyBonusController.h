@@ -15,8 +15,6 @@ public:
     void Start() override;
     void CharacterMove() override {}
     void CharacterDestroy() override;
-    // Its death runs once: a blow that lands after the health is gone changes nothing.
-    void TakeDamage(float _damage) override;
 
     gm::Routine MoveRandom();
     gm::Routine DelaySpawnVali();
