@@ -43,6 +43,8 @@
 #include "engine/platform/AdPresenter.h"
 #include "ui/GameCompleted.h"
 #include "ui/GameWaitContinue.h"
+#include "ui/SelectWeapon.h"
+#include "ui/ShopController.h"
 #include "ui/UIController.h"
 
 namespace {
@@ -175,6 +177,7 @@ void Bot::Update(gm::Scene& scene) {
     if (finished()) return;
     GameManager* game = scene.FindObjectOfType<GameManager>();
     if (!game) return;  // the loading scene: nothing to play yet
+    run_.ObserveMoney(Utils::GetTotalMoney());
     if (!(game->Handle() == game_)) {
         OnLevelLoaded(scene, *game);
         if (finished()) return;
@@ -198,6 +201,7 @@ void Bot::Update(gm::Scene& scene) {
     const GameStage stage = game->gameStage;
     PlayerController* player = scene.FindObjectOfType<PlayerController>();
     const bool playing = stage == GameStage::Start || stage == GameStage::Ready || stage == GameStage::Resum;
+    if (stage == GameStage::Start && Shop(scene)) return;
     if (playing && player && player->state != State::Die && player->state != State::Win) {
         Play(scene, *player);
     } else {
@@ -216,6 +220,8 @@ void Bot::OnLevelLoaded(gm::Scene& scene, GameManager& game) {
     lastTap_ = -10;
     waitPanelSince_ = -1;
     triedContinue_ = false;
+    shopDone_ = false;
+    shopPick_ = -1;
     bonusSeen_ = false;
     bonusTake_ = false;
     bonusTappedAt_ = -1;
@@ -234,6 +240,7 @@ void Bot::OnLevelLoaded(gm::Scene& scene, GameManager& game) {
     start.map = GameManager::loadedMapIndex;
     start.stage = StageController::GetCurrentStage();
     start.level = StageController::GetCurrentLevel();
+    start.gun = Utils::GetIndexWeapon();
     GameMode mode = game.gameMode;
     if (auto* map = scene.FindObjectOfType<MapController>()) mode = map->gameMode;
     const auto& names = gm::EnumNames<GameMode>::Names();
@@ -635,4 +642,56 @@ bool Bot::TakeDoubledReward(gm::Scene& scene, GameCompleted& panel) {
     }
     // No advert came (the no-advert popup): go on without it.
     return now - bonusTappedAt_ < 2.0;
+}
+
+// ---- the shop ----
+
+namespace {
+
+// The price of a weapon that money buys, 0 for the others.
+int MoneyPrice(const SelectWeapon& item) { return item.isBuyPrice ? item.amount : 0; }
+
+} // namespace
+
+bool Bot::Shop(gm::Scene& scene) {
+    if (shopDone_) return false;
+    auto* ui = scene.FindObjectOfType<UIController>();
+    gm::GameObject* panel = ui ? ui->panelShop.Get() : nullptr;
+    gm::Button* open = ui ? ui->btnShop.Get() : nullptr;
+    if (!panel || !open) {
+        shopDone_ = true;
+        return false;
+    }
+    const double now = gm::Time::timeAsDouble();
+    if (now - lastTap_ < 0.3) return true;
+    std::vector<SelectWeapon*> items;
+    panel->GetComponentsInChildren<SelectWeapon>(items, true);
+    if (shopPick_ < 0) {
+        const int money = Utils::GetTotalMoney();
+        int carried = 0;
+        for (SelectWeapon* item : items)
+            if (item->index == Utils::GetIndexWeapon()) carried = MoneyPrice(*item);
+        SelectWeapon* best = nullptr;
+        for (SelectWeapon* item : items)
+            if (item->isBuyPrice && !item->IsOwned() && item->amount <= money && item->amount > carried &&
+                (!best || item->amount > best->amount))
+                best = item;
+        if (!best || !open->isActiveAndEnabled()) {
+            shopDone_ = true;
+            return false;
+        }
+        shopPick_ = best->index;
+        Tap(scene, *open);
+        return true;
+    }
+    if (!panel->activeInHierarchy()) return true;  // the tap is on its way
+    for (SelectWeapon* item : items)
+        if (item->index == shopPick_ && item->sellectWeapon && item->started()) {
+            gm::Log::Infof("Bot: buys weapon {} for {}", item->index, item->amount);
+            run_.NoteShopping(item->amount);
+            Tap(scene, *item->sellectWeapon);
+            shopDone_ = true;
+            return true;
+        }
+    return true;
 }

@@ -57,6 +57,9 @@ private:
     void OnLevelLoaded(gm::Scene& scene, GameManager& game);
     void Play(gm::Scene& scene, PlayerController& player);
     void UseScreens(gm::Scene& scene, GameManager& game);
+    // Before the first move: buys the dearest weapon the money pays for when it beats the one
+    // carried. True while it is busy in the shop.
+    bool Shop(gm::Scene& scene);
     // While a full-screen advert is up the bot waits, as a person waits it out.
     bool WaitOutAdvert(gm::Scene& scene);
     // A settings or rating panel the bot did not open (the rating one opens by itself): it closes it.
@@ -97,6 +100,8 @@ private:
     double lastPanelTap_ = -10;  // unscaled time
     double waitPanelSince_ = -1;
     bool triedContinue_ = false;
+    bool shopDone_ = false;
+    int shopPick_ = -1;  // the weapon index it went into the shop for
     // The doubled reward: offers seen in the run, and this win's decision.
     int bonusOffers_ = 0;
     bool bonusSeen_ = false;

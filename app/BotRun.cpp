@@ -37,6 +37,11 @@ int BotRun::finished() const {
 }
 
 BotRun::Verdict BotRun::OnLevelLoaded(const LevelAttempt& start, double now) {
+    int spent = 0;
+    if (!attempts_.empty() && attempts_.back().shopping) {
+        spent = attempts_.back().spent;
+        attempts_.pop_back();
+    }
     if (!attempts_.empty()) Close(attempts_.back(), "lost", now);
     const int done = finished();
     if (untilMap_ >= 0 && start.map >= untilMap_) return Verdict::Done;
@@ -47,6 +52,9 @@ BotRun::Verdict BotRun::OnLevelLoaded(const LevelAttempt& start, double now) {
     }
     attempts_.push_back(start);
     attempts_.back().result.clear();
+    attempts_.back().spent = spent;
+    attempts_.back().earned = 0;
+    moneyAtStart_ = money_;
     startedAt_ = now;
     progressAt_ = now;
     dead_ = false;
@@ -87,11 +95,24 @@ void BotRun::ObserveUnsavedWrites(std::uint64_t total) {
     unsavedWrites_ = total;
 }
 
+void BotRun::ObserveMoney(int money) {
+    money_ = money;
+    // Counted on after the result: the end screen's doubled reward comes after the win.
+    if (!attempts_.empty() && !attempts_.back().shopping) attempts_.back().earned = money - moneyAtStart_;
+}
+
+void BotRun::NoteShopping(int price) {
+    if (attempts_.empty()) return;
+    attempts_.back().shopping = true;
+    attempts_.back().spent += price;
+}
+
 void BotRun::NoteDoubled() {
     if (!attempts_.empty()) attempts_.back().doubled = true;
 }
 
 void BotRun::Finish(double now) {
+    if (!attempts_.empty() && attempts_.back().shopping) attempts_.pop_back();
     if (!attempts_.empty()) Close(attempts_.back(), "lost", now);
 }
 
@@ -121,6 +142,9 @@ gm::Json BotRun::ToJson() const {
         if (!a.saved) j["saved"] = false;
         j["rssKb"] = a.rssKb;
         j["recordsKb"] = a.recordsKb;
+        j["earned"] = a.earned;
+        j["spent"] = a.spent;
+        j["gun"] = a.gun;
         list.push_back(std::move(j));
     }
     return list;

@@ -25,6 +25,10 @@ struct LevelAttempt {
     long rssKb = 0;        // the process's resident memory when the attempt ended
     long recordsKb = 0;    // of which the run's own attempt records (they grow with every level)
     bool saved = true;     // false when the store refused a write during the attempt
+    int earned = 0;  // money credited during the attempt (the doubled reward too)
+    int spent = 0;   // money spent in the shop before it
+    int gun = 0;     // the weapon carried
+    bool shopping = false;  // only a visit to the shop: the purchase reloads the level
 };
 
 class BotRun {
@@ -44,6 +48,11 @@ public:
     void ObserveHealth(float health);
     // The store's count of writes it could not keep; one more during an attempt marks it unsaved.
     void ObserveUnsavedWrites(std::uint64_t total);
+    // The saved money as the bot sees it, every frame (before a new level is noted).
+    void ObserveMoney(int money);
+    // The bot bought a weapon for `price`: the reload that follows starts the same level again, and
+    // the visit is not an attempt of its own.
+    void NoteShopping(int price);
     // The last attempt's win had its reward doubled.
     void NoteDoubled();
     // The run ends: an attempt still being played counts as lost.
@@ -68,4 +77,6 @@ private:
     bool dead_ = false;  // the current attempt is in a death (continue offer or failure)
     float lastHealth_ = -1;  // unknown until the first look
     std::uint64_t unsavedWrites_ = 0;
+    int money_ = 0;          // the saved money last seen
+    int moneyAtStart_ = 0;   // ... when the attempt began
 };

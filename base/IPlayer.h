@@ -9,6 +9,8 @@ public:
     virtual ~IPlayer() = default;
     virtual gm::Vec3 Position() const = 0;
     virtual int EarnedMoney() const = 0;
+    // A coin of this level's money arrived.
+    virtual void AddEarnedMoney(int amount) = 0;
 
     // The scene's first active player, or null (no fault: at the HUD's start he may not be live yet).
     static IPlayer* Find() { return gm::FindObjectOfType<IPlayer>(); }

@@ -8,8 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/CreateController.h"
-#include "game/SoundIndex.h"
-#include "game/Utils.h"
+#include "base/SoundIndex.h"
+#include "base/Utils.h"
 
 GM_REGISTER_COMPONENT(EnemyBonusController)
 

@@ -22,6 +22,7 @@ public:
     int countEarnMoney = 0;
     gm::Vec3 Position() const override { return transform().position(); }
     int EarnedMoney() const override { return countEarnMoney; }
+    void AddEarnedMoney(int amount) override { countEarnMoney += amount; }
     gm::Ref<gm::CapsuleCollider> capsuleCol;
     gm::Ref<Joystick> joystick;
     gm::Ref<gm::ParticleSystem> fxEnd;

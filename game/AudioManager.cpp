@@ -5,6 +5,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/core/Log.h"
+#include "base/SoundSetting.h"
 
 GM_REGISTER_COMPONENT(AudioManager)
 
@@ -18,6 +19,11 @@ const Audio* AudioManager::Entry(int index) const {
         return nullptr;
     }
     return &audio[static_cast<size_t>(index)];
+}
+
+void AudioManager::Awake() {
+    Singleton<AudioManager>::Awake();
+    SoundSetting::Apply();
 }
 
 void AudioManager::PlayOneShot(int index) {

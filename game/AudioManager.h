@@ -17,6 +17,8 @@ public:
     gm::Ref<gm::AudioSource> musicSource;
     gm::Ref<gm::AudioSource> sfxSource;
 
+    // The saved sound setting takes effect with the scene, before any panel opens.
+    void Awake() override;
     void PlayOneShot(int index);
     void PlayMusic(int index);
     void PauseAudio();

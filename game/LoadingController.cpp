@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "base/SoundSetting.h"
 #include "sdk/GameHelper.h"
 
 GM_REGISTER_COMPONENT(LoadingController)
@@ -21,6 +22,8 @@ void LoadingController::Update() {
     elapsed_ += gm::Time::deltaTime();
     if (gm::Image* fill = progressFill.Get()) fill->SetFillAmount(elapsed_ / kDelayLoadGame);
 }
+
+void LoadingController::Awake() { SoundSetting::Apply(); }
 
 std::string LoadingController::NextSuffix(const std::string& suffix) {
     return suffix.size() >= 3 ? std::string() : suffix + ".";

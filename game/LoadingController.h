@@ -28,6 +28,8 @@ public:
     static constexpr float kCaptionMin = 0.2f;
     static constexpr float kCaptionMax = 0.4f;
 
+    // The saved sound setting holds from launch.
+    void Awake() override;
     void Start() override { StartCoroutine(Starting()); }
     void Update() override;
     void Describe(gm::Fields& f) override;

@@ -1,5 +1,7 @@
 #include "render/InputRouter.h"
 
+#include "engine/core/Input.h"
+
 #include <cmath>
 
 #include <SDL.h>
@@ -70,7 +72,19 @@ void InputRouter::HandleEvent(const SDL_Event& e, bool mouseFree) {
         }
         break;
     case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_SPACE && !e.key.repeat && mouseFree) stick_.Flick();
+        if (e.key.repeat || !mouseFree) break;
+        if (e.key.keysym.sym == SDLK_SPACE) {
+            // An open popup takes Space to close itself; then it is no flick.
+            const bool popup = Input::Claimed(KeyCode::Space);
+            Input::PressKey(KeyCode::Space);
+            if (!popup) stick_.Flick();
+        } else if (e.key.keysym.sym == SDLK_ESCAPE) {
+            Input::PressKey(KeyCode::Escape);
+        } else if (e.key.keysym.sym == SDLK_RETURN) {
+            Input::PressKey(KeyCode::Return);
+        } else if (e.key.keysym.sym == SDLK_BACKSPACE) {
+            Input::PressKey(KeyCode::Backspace);
+        }
         break;
     case SDL_CONTROLLERDEVICEADDED:
         if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "characters/Player.h"
+#include "base/IPlayer.h"
 #include "config/DataConfigFirebase.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EaseNames.h"
@@ -10,7 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
-#include "game/Utils.h"
+#include "base/Utils.h"
 #include "sdk/AnalyticCommonParam.h"
 #include "ui/UI.h"
 
@@ -52,26 +52,26 @@ gm::Routine FXD_Money::MoveIn(gm::Ref<gm::GameObject> obj) {
     co_await burst;
     if (!obj) co_return;
     const gm::Vec3 start = obj->transform().position();
-    auto player = [] { return Player::Instance(); };
+    auto player = [] { return IPlayer::Find(); };
     while (!player()) {
         gm::NextFrame frame;
         co_await frame;
     }
-    const float distance = glm::length(transform().position() - player()->transform().position());
+    const float distance = glm::length(transform().position() - player()->Position());
     if (distance > kCreditAtOnceDistance) {
         const float rate = speedIn / distance;
         for (;;) {
-            PlayerController* p = player();
-            if (p && glm::length(transform().position() - p->transform().position()) <= kFlyDistance) break;
+            IPlayer* p = player();
+            if (p && glm::length(transform().position() - p->Position()) <= kFlyDistance) break;
             gm::NextFrame frame;
             co_await frame;
         }
         while (t < 1) {
             t += rate * gm::Time::deltaTime();
-            PlayerController* p = player();
+            IPlayer* p = player();
             if (p && obj) {
                 const float k = moveCurve.Evaluate(std::fmin(t, 1.0f));
-                obj->transform().SetPosition(start + (p->transform().position() - start) * k);
+                obj->transform().SetPosition(start + (p->Position() - start) * k);
             }
             gm::NextFrame frame;
             co_await frame;
@@ -99,9 +99,9 @@ int FXD_Money::CoinValue() {
 
 void FXD_Money::Credit(int value) {
     Utils::SetMoney(value);
-    if (PlayerController* p = Player::Instance()) {
-        p->countEarnMoney += value;
-        AnalyticCommonParam::Instance().totalEarnMoney = p->countEarnMoney;
+    if (IPlayer* p = IPlayer::Find()) {
+        p->AddEarnedMoney(value);
+        AnalyticCommonParam::Instance().totalEarnMoney = p->EarnedMoney();
     }
     if (UIController* ui = UI::Instance()) ui->UpdateMoney();
 }

@@ -87,8 +87,7 @@ void UIController::Describe(gm::Fields& f) {
     f.Field("panelIngame", panelIngame).Field("panelWaitContinue", panelWaitContinue);
     f.Field("panelGameCompleted", panelGameCompleted).Field("panelShop", panelShop).Field("panelRating", panelRating);
     f.Field("panelSetting", panelSetting).Field("popupNotEnoughMoney", popupNotEnoughMoney);
-    f.Field("popupNoVariableAds", popupNoVariableAds).Field("btnCloseShop", btnCloseShop);
-    f.Field("btnCloseSetting", btnCloseSetting).Field("btnCloseRating", btnCloseRating);
+    f.Field("popupNoVariableAds", popupNoVariableAds);
 }
 
 void UIController::Awake() {
@@ -99,12 +98,6 @@ void UIController::Awake() {
         Show(panelShop, true, "panelShop");
     });
     OnClick(this, btnRating, [this] { Show(panelRating, true, "panelRating"); });
-    OnClick(this, btnCloseShop, [this] {
-        Show(panelShop, false, "panelShop");
-        Show(panelIngame, true, "panelIngame");
-    });
-    OnClick(this, btnCloseSetting, [this] { Show(panelSetting, false, "panelSetting"); });
-    OnClick(this, btnCloseRating, [this] { Show(panelRating, false, "panelRating"); });
 }
 
 void UIController::Update() {

@@ -66,11 +66,6 @@ public:
     gm::Ref<gm::GameObject> popupNotEnoughMoney;
     gm::Ref<gm::GameObject> popupNoVariableAds;
 
-    // The close buttons of the shop, settings and rating panels, until those panels have components of
-    // their own. Closing the shop shows the in-game panel again.
-    gm::Ref<gm::Button> btnCloseShop;
-    gm::Ref<gm::Button> btnCloseSetting;
-    gm::Ref<gm::Button> btnCloseRating;
 
     // Total levels passed at which the rating panel opens by itself, once.
     static constexpr int kRatingAtLevelsPassed = 6;

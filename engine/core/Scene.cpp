@@ -1,5 +1,7 @@
 #include "engine/core/Scene.h"
 
+#include "engine/core/Input.h"
+
 #include <algorithm>
 #include <exception>
 #include <unordered_set>
@@ -288,6 +290,7 @@ void Scene::Tick(float deltaTime, const std::function<void()>& render) {
     Scene* previous = activeScene;
     activeScene = this;
     Time::BeginFrame(deltaTime);
+    Input::BeginFrame();
     RunPhase(ScenePhase::Input);
 
     fixedAccumulator_ += Time::deltaTime();

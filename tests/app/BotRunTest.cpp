@@ -93,7 +93,7 @@ TEST(BotRunTest, AttemptsRecordResultTimeKillsStarsDeathsAndDamage) {
         attempt.erase("recordsKb");
     }
     EXPECT_EQ(report[0].dump(),
-              R"({"map":7,"stage":2,"level":2,"mode":"Boss","result":"won","simSeconds":25.5,"kills":6,"stars":3,"deaths":0,"boss":"BossKnife","damageTaken":2.5,"doubled":true})");
+              R"({"map":7,"stage":2,"level":2,"mode":"Boss","result":"won","simSeconds":25.5,"kills":6,"stars":3,"deaths":0,"boss":"BossKnife","damageTaken":2.5,"doubled":true,"earned":0,"spent":0,"gun":0})");
     EXPECT_FALSE(report[1].contains("boss")) << "named on boss levels only";
     EXPECT_FALSE(report[0].contains("saved")) << "said only of a win the store refused";
     EXPECT_EQ(report[1]["damageTaken"], 0);
@@ -128,6 +128,31 @@ TEST(BotRunTest, AnAttemptDuringWhichTheStoreRefusedAWriteIsUnsaved) {
     EXPECT_FALSE(report[0].contains("saved"));
     EXPECT_EQ(report[1]["saved"], false);
     EXPECT_FALSE(report[2].contains("saved"));
+}
+
+TEST(BotRunTest, MoneyEarnedCountsThroughTheEndScreenAndAShopVisitIsNoAttempt) {
+    BotRun run(0, -1, 50);
+    run.ObserveMoney(300);
+    ASSERT_EQ(run.OnLevelLoaded(Map(1), 0), BotRun::Verdict::Play);
+    run.NoteShopping(300);  // the purchase reloads the level
+    run.ObserveMoney(0);
+    LevelAttempt armed = Map(1);
+    armed.gun = 1;
+    ASSERT_EQ(run.OnLevelLoaded(armed, 1), BotRun::Verdict::Play);
+    run.ObserveMoney(25);
+    run.Observe(GameStage::GameCompleted, 20, 4, 3);
+    run.ObserveMoney(50);  // the doubled reward, after the win
+    ASSERT_EQ(run.OnLevelLoaded(Map(2), 30), BotRun::Verdict::Play);
+    run.ObserveMoney(60);
+    run.Finish(40);
+    const gm::Json report = run.ToJson();
+    ASSERT_EQ(report.size(), 2u);
+    EXPECT_EQ(report[0]["spent"], 300);
+    EXPECT_EQ(report[0]["gun"], 1);
+    EXPECT_EQ(report[0]["earned"], 50);
+    EXPECT_EQ(report[1]["spent"], 0);
+    EXPECT_EQ(report[1]["earned"], 10);
+    EXPECT_EQ(run.finished(), 2) << "the visit to the shop counts towards no limit";
 }
 
 TEST(BotRunTest, AnAttemptWithoutProgressIsRecordedAsStuckAndStopsTheRun) {

@@ -6,7 +6,7 @@
 #include "characters/PlayerController.h"
 #include "characters/ValiController.h"
 #include "combat/CombatFixture.h"
-#include "game/Utils.h"
+#include "base/Utils.h"
 
 namespace {
 

@@ -41,12 +41,37 @@ TEST_P(BotRunE2E, ReachesMap6FromAFreshInstallAndTheSavedProgressAgrees) {
     EXPECT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "get", "stageData"}).out, "{\"stage\":2,\"level\":1}\n");
     EXPECT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "get", "STAGE_DATA_"}).out, "6\n");
 
+    // The money saved is what the levels earned less what the shop took.
+    int earned = 0, spent = 0;
+    for (const auto& level : report["levels"]) {
+        earned += level["earned"].get<int>();
+        spent += level["spent"].get<int>();
+    }
+    const int money = std::stoi(RunGunman({"--data-dir", data.path(), "prefs", "get", "MONEY_DATA_"}).out);
+    EXPECT_GT(money, 0);
+    EXPECT_EQ(money, earned - spent);
+
     const std::string analytics = e2e::ReadFile(data.File("analytics.jsonl"));
     for (int level = 0; level <= 5; ++level)
         for (const char* what : {"play", "win"}) {
             const std::string name = "stage_001_level_00" + std::to_string(level) + "_" + what;
             EXPECT_NE(analytics.find("\"" + name + "\""), std::string::npos) << name;
         }
+}
+
+TEST(BotShopE2E, WithTheMoneyForItTheFirstLevelIsPlayedWithTheWeaponItBuys) {
+    e2e::TempDir data;
+    ASSERT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "set", "MONEY_DATA_", "300"}).exitCode, 0);
+    auto run = RunGunman({"--headless", "--bot", "--levels", "1", "--seed", "3", "--data-dir", data.path(), "--report",
+                          data.File("r.json")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto report = nlohmann::json::parse(e2e::ReadFile(data.File("r.json")), nullptr, false);
+    ASSERT_TRUE(report.is_object());
+    ASSERT_EQ(report["levels"].size(), 1u) << "the visit to the shop is no attempt of its own";
+    EXPECT_EQ(report["levels"][0]["gun"], 1);
+    EXPECT_EQ(report["levels"][0]["spent"], 300);
+    EXPECT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "get", "INDEX_WEAPON_DATA_1"}).out, "1\n");
+    EXPECT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "get", "INDEX_WEAPON_DATA_"}).out, "1\n");
 }
 
 // Every seed plays differently; the sanitizer build, many times slower, plays one.

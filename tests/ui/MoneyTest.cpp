@@ -7,7 +7,7 @@
 #include "config/DataConfigFirebase.h"
 #include "engine/content/Fields.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/Utils.h"
+#include "base/Utils.h"
 #include "sdk/AnalyticCommonParam.h"
 #include "ui/FXD_Money.h"
 #include "ui/MoneyController.h"

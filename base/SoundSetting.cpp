@@ -1,0 +1,10 @@
+#include "base/SoundSetting.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+bool SoundSetting::Apply() {
+    const bool on = gm::PlayerPrefs::GetInt(SOUND, 1) == 1;
+    gm::AudioListener::SetVolume(on ? 1.0f : 0.0f);
+    return on;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Keys as the game sees them: GetKeyDown(key) holds during the one frame after the key went down.
+// The platform layer reports presses as they come (PressKey); each frame's input step makes the
+// presses since the last frame that frame's key-downs.
+//
+// A component may claim a key while it is active (a popup claims Space to close itself), so the
+// platform layer does not also use that key for its own purpose (the stick's flick).
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace gm {
+
+class Component;
+
+enum class KeyCode : int32_t { None, Space, Escape, Return, Backspace };
+
+class Input {
+public:
+    static bool GetKeyDown(KeyCode key);
+    // The platform layer: the key went down (repeats of a held key are not presses).
+    static void PressKey(KeyCode key);
+    // The frame's input step: the presses since the last one become this frame's key-downs.
+    static void BeginFrame();
+
+    static void Claim(KeyCode key, Component& owner);
+    static void Release(KeyCode key, const Component& owner);
+    // A live, active owner holds a claim on the key.
+    static bool Claimed(KeyCode key);
+
+    // Forgets presses and claims (a fresh test, a new run).
+    static void Reset();
+
+private:
+    struct KeyClaim {
+        KeyCode key;
+        Ref<Component> owner;
+    };
+    static inline std::vector<KeyCode> pending_;
+    static inline std::vector<KeyCode> down_;
+    static inline std::vector<KeyClaim> claims_;
+};
+
+} // namespace gm

@@ -1,0 +1,47 @@
+// Key-downs last the one frame after the press, and claims hold only while their owner is active.
+#include <gtest/gtest.h>
+
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+
+namespace {
+
+using gm::Input;
+using gm::KeyCode;
+
+TEST(Input, AKeyIsDownForTheOneFrameAfterItsPress) {
+    Input::Reset();
+    gm::Scene scene("test");
+    Input::PressKey(KeyCode::Space);
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space)) << "not before the frame's input step";
+    scene.Tick(1.0f / 60);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+    scene.Tick(1.0f / 60);
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space));
+    Input::Reset();
+}
+
+TEST(Input, AClaimHoldsWhileItsOwnerIsActiveAndGoesWithIt) {
+    Input::Reset();
+    gm::Scene scene("test");
+    gm::Scene::SetActive(&scene);
+    gm::GameObject* popup = scene.CreateObject("Popup");
+    gm::Component* owner = popup->AddComponent<gm::Component>();
+    Input::Claim(KeyCode::Space, *owner);
+    Input::Claim(KeyCode::Space, *owner);
+    EXPECT_TRUE(Input::Claimed(KeyCode::Space));
+    EXPECT_FALSE(Input::Claimed(KeyCode::Escape));
+    popup->SetActive(false);
+    EXPECT_FALSE(Input::Claimed(KeyCode::Space)) << "an inactive owner holds nothing";
+    popup->SetActive(true);
+    Input::Release(KeyCode::Space, *owner);
+    EXPECT_FALSE(Input::Claimed(KeyCode::Space)) << "one release undoes a repeated claim";
+    Input::Claim(KeyCode::Space, *owner);
+    scene.DestroyImmediate(popup);
+    EXPECT_FALSE(Input::Claimed(KeyCode::Space));
+    gm::Scene::SetActive(nullptr);
+    Input::Reset();
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+// The small panels of the shipped "Game" scene: sound and vibration switches (and the saved sound
+// across a restart), the rating stars, the press-acting buttons and the popup that the space key
+// closes.
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ObjectPooling.h"
+#include "ui/ButtonController.h"
+#include "ui/PopupController.h"
+#include "ui/RatingPanel.h"
+#include "base/SoundSetting.h"
+#include "ui/SettingController.h"
+#include "ui/UI.h"
+
+namespace {
+
+class PanelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gm::Resources::SetContentRoot(gm::Resources::DefaultContentRoot());
+        std::string error;
+        ASSERT_TRUE(gm::ContentLoader::Install(error)) << error;
+        gm::PlayerPrefs::UseMemory();
+        gm::Time::Reset();
+        gm::Input::Reset();
+        gm::AudioListener::SetVolume(1);
+        ObjectPooling::dic_PoolingObject().clear();
+    }
+    void TearDown() override {
+        scene.reset();
+        gm::Scene::SetActive(nullptr);
+        ObjectPooling::dic_PoolingObject().clear();
+        gm::AudioListener::SetVolume(1);
+        gm::Input::Reset();
+    }
+    void Load() {
+        scene.reset();
+        scene = std::make_unique<gm::Scene>("Game");
+        gm::Scene::SetActive(scene.get());
+        ASSERT_TRUE(gm::SceneManager::LoadInto(*scene, "Game"));
+        Frames(1);
+        ui = UI::Instance();
+        ASSERT_TRUE(ui);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) scene->Tick(1.0f / 60);
+    }
+    // A tap at the middle of the node, through the event system.
+    void Tap(gm::GameObject& node) {
+        auto* rect = node.GetComponent<gm::RectTransform>();
+        ASSERT_TRUE(rect);
+        scene->Service<gm::EventSystem>().Click(rect->ScreenRect().center());
+        Frames(1);
+    }
+    template <class T>
+    T* Panel(const gm::Ref<gm::GameObject>& panel) {
+        return panel ? panel->GetComponent<T>() : nullptr;
+    }
+
+    std::unique_ptr<gm::Scene> scene;
+    UIController* ui = nullptr;
+};
+
+TEST_F(PanelsTest, SoundOffIsSavedMutesAtOnceAndStaysOffAfterARestart) {
+    const auto dir = std::filesystem::temp_directory_path() / ("gunman-sound-" + std::to_string(std::random_device{}()));
+    const std::string db = (dir / "prefs.db").string();
+    gm::PlayerPrefs::Use(gm::SqlitePreferenceStore::Open(db));
+    Load();
+    EXPECT_FLOAT_EQ(gm::AudioListener::volume(), 1) << "first launch: sound on";
+    ASSERT_TRUE(ui->btnSetting->Click());
+    Frames(1);
+    auto* settings = Panel<SettingController>(ui->panelSetting);
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(settings->btnOnSound->activeSelf());
+    EXPECT_FALSE(settings->btnOffSound->activeSelf());
+    Tap(*settings->btnOnSound);
+    EXPECT_FLOAT_EQ(gm::AudioListener::volume(), 0);
+    EXPECT_EQ(gm::PlayerPrefs::GetInt("Sound", 1), 0);
+    EXPECT_TRUE(settings->btnOffSound->activeSelf());
+
+    // A new run: the store read again from its file, the volume as a fresh process has it, and
+    // the settings panel never opened.
+    gm::AudioListener::SetVolume(1);
+    gm::PlayerPrefs::Use(gm::SqlitePreferenceStore::Open(db));
+    Load();
+    EXPECT_FLOAT_EQ(gm::AudioListener::volume(), 0) << "the next launch starts muted";
+    gm::PlayerPrefs::UseMemory();
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(PanelsTest, OnlyASavedOneTurnsTheSoundOn) {
+    for (int saved : {1, 0, 2, -1}) {
+        gm::PlayerPrefs::SetInt("Sound", saved);
+        EXPECT_EQ(SoundSetting::Apply(), saved == 1) << saved;
+        EXPECT_FLOAT_EQ(gm::AudioListener::volume(), saved == 1 ? 1.0f : 0.0f) << saved;
+    }
+}
+
+TEST_F(PanelsTest, TheVibrationSwitchFlipsAndIsOnAgainInEveryScene) {
+    Load();
+    ASSERT_TRUE(ui->btnSetting->Click());
+    Frames(1);
+    auto* settings = Panel<SettingController>(ui->panelSetting);
+    Tap(*settings->btnOnVibration);
+    EXPECT_FALSE(settings->isOnVibration);
+    EXPECT_TRUE(settings->btnOffVibration->activeSelf());
+    Load();
+    ASSERT_TRUE(ui->btnSetting->Click());
+    Frames(1);
+    settings = Panel<SettingController>(ui->panelSetting);
+    EXPECT_TRUE(settings->isOnVibration);
+    EXPECT_TRUE(settings->btnOnVibration->activeSelf());
+}
+
+TEST_F(PanelsTest, AStarLightsItsCountAndBackClosesWithoutRating) {
+    Load();
+    ASSERT_TRUE(ui->btnRating->Click());
+    Frames(1);
+    auto* rating = Panel<RatingPanel>(ui->panelRating);
+    ASSERT_TRUE(rating);
+    ASSERT_EQ(rating->stars.size(), 5u);
+    Tap(*rating->stars[2]);
+    EXPECT_EQ(rating->currentStar, 3);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(rating->stars[i]->transform().GetChild(0)->gameObject().activeSelf(), i < 3) << "star " << i;
+    Tap(*rating->btnBack->gameObject());
+    EXPECT_FALSE(ui->panelRating->activeSelf());
+}
+
+TEST_F(PanelsTest, ThePopupClosesOnItsButtonOrTheSpaceKeyWhichItKeepsFromTheStick) {
+    Load();
+    gm::GameObject& popup = *ui->popupNoVariableAds;
+    ASSERT_TRUE(popup.GetComponent<PopupController>());
+    EXPECT_FALSE(gm::Input::Claimed(gm::KeyCode::Space)) << "nothing holds the key while no popup shows";
+    popup.SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(gm::Input::Claimed(gm::KeyCode::Space));
+    gm::Input::PressKey(gm::KeyCode::Return);
+    Frames(1);
+    EXPECT_TRUE(popup.activeSelf()) << "another key does nothing";
+    gm::Input::PressKey(gm::KeyCode::Space);
+    Frames(1);
+    EXPECT_FALSE(popup.activeSelf());
+    EXPECT_FALSE(gm::Input::Claimed(gm::KeyCode::Space));
+
+    popup.SetActive(true);
+    Frames(1);
+    ASSERT_TRUE(popup.GetComponent<PopupController>()->closePopup->Click());
+    EXPECT_FALSE(popup.activeSelf());
+}
+
+TEST_F(PanelsTest, AButtonActsOnPressTintsWhileHeldAndAnAdvertButtonPulses) {
+    Load();
+    struct Case {
+        bool image;
+        ButtonType type;
+        bool pulses;
+    } cases[] = {{true, ButtonType::Normal, false}, {true, ButtonType::ADs, true}, {false, ButtonType::ADs, false},
+                 {false, ButtonType::Normal, false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        gm::GameObject* node = scene->CreateObject("Btn" + std::to_string(n++), &ui->transform());
+        node->SetActive(false);
+        auto* rect = node->AddComponent<gm::RectTransform>();
+        rect->sizeDelta = {200, 100};
+        gm::Image* image = c.image ? node->AddComponent<gm::Image>() : nullptr;
+        if (image) image->color = gm::Color(0.2f, 0.4f, 0.6f, 1);
+        auto* button = node->AddComponent<ButtonController>();
+        button->buttonType = c.type;
+        int calls = 0;
+        button->CallFunc = [&] { ++calls; };
+        node->SetActive(true);
+        Frames(40);
+        EXPECT_EQ(node->transform().localScale().x > 1.01f, c.pulses);
+        gm::PointerEventData e;
+        button->OnPointerDown(e);
+        EXPECT_EQ(calls, 1) << "on press, not on release";
+        if (image) {
+            EXPECT_EQ(image->color, gm::Color(0.8f, 0.8f, 0.8f, 1));
+        }
+        button->OnPointerUp(e);
+        EXPECT_EQ(calls, 1);
+        if (image) {
+            EXPECT_EQ(image->color, gm::Color(0.2f, 0.4f, 0.6f, 1));
+        }
+        node->SetActive(false);
+    }
+}
+
+} // namespace

@@ -1,0 +1,5 @@
+#include "ui/BtnShowMarket.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+GM_REGISTER_COMPONENT(BtnShowMarket)

@@ -1,0 +1,5 @@
+#pragma once
+// Marks the button that shows the store page; it has no behaviour of its own.
+#include "engine/core/Component.h"
+
+class BtnShowMarket : public gm::Component {};

@@ -1,0 +1,8 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/content/EnumNames.h"
+
+// A plain button, or one that offers an advert (it pulses to draw the eye).
+enum class ButtonType : int32_t { Normal = 0, ADs = 1 };
+GM_ENUM_NAMES(ButtonType, Normal, ADs)
