@@ -43,7 +43,10 @@
 #include "engine/platform/AdPresenter.h"
 #include "ui/GameCompleted.h"
 #include "ui/GameWaitContinue.h"
+#include "ui/ButtonController.h"
+#include "ui/RatingPanel.h"
 #include "ui/SelectWeapon.h"
+#include "ui/SettingController.h"
 #include "ui/ShopController.h"
 #include "ui/UIController.h"
 
@@ -595,15 +598,26 @@ void Bot::UseScreens(gm::Scene& scene, GameManager& game) {
 bool Bot::CloseStrayPanel(gm::Scene& scene) {
     auto* ui = scene.FindObjectOfType<UIController>();
     if (!ui) return false;
-    for (auto [panel, close] : {std::pair{ui->panelRating.Get(), ui->btnCloseRating.Get()},
-                                std::pair{ui->panelSetting.Get(), ui->btnCloseSetting.Get()}}) {
+    // The rating panel's back button acts on press; the settings panel closes on its button.
+    gm::GameObject* rating = ui->panelRating.Get();
+    gm::GameObject* setting = ui->panelSetting.Get();
+    auto* ratingPanel = rating ? rating->GetComponent<RatingPanel>() : nullptr;
+    auto* settingPanel = setting ? setting->GetComponent<SettingController>() : nullptr;
+    ButtonController* back = ratingPanel ? ratingPanel->btnBack.Get() : nullptr;
+    gm::Button* closeSetting = settingPanel ? settingPanel->btnClosePopup.Get() : nullptr;
+    for (auto [panel, close] : {std::pair<gm::GameObject*, gm::Component*>{rating, back},
+                                std::pair<gm::GameObject*, gm::Component*>{setting, closeSetting}}) {
         if (!panel || !panel->activeInHierarchy()) continue;
         if (held_) ReleaseStick(scene);
         // The game's time stands still under the panel: wait on the wall clock between taps.
         const double now = gm::Time::unscaledTime();
         if (close && close->isActiveAndEnabled() && now - lastPanelTap_ > 0.3) {
             lastPanelTap_ = now;
-            Tap(scene, *close);
+            if (auto* button = dynamic_cast<gm::Button*>(close)) {
+                Tap(scene, *button);
+            } else if (auto* rect = close->GetComponent<gm::RectTransform>()) {
+                scene.Service<gm::EventSystem>().Click(rect->ScreenRect().center(), kTapFinger);
+            }
         }
         return true;
     }
