@@ -31,12 +31,15 @@ TEST_P(BotRunE2E, ReachesMap6FromAFreshInstallAndTheSavedProgressAgrees) {
     EXPECT_EQ(report["levels"].front()["mode"], "Tutorial");
 
     // Map 3's spawner: every wave after the first starts once the one before it is dead, whatever killed it.
+    // A map-3 attempt may end in the lift before its last waves came; one of them shows the waves.
     const std::string log = run.out + run.err;
-    const auto map3 = log.find("Bot: map 3 "), map4 = log.find("Bot: map 4 ");
-    ASSERT_NE(map3, std::string::npos);
-    const std::string onMap3 = log.substr(map3, map4 == std::string::npos ? std::string::npos : map4 - map3);
-    EXPECT_NE(onMap3.find("Wave: 2"), std::string::npos);
-    EXPECT_NE(onMap3.find("Wave: 3"), std::string::npos);
+    bool wavesAdvanced = false;
+    for (auto map3 = log.find("Bot: map 3 "); map3 != std::string::npos; map3 = log.find("Bot: map 3 ", map3 + 1)) {
+        const auto next = log.find("Bot: map ", map3 + 1);
+        const std::string onMap3 = log.substr(map3, next == std::string::npos ? std::string::npos : next - map3);
+        wavesAdvanced = wavesAdvanced || (onMap3.find("Wave: 2") != std::string::npos && onMap3.find("Wave: 3") != std::string::npos);
+    }
+    EXPECT_TRUE(wavesAdvanced) << "no map-3 attempt reached its third wave";
 
     EXPECT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "get", "stageData"}).out, "{\"stage\":2,\"level\":1}\n");
     EXPECT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "get", "STAGE_DATA_"}).out, "6\n");
