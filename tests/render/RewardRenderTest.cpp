@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
 #include "RenderFixture.h"
 #include "characters/Player.h"
 #include "engine/content/ContentLoader.h"
