@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "characters/ValiController.h"
 #include "combat/CombatUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -105,5 +106,5 @@ void BossController::CharacterDestroy() {
 void BossController::DropCase() {
     CreateController* factory = CreateController::Instance();
     if (!factory) return;
-    factory->CreateMoney(transform().position());
+    factory->CreateVali(transform().position(), true);
 }

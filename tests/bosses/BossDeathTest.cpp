@@ -31,7 +31,7 @@ protected:
     }
     int Cases() {
         int n = 0;
-        for (auto& e : ObjectPooling::dic_PoolingObject()["Money"])
+        for (auto& e : ObjectPooling::dic_PoolingObject()["Vali"])
             if (e && e->gameObject()->activeSelf()) ++n;
         return n;
     }

@@ -39,7 +39,7 @@ protected:
     }
     float Health() const { return Utils::GetCurrentValueHealth(); }
     // The money cases the factory has handed out.
-    size_t Cases() { return ObjectPooling::dic_PoolingObject()["Money"].size(); }
+    size_t Cases() { return ObjectPooling::dic_PoolingObject()["Vali"].size(); }
     static Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
     std::string AnimState(BossController* b) { return b->GetAnimator()->GetCurrentAnimatorStateInfo().name; }
 

@@ -76,6 +76,7 @@ protected:
         factory->templateDecalBlood = Template("Fx/DecalBlood");
         factory->templateHealth = Template("Fx/Health");
         factory->templateMoney = InMemory("Money", R"({"name": "Money", "components": [{"type": "Explosion", "timeDestroy": 1000}]})");
+        factory->templateVali = Template("Item/Vali");
 
         gm::GameObject* cam = scene.CreateObject("Main Camera");
         cam->tag = "MainCamera";
