@@ -248,7 +248,8 @@ TEST_F(ShopTest, ADamagedSavedWeaponIndexIsLoggedShowsNoPreviewAndEquipsWeaponZe
         Utils::SetIndexWeapon(bad);
         gm::LogCapture log;
         Open();
-        EXPECT_TRUE(log.Contains("is not a weapon"));
+        // Whichever reads the damaged index first (the player's mount or the shop) says so.
+        EXPECT_TRUE(log.Contains("is not a weapon") || log.Contains("does not exist; the player gets weapon 0"));
         EXPECT_EQ(Utils::GetIndexWeapon(), 0);
         EXPECT_EQ(Item(0).Mode(), TypeBuy::Select);
         EXPECT_EQ(shop->SwitchWeapons(bad), nullptr);
