@@ -6,6 +6,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -34,7 +35,9 @@ gm::Routine LoadingController::Starting() {
     gm::WaitForSeconds wait{kDelayLoadGame};
     co_await wait;
     // The game's first reports carry the device's country and advertising id: wait for the device
-    // layer to answer, a bounded time of the wall clock (a headless run gets here in a moment).
+    // layer to answer, a bounded time of the wall clock. The wait stays inside this frame (the device
+    // layer's answers are taken from the main-thread queue as they come), so the loading scene lasts
+    // the same frames on every run and a headless run stays reproducible however busy the machine is.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(kIdentityWaitSeconds);
     for (;;) {
         const qelta::sdk::GameHelper* helper = qelta::sdk::GameHelper::Instance();
@@ -44,11 +47,10 @@ gm::Routine LoadingController::Starting() {
                               kIdentityWaitSeconds);
             break;
         }
-        // A headless frame takes microseconds: without a pause the wait would spend a bounded run's
-        // frames in a moment while the device layer's thread is still being scheduled.
-        std::this_thread::sleep_for(std::chrono::milliseconds(kIdentityPollMs));
-        gm::NextFrame next;
-        co_await next;
+        if (gm::MainThreadQueue::Pending() > 0)
+            gm::MainThreadQueue::Drain();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(kIdentityPollMs));
     }
     StartCoroutine(LoadSceneAsysc());
 }

@@ -22,8 +22,8 @@ public:
     static constexpr float kDelayLoadGame = 2.0f;
     // Then at most this long (wall clock) for the device identity before "Game" is loaded.
     static constexpr double kIdentityWaitSeconds = 2.0;
-    // While waiting, each frame yields the processor this long to the device layer's thread.
-    static constexpr int kIdentityPollMs = 5;
+    // While waiting, the main thread looks at its queue this often.
+    static constexpr int kIdentityPollMs = 1;
     // Each caption stays up a random time in this range.
     static constexpr float kCaptionMin = 0.2f;
     static constexpr float kCaptionMax = 0.4f;
