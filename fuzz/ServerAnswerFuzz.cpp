@@ -32,6 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Decode<LoginResultOb>(text);
     Decode<GetOtherResultOb>(text);
     Decode<LogInstallOb>(text);
-    Decode<ApiResultOb>(text);
+    Decode<Myapi::ApiResultOb>(text);
     return 0;
 }
