@@ -18,7 +18,7 @@
 namespace {
 
 // The maps built so far; the rest are to come, and then this covers every map.
-constexpr int kPlayable[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 16, 17, 19, 20, 21, 24, 26, 27, 29};
+constexpr int kPlayable[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 17, 19, 20, 21, 22, 24, 26, 27, 29};
 
 struct Part {
     gm::GameObject* object;
