@@ -19,6 +19,7 @@
 #include "characters/Joystick.h"
 #include "characters/PlayerController.h"
 #include "combat/ElevatorController.h"
+#include "characters/ValiController.h"
 #include "combat/MoveController.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/EnumNames.h"
@@ -225,6 +226,8 @@ void Bot::OnLevelLoaded(gm::Scene& scene, GameManager& game) {
     triedContinue_ = false;
     shopDone_ = false;
     shopPick_ = -1;
+    casesGivenUp_.clear();
+    caseTarget_ = {};
     bonusSeen_ = false;
     bonusTake_ = false;
     bonusTappedAt_ = -1;
@@ -286,7 +289,12 @@ gm::Vec3 Bot::Decide(gm::Scene& scene, PlayerController& player, bool& dash) {
     for (const Enemy& e : enemies)
         if (e.melee && glm::distance(e.position, at) < 1.8f && (!melee || glm::distance(e.position, at) < glm::distance(melee->position, at)))
             melee = &e;
-    if (!anyListed || mode == GameMode::Collection) {
+    const gm::GameObject* moneyCase = mode == GameMode::Collection ? CaseToCollect(scene, at) : nullptr;
+    if (moneyCase) {
+        // A collection map pays for its closed cases: walk into each on the way to the open lift.
+        want = PathStep(scene, at, Flat(moneyCase->transform().position()));
+        travelling = true;
+    } else if (!anyListed || mode == GameMode::Collection) {
         if (exit) {
             gm::BoxCollider* box = exit->box.Get();
             const gm::Vec3 lift = box ? box->bounds().center : exit->transform().position();
@@ -357,6 +365,29 @@ gm::Vec3 Bot::Decide(gm::Scene& scene, PlayerController& player, bool& dash) {
         }
     }
     return dir;
+}
+
+const gm::GameObject* Bot::CaseToCollect(gm::Scene& scene, const gm::Vec3& at) {
+    const double now = gm::Time::timeAsDouble();
+    const ValiController* best = nullptr;
+    for (ValiController* c : scene.FindObjectsOfType<ValiController>()) {
+        if (c->Opened() || !c->gameObject()->activeInHierarchy()) continue;
+        const gm::ObjectId id = c->gameObject()->Handle();
+        if (std::find(casesGivenUp_.begin(), casesGivenUp_.end(), id) != casesGivenUp_.end()) continue;
+        if (!best || glm::distance(Flat(c->transform().position()), at) < glm::distance(Flat(best->transform().position()), at))
+            best = c;
+    }
+    if (!best) return nullptr;
+    // A case it cannot get to (a trap in the way every time) is left after a while, as a person would.
+    const gm::ObjectId id = best->gameObject()->Handle();
+    if (id != caseTarget_) {
+        caseTarget_ = id;
+        caseSince_ = now;
+    } else if (now - caseSince_ > kCaseGiveUp) {
+        casesGivenUp_.push_back(id);
+        return CaseToCollect(scene, at);
+    }
+    return best->gameObject();
 }
 
 gm::Vec3 Bot::PathStep(gm::Scene& scene, const gm::Vec3& from, const gm::Vec3& to) {

@@ -70,6 +70,8 @@ private:
     // Where to walk (unit vector on the ground, or zero) and whether to dash that way.
     gm::Vec3 Decide(gm::Scene& scene, PlayerController& player, bool& dash);
     gm::Vec3 PathStep(gm::Scene& scene, const gm::Vec3& from, const gm::Vec3& to);
+    // The nearest closed money case still worth walking to, or null.
+    const gm::GameObject* CaseToCollect(gm::Scene& scene, const gm::Vec3& at);
     gm::Vec3 Avoidance(gm::Scene& scene, const gm::Vec3& at, bool& urgent);
     gm::Vec3 MeteorAvoidance(gm::Scene& scene, const gm::Vec3& at, bool& urgent);
     void TrackMovers(gm::Scene& scene);
@@ -108,6 +110,12 @@ private:
     bool bonusTake_ = false;
     double bonusTappedAt_ = -1;
     bool doubledNoted_ = false;
+
+    // Money cases on a collection map: the one it heads for, since when, and those it gave up on.
+    static constexpr double kCaseGiveUp = 8;
+    gm::ObjectId caseTarget_{};
+    double caseSince_ = 0;
+    std::vector<gm::ObjectId> casesGivenUp_;
 
     // Keeping range: the preferred distance to the nearest enemy and which way to circle it.
     float rangeBias_ = 0;

@@ -113,6 +113,25 @@ bool NavigationWorld::NearestPoint(const Vec3& point, Vec3& nearest) const {
     return false;
 }
 
+bool NavigationWorld::PathEnd(const Vec3& from, const Vec3& to, Vec3& reached) const {
+    if (!query_ || !Finite(from) || !Finite(to)) return false;
+    dtPolyRef startRef, endRef;
+    Vec3 start, end;
+    if (!FindNearest(query_, from, PlaceExtents, startRef, start) || !FindNearest(query_, to, PlaceExtents, endRef, end))
+        return false;
+    constexpr int MaxPolys = 1024;
+    std::vector<dtPolyRef> polys(MaxPolys);
+    int count = 0;
+    if (dtStatusFailed(query_->findPath(startRef, endRef, &start.x, &end.x, &Filter(), polys.data(), &count, MaxPolys)) ||
+        count == 0)
+        return false;
+    // A partial path ends on the polygon nearest the goal; the point on it nearest the goal is how far one gets.
+    reached = end;
+    if (polys[count - 1] != endRef && dtStatusFailed(query_->closestPointOnPoly(polys[count - 1], &end.x, &reached.x, nullptr)))
+        return false;
+    return true;
+}
+
 void NavigationWorld::Register(NavMeshAgent& agent) {
     Ref<NavMeshAgent> ref(agent);
     if (std::find(agents_.begin(), agents_.end(), ref) == agents_.end()) agents_.push_back(ref);

@@ -32,6 +32,10 @@ public:
 
     // The nearest point of the navmesh to point, within a few units; false with no navmesh near.
     bool NearestPoint(const Vec3& point, Vec3& nearest) const;
+    // Walks the navmesh from one point towards another: reached is where the path found ends (the
+    // goal itself when it can be reached, else the nearest point short of it). False with no navmesh
+    // near either point.
+    bool PathEnd(const Vec3& from, const Vec3& to, Vec3& reached) const;
 
     void Register(NavMeshAgent& agent);
     void Unregister(NavMeshAgent& agent);
