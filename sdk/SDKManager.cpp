@@ -1,9 +1,18 @@
 #include "sdk/SDKManager.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
 #include "engine/content/ComponentRegistry.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
+#include "engine/core/Sha256.h"
 #include "engine/platform/DataDir.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/routine/Routine.h"
+#include "engine/visual/ScreenCapture.h"
+#include "sdk/ImageLoader.h"
 
 namespace qelta::sdk {
 
@@ -14,6 +23,76 @@ void SDKManager::Awake() {
     globalCountPlay = gm::PlayerPrefs::GetInt(KEY_COUNT_PLAY, 0) + 1;
     gm::PlayerPrefs::SetInt(KEY_COUNT_PLAY, globalCountPlay);
     gm::Log::Infof("mysdk: launch {}", globalCountPlay);
+}
+
+void SDKManager::Screenshot(ScreenshotCallback cb) {
+    _cb = std::move(cb);
+    StartCoroutine(ScreenshotAtEndOfFrame());
+}
+
+gm::Routine SDKManager::ScreenshotAtEndOfFrame() {
+    gm::WaitForEndOfFrame end;
+    co_await end;
+    // A later request replaced the callback: it is answered by its own routine.
+    if (!_cb) co_return;
+    ScreenshotCallback cb = std::exchange(_cb, nullptr);
+    const gm::RgbImage image = gm::ScreenCapture::Capture();
+    cb(image);
+}
+
+void SDKManager::DownloadImage(gm::Ref<gm::Image> img, const std::string& url) {
+    ImageLoader::Fetch(url, "", [img](std::shared_ptr<const gm::SpritePixels> pixels) {
+        gm::Image* image = img.Get();
+        if (!image || !pixels) return;
+        gm::Sprite sprite;
+        sprite.pixels = std::move(pixels);
+        sprite.pivot = {0, 0};
+        image->sprite = sprite;
+    });
+}
+
+void SDKManager::DownloadImageWithCB(const std::string& url, IdCallback cbload) {
+    gm::Log::Info("mysdk: cbDownloadImageWithCB=" + url);
+    const std::string id = createIdImgFromUrl(url);
+    ImageLoader::Fetch(url, id, [id, cbload = std::move(cbload)](std::shared_ptr<const gm::SpritePixels> pixels) {
+        if (!pixels) return;
+        gm::Log::Info("mysdk: cbDownloadImageWithCB imgid=" + id);
+        if (cbload) cbload(id);
+    });
+}
+
+bool SDKManager::checkTextureInLocal(const std::string& textureId) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(getPathFromIdImg(textureId), ec);
+}
+
+std::shared_ptr<gm::SpritePixels> SDKManager::LoadTextureInLocal(const std::string& textureId, int w, int h) {
+    if (!checkTextureInLocal(textureId)) return nullptr;
+    const gm::ImageLimits limits = ImageLoader::kLimits;
+    std::string bytes, error;
+    if (!gm::ReadBoundedFile(getPathFromIdImg(textureId), limits.maxBytes, bytes, error)) return nullptr;
+    return gm::ImageCodec::Decode(bytes, limits, error);
+}
+
+bool SDKManager::SaveTextureInLocal(const gm::SpritePixels& texture, const std::string& textureId) {
+    try {
+        std::string png, error;
+        if (!gm::ImageCodec::EncodePng(texture, png, error)) throw std::runtime_error(error);
+        gm::DataDir::Ensure();
+        const std::string path = getPathFromIdImg(textureId);
+        const std::string temporary = path + ".part";
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            out.write(png.data(), static_cast<std::streamsize>(png.size()));
+            out.close();
+            if (!out) throw std::runtime_error("cannot write " + temporary);
+        }
+        std::filesystem::rename(temporary, path);
+        return true;
+    } catch (const std::exception& e) {
+        gm::Log::Warning(std::string("mysdk: ") + e.what());
+        return false;
+    }
 }
 
 std::string SDKManager::createIdImgFromUrl(const std::string& url) {
@@ -32,7 +111,7 @@ std::string SDKManager::createIdImgFromUrl(const std::string& url) {
         out += rest == 2 ? table[(v >> 6) & 63] : '=';
         out += '=';
     }
-    std::erase(out, '/');
+    if (out.find('/') != std::string::npos || out.size() > kMaxIdLength || out.empty()) return "h_" + gm::Sha256Hex(url);
     return out;
 }
 
