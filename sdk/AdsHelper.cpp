@@ -11,10 +11,12 @@
 #include "engine/core/Time.h"
 #include "engine/platform/AdDiagnostics.h"
 #include "engine/platform/AdNetwork.h"
+#include "engine/platform/DeviceLayer.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "sdk/AdjustHelper.h"
 #include "sdk/AnalyticCommonParam.h"
 #include "sdk/FIRhelper.h"
+#include "sdk/GameHelper.h"
 
 namespace qelta::sdk {
 
@@ -88,6 +90,49 @@ std::string AdsHelper::LocalDate() {
 }
 
 bool AdsHelper::networkOn() const { return gm::AdNetwork::Current() != nullptr; }
+
+void AdsHelper::clearRegions() { regionTable_.clear(); }
+
+void AdsHelper::addRegion(const std::string& code, const ObjectAdsCf& record) {
+    for (auto& [have, cf] : regionTable_)
+        if (have == code) {
+            cf = record;
+            return;
+        }
+    regionTable_.emplace_back(code, record);
+}
+
+void AdsHelper::configWithRegion() {
+    const GameHelper* game = GameHelper::Instance();
+    const std::string country = game ? game->countryCode : std::string();
+    auto find = [this](const std::string& code) -> const std::pair<std::string, ObjectAdsCf>* {
+        for (const auto& entry : regionTable_)
+            if (entry.first == code) return &entry;
+        return nullptr;
+    };
+    const auto* chosen = country.empty() ? nullptr : find(country);
+    if (chosen) {
+        gm::Log::Info("ads helper cf ads=" + country);
+    } else if ((chosen = find("default"))) {
+        gm::Log::Info("ads helper cf2 ads=default");
+    } else {
+        if (!regionTable_.empty())
+            gm::Log::Warningf("mysdk: no advert record for country \"{}\" and none \"default\"; the stored one stays",
+                              country);
+        return;
+    }
+    const ObjectAdsCf& cf = chosen->second;
+    cf.Store();
+    chosenRegion_ = chosen->first;
+    if (cf.openAdShowAt != -1) {
+        const int type = cf.openAdType.value_or(
+            gm::PlayerPrefs::GetInt(ObjectAdsCf::KEY_OPEN_AD_TYPE, game ? game->openAdType : 1));
+        gm::DeviceLayer::Current().ConfigAppOpenAd({type, cf.openAdShowAt, cf.openAdShowFirstOpen, cf.openAdDeltime});
+    }
+    // The network lists are read from the stored orders at each use; the rotation starts over.
+    rotationFull_ = 0;
+    rotationGift_ = 0;
+}
 
 void AdsHelper::AddAdapter(AdsBase& adapter) {
     adapters_.emplace_back(&adapter);

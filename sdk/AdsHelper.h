@@ -8,6 +8,7 @@
 // false, showGift returns -2 and banners are only logged.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -54,6 +55,16 @@ public:
     // Location 0 is the top of the screen, anything else the bottom.
     void showBanner(int type, int location);
 
+    // The advert configuration of each region, as the remote configuration sent it, in its order.
+    void clearRegions();
+    void addRegion(const std::string& code, const ObjectAdsCf& record);
+    size_t regionCount() const { return regionTable_.size(); }
+    // Stores the record of the device's country, else the record "default", and sets up the device's
+    // app-open advert from it. Runs again when the country arrives after the table was filled.
+    void configWithRegion();
+    // The code of the record last stored ("" while none was).
+    const std::string& chosenRegion() const { return chosenRegion_; }
+
     // An adapter joins the networks in the order adapters are made.
     void AddAdapter(AdsBase& adapter);
     std::vector<AdsBase*> adapters() const;
@@ -76,6 +87,8 @@ private:
     void loadGift(const AdCallBack& cb);
     bool Since(double lastMs, int minMs) const;
 
+    std::vector<std::pair<std::string, ObjectAdsCf>> regionTable_;
+    std::string chosenRegion_;
     std::vector<gm::Ref<AdsBase>> adapters_;
     int countFullRequest_ = 0;
     double lastFullMs_ = -1;

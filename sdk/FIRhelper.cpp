@@ -1,17 +1,84 @@
 #include "sdk/FIRhelper.h"
 
+#include <chrono>
+#include <ctime>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/platform/AnalyticsSink.h"
 #include "engine/platform/EventCounter.h"
+#include "engine/platform/Settings.h"
+#include "sdk/RemoteConfigStep.h"
 
 namespace qelta::sdk {
 
 GM_REGISTER_COMPONENT(FIRhelper)
 
+namespace {
+
+FIRhelper::RemoteConfigState& State() {
+    static FIRhelper::RemoteConfigState state;
+    return state;
+}
+
+std::string UtcNow() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+} // namespace
+
 void FIRhelper::Awake() {
     if (!ClaimInstance(*this)) return;
     analyticsReady_ = true;
+    gm::AnalyticsSink::Default().Send("login");
+    gm::Log::Info("mysdk: messaging is off on this device (no push messages)");
+    FetchRemoteConfig();
+}
+
+const FIRhelper::RemoteConfigState& FIRhelper::remoteConfigState() { return State(); }
+
+void FIRhelper::FetchRemoteConfig() {
+    State() = {};
+    const std::string& url = gm::Settings::Current().remoteConfigUrl;
+    if (url.empty()) {
+        gm::Log::Info("mysdk: remote configuration is off (no remoteConfigUrl in the settings); the stored values stay");
+        return;
+    }
+    State().status = "pending";
+    gm::RemoteConfig::Fetch(url, &FIRhelper::OnFetched);
+}
+
+void FIRhelper::OnFetched(const gm::RemoteConfig::Result& result) {
+    RemoteConfigState& state = State();
+    switch (result.status) {
+    case gm::RemoteConfig::Status::Success:
+        gm::Log::Info("Fetch completed successfully!");
+        state.status = "ok";
+        state.keys = static_cast<int>(result.values.size());
+        gm::Log::Info("Remote data loaded and ready (last fetch time " + UtcNow() + ").");
+        // The values are stored by the step at the next drain, as a queued job of the main thread.
+        gm::MainThreadQueue::Post([values = result.values] { RemoteConfigStep::Run(values); });
+        return;
+    case gm::RemoteConfig::Status::Throttled:
+        gm::Log::Warning("Fetch encountered an error.");
+        gm::Log::Warning("Fetch throttled until " + result.throttledUntil);
+        state.status = "throttled";
+        state.error = "throttled until " + result.throttledUntil;
+        return;
+    case gm::RemoteConfig::Status::Failure:
+        gm::Log::Warning("Fetch encountered an error.");
+        gm::Log::Warning("Fetch failed for unknown reason");
+        gm::Log::Warning(result.error);
+        state.status = "failed";
+        state.error = result.error;
+        return;
+    }
 }
 
 void FIRhelper::logEvent(const std::string& title) {

@@ -1,15 +1,26 @@
 #pragma once
-// Analytics events of the game. The events go to the run's analytics sink and to the engine's
-// event tally; analytics is ready as soon as the helper exists.
+// Analytics events of the game and the remote configuration. The events go to the run's analytics
+// sink and to the engine's event tally; analytics is ready as soon as the helper exists. At its
+// creation the helper fetches the remote configuration once (never again in the run) and, when the
+// fetch succeeds, stores its values through the remote configuration step.
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/platform/RemoteConfig.h"
 #include "sdk/PersistentInstance.h"
 
 namespace qelta::sdk {
 
 class FIRhelper : public gm::Component, public PersistentInstance<FIRhelper> {
 public:
+    // What became of this run's fetch, for the run report.
+    struct RemoteConfigState {
+        // "off" (no address), "pending", "ok", "throttled" or "failed".
+        std::string status = "off";
+        std::string error;
+        int keys = 0;
+    };
+
     void Awake() override;
 
     // One event without parameters. Sent only while the helper exists and analytics is ready;
@@ -17,8 +28,12 @@ public:
     static void logEvent(const std::string& title);
 
     bool isAnalyticsReady() const { return analyticsReady_; }
+    static const RemoteConfigState& remoteConfigState();
 
 private:
+    void FetchRemoteConfig();
+    static void OnFetched(const gm::RemoteConfig::Result& result);
+
     bool analyticsReady_ = false;
 };
 

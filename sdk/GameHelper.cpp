@@ -38,6 +38,8 @@ void GameHelper::onCountryCode(const std::string& code) {
     countryCode = code;
     countryKnown_ = true;
     gm::Log::Info("mysdk: country code=" + code);
+    // The remote configuration may have come first and picked "default" for want of a country.
+    if (AdsHelper* ads = AdsHelper::Instance(); ads && ads->regionCount() > 0) ads->configWithRegion();
 }
 
 void GameHelper::onAdsIdentify(const std::string& id) {

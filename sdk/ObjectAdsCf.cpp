@@ -1,6 +1,13 @@
 #include "sdk/ObjectAdsCf.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -29,6 +36,47 @@ bool ReadInt(std::string part, int& out) {
     return ec == std::errc() && ptr == end;
 }
 
+using Json = nlohmann::ordered_json;
+
+// A whole number as a JSON number or a numeric string, within int.
+int IntField(const Json& record, const char* field) {
+    const Json& v = record.at(field);
+    int64_t value = 0;
+    if (v.is_number_integer()) {
+        value = v.is_number_unsigned() ? static_cast<int64_t>(std::min<uint64_t>(v.get<uint64_t>(), INT64_MAX))
+                                       : v.get<int64_t>();
+    } else if (v.is_string()) {
+        std::string text = v.get<std::string>();
+        const size_t first = text.find_first_not_of(' ');
+        const size_t last = text.find_last_not_of(' ');
+        text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+            throw std::runtime_error(fmt::format("\"{}\" is not a whole number", field));
+    } else {
+        throw std::runtime_error(fmt::format("\"{}\" is not a whole number", field));
+    }
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        throw std::runtime_error(fmt::format("\"{}\" is out of range", field));
+    return static_cast<int>(value);
+}
+
+// Seconds to milliseconds without overflowing: a huge wait is the longest an int holds.
+int Milliseconds(int seconds) {
+    const int64_t ms = static_cast<int64_t>(seconds) * 1000;
+    return static_cast<int>(std::clamp<int64_t>(ms, 0, std::numeric_limits<int>::max()));
+}
+
+std::string StringField(const Json& record, const char* field) {
+    const Json& v = record.at(field);
+    if (!v.is_string()) throw std::runtime_error(fmt::format("\"{}\" is not a text", field));
+    return v.get<std::string>();
+}
+
+void Require(const Json& record, const char* field) {
+    if (!record.contains(field)) throw std::runtime_error(fmt::format("the record has no \"{}\"", field));
+}
+
 } // namespace
 
 ObjectAdsCf ObjectAdsCf::Load() {
@@ -41,7 +89,74 @@ ObjectAdsCf ObjectAdsCf::Load() {
     cf.listIntervalShow = ParseBands(PlayerPrefs::GetString(KEY_FULL_BANDS, ""));
     cf.giftTotalOfday = PlayerPrefs::GetInt(KEY_GIFT_TOTAL, cf.giftTotalOfday);
     cf.giftDeltatime = PlayerPrefs::GetInt(KEY_GIFT_DELTATIME, cf.giftDeltatime);
+    cf.typeFullStart = PlayerPrefs::GetInt(KEY_TYPE_FULL_START, cf.typeFullStart);
+    cf.countWaitSplash = PlayerPrefs::GetInt(KEY_WAIT_SPLASH, cf.countWaitSplash);
+    cf.stepBanner = PlayerPrefs::GetString(KEY_STEP_BANNER, "");
+    cf.stepFull = PlayerPrefs::GetString(KEY_STEP_FULL, "");
+    cf.stepGift = PlayerPrefs::GetString(KEY_STEP_GIFT, "");
     return cf;
+}
+
+ObjectAdsCf ObjectAdsCf::FromRegionRecord(const Json& record, ObjectAdsCf cf) {
+    if (!record.is_object()) throw std::runtime_error("the record is not an object");
+    for (const char* field : {"typeBanner", "fullTotalOfday", "fullLevelStart", "defaultFullNumover", "fullDeltatime",
+                              "giftTotalOfday", "giftDeltatime"})
+        Require(record, field);
+    cf.typeBanner = IntField(record, "typeBanner");
+    cf.fullTotalOfday = IntField(record, "fullTotalOfday");
+    cf.fullLevelStart = IntField(record, "fullLevelStart");
+    cf.fullDefaultNumover = IntField(record, "defaultFullNumover");
+    cf.fullDeltatime = Milliseconds(IntField(record, "fullDeltatime"));
+    cf.giftTotalOfday = IntField(record, "giftTotalOfday");
+    cf.giftDeltatime = Milliseconds(IntField(record, "giftDeltatime"));
+    if (record.contains("interval_showfull")) cf.listIntervalShow = ParseBands(StringField(record, "interval_showfull"));
+    if (record.contains("step_show_banner")) cf.stepBanner = StoredSteps(StringField(record, "step_show_banner"));
+    if (record.contains("step_show_full")) cf.stepFull = StoredSteps(StringField(record, "step_show_full"));
+    if (record.contains("step_show_gift")) cf.stepGift = StoredSteps(StringField(record, "step_show_gift"));
+    // Native adverts are not shown on this device; the field is read so that a bad one is reported.
+    if (record.contains("step_show_native")) StringField(record, "step_show_native");
+    if (record.contains("cf_show_splash_wait")) cf.countWaitSplash = IntField(record, "cf_show_splash_wait");
+    if (record.contains("cf_open_ad_type")) cf.openAdType = IntField(record, "cf_open_ad_type");
+    if (record.contains("cf_open_ad_showat")) cf.openAdShowAt = IntField(record, "cf_open_ad_showat");
+    if (record.contains("cf_open_ad_show_firstopen")) cf.openAdShowFirstOpen = IntField(record, "cf_open_ad_show_firstopen");
+    if (record.contains("cf_open_ad_deltime")) cf.openAdDeltime = IntField(record, "cf_open_ad_deltime");
+    if (record.contains("cf_open_ad_level_show")) cf.openAdLevelShow = IntField(record, "cf_open_ad_level_show");
+    if (record.contains("cf_count_open_show_ads_open"))
+        cf.countOpenShowAdsOpen = IntField(record, "cf_count_open_show_ads_open");
+    return cf;
+}
+
+void ObjectAdsCf::Store() const {
+    using gm::PlayerPrefs;
+    PlayerPrefs::SetInt(KEY_WAIT_SPLASH, countWaitSplash);
+    PlayerPrefs::SetString(KEY_STEP_BANNER, stepBanner);
+    PlayerPrefs::SetInt(KEY_FULL_TOTAL, fullTotalOfday);
+    PlayerPrefs::SetInt(KEY_FULL_LEVEL_START, fullLevelStart);
+    PlayerPrefs::SetInt(KEY_FULL_NUMOVER, fullDefaultNumover);
+    PlayerPrefs::SetString(KEY_FULL_BANDS, FormatBands(listIntervalShow));
+    PlayerPrefs::SetInt(KEY_FULL_DELTATIME, fullDeltatime);
+    PlayerPrefs::SetInt(KEY_TYPE_FULL_START, typeFullStart);
+    PlayerPrefs::SetString(KEY_STEP_FULL, stepFull);
+    PlayerPrefs::SetInt(KEY_GIFT_TOTAL, giftTotalOfday);
+    PlayerPrefs::SetInt(KEY_GIFT_DELTATIME, giftDeltatime);
+    PlayerPrefs::SetString(KEY_STEP_GIFT, stepGift);
+    if (openAdType) PlayerPrefs::SetInt(KEY_OPEN_AD_TYPE, *openAdType);
+    if (openAdLevelShow) PlayerPrefs::SetInt(KEY_OPEN_AD_LEVEL, *openAdLevelShow);
+    if (countOpenShowAdsOpen) PlayerPrefs::SetInt(KEY_COUNT_OPEN, *countOpenShowAdsOpen);
+}
+
+std::string ObjectAdsCf::FormatBands(const std::vector<IntervalLevelShowfull>& bands) {
+    std::string text;
+    for (const IntervalLevelShowfull& b : bands) {
+        if (!text.empty()) text += ';';
+        text += fmt::format("{},{},{}", b.startlevel, b.endLevel, b.deltal4Show);
+    }
+    return text;
+}
+
+std::string ObjectAdsCf::StoredSteps(const std::string& text) {
+    if (text.empty() || text.starts_with("cir:")) return text;
+    return "cir:" + text;
 }
 
 std::vector<IntervalLevelShowfull> ObjectAdsCf::ParseBands(const std::string& text) {
@@ -62,13 +177,21 @@ std::vector<IntervalLevelShowfull> ObjectAdsCf::ParseBands(const std::string& te
 
 std::vector<int> ObjectAdsCf::ParseSteps(const std::string& text) {
     std::vector<int> steps;
-    if (text.empty()) return steps;
-    for (const std::string& part : Split(text, ',')) {
-        int index = 0;
-        if (ReadInt(part, index) && index >= 0)
-            steps.push_back(index);
-        else
-            gm::Log::Warningf("mysdk: network step \"{}\" is skipped", part);
+    std::string circle = text, rest;
+    if (circle.starts_with("cir:")) circle = circle.substr(4);
+    if (const size_t re = circle.find("#re:"); re != std::string::npos) {
+        rest = circle.substr(re + 4);
+        circle = circle.substr(0, re);
+    }
+    for (const std::string* list : {&circle, &rest}) {
+        if (list->empty()) continue;
+        for (const std::string& part : Split(*list, ',')) {
+            int index = 0;
+            if (!ReadInt(part, index) || index < 0)
+                gm::Log::Warningf("mysdk: network step \"{}\" is skipped", part);
+            else if (std::find(steps.begin(), steps.end(), index) == steps.end())
+                steps.push_back(index);
+        }
     }
     return steps;
 }

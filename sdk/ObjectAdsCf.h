@@ -1,8 +1,11 @@
 #pragma once
 // The advert pacing as the preference store holds it (the remote configuration step writes it). Read
 // afresh at every use, like every saved value.
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace qelta::sdk {
 
@@ -25,6 +28,11 @@ struct ObjectAdsCf {
     static inline const std::string KEY_STEP_BANNER = "cf_step_banner";
     static inline const std::string KEY_STEP_FULL = "cf_step_full";
     static inline const std::string KEY_STEP_GIFT = "cf_step_gift";
+    static inline const std::string KEY_TYPE_FULL_START = "cf_type_full_start";
+    static inline const std::string KEY_WAIT_SPLASH = "cf_wait_splash";
+    static inline const std::string KEY_OPEN_AD_TYPE = "cf_open_ad_type";
+    static inline const std::string KEY_OPEN_AD_LEVEL = "cf_open_ad_level_show";
+    static inline const std::string KEY_COUNT_OPEN = "cf_count_open_show_ads_open";
 
     int fullTotalOfday = 200;
     int fullLevelStart = 3;
@@ -33,13 +41,38 @@ struct ObjectAdsCf {
     std::vector<IntervalLevelShowfull> listIntervalShow;
     int giftTotalOfday = 200;
     int giftDeltatime = 30000;  // ms
+    int typeBanner = 0;
+    int typeFullStart = 0;
+    int countWaitSplash = 0;
+    // The stored form of the network orders, "cir:0,1#re:2" (empty: every network in list order).
+    std::string stepBanner;
+    std::string stepFull;
+    std::string stepGift;
+    // The app-open advert of a region record; a show-at of -1 leaves the device's advert as it is.
+    std::optional<int> openAdType;
+    int openAdShowAt = -1;
+    int openAdShowFirstOpen = 0;
+    int openAdDeltime = 30;
+    std::optional<int> openAdLevelShow;
+    std::optional<int> countOpenShowAdsOpen;
 
+    // The stored configuration.
     static ObjectAdsCf Load();
+    // One record of a region table: `base` (the stored configuration) with the record's fields over
+    // it. Throws std::runtime_error naming the field when a required field is missing or a field
+    // has the wrong type. Seconds become milliseconds in 64 bits, clamped to an int.
+    static ObjectAdsCf FromRegionRecord(const nlohmann::ordered_json& record, ObjectAdsCf base);
+    // Writes the record's values to their preference keys (the chosen region's record only).
+    void Store() const;
     // "1,5,3;6,9,2": bands apart by ";", each three whole numbers; a band that does not read or has
     // startlevel >= endLevel is dropped.
     static std::vector<IntervalLevelShowfull> ParseBands(const std::string& text);
-    // "2,0": network places; empty or unreadable parts are skipped (logged).
+    // Network places, "2,0" or the stored "cir:2,0#re:1" (the circle first, then the others not in
+    // it); empty or unreadable parts are skipped (logged).
     static std::vector<int> ParseSteps(const std::string& text);
+    // "2,0" becomes "cir:2,0"; a text already in the stored form stays.
+    static std::string StoredSteps(const std::string& text);
+    static std::string FormatBands(const std::vector<IntervalLevelShowfull>& bands);
 
     // The interstitial requests needed for one show at this level.
     int NeededRequests(int level) const;

@@ -9,6 +9,8 @@ struct HttpResponse {
     std::string body;
     std::string error;      // curl's message, or the status line of an HTTP error
     bool transferred = false; // the transport finished without error
+    // Seconds the server asked the client to wait (Retry-After, as seconds or as a date); 0 when absent.
+    long retryAfterSeconds = 0;
 
     bool ok() const { return transferred && (status == 0 || (status >= 200 && status < 300)); }
 

@@ -171,6 +171,9 @@ void HttpWorker::Finish(CURL* easy, CURLcode result) {
         bool http = scheme && (strcasecmp(scheme, "http") == 0 || strcasecmp(scheme, "https") == 0);
         response = http ? HttpResponse::FromHttp(status, transfer->statusLine, std::move(transfer->body))
                         : HttpResponse::FromTransfer(status, std::move(transfer->body));
+        curl_off_t retryAfter = 0;
+        if (http && curl_easy_getinfo(easy, CURLINFO_RETRY_AFTER, &retryAfter) == CURLE_OK && retryAfter > 0)
+            response.retryAfterSeconds = static_cast<long>(std::min<curl_off_t>(retryAfter, 365L * 24 * 3600));
     }
     onFinished_(transfer->id, std::move(response));
 }

@@ -187,4 +187,18 @@ bool DeviceLayer::ExternalOpenAllowed() const {
     return externalOpenAllowed_;
 }
 
+void DeviceLayer::ConfigAppOpenAd(const AppOpenAdConfig& config) {
+    {
+        std::lock_guard lock(mutex_);
+        appOpenAd_ = config;
+    }
+    Log::Infof("device: app-open advert type={}, showat={}, firstopen={}, deltime={}", config.type, config.showAt,
+               config.showAtFirstOpen, config.deltaTime);
+}
+
+DeviceLayer::AppOpenAdConfig DeviceLayer::AppOpenAd() const {
+    std::lock_guard lock(mutex_);
+    return appOpenAd_;
+}
+
 } // namespace gm

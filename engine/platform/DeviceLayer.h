@@ -47,6 +47,18 @@ public:
     bool OpenUrl(const std::string& url);
     static bool IsOpenableUrl(std::string_view url);
 
+    // The device's own app-open advert, as the remote configuration sets it up: its kind, when it
+    // shows, whether it shows at the first opening, and the seconds between two of them. A desktop
+    // has no such advert; the layer keeps the setting and logs it.
+    struct AppOpenAdConfig {
+        int type = 0;
+        int showAt = -1;
+        int showAtFirstOpen = 0;
+        int deltaTime = 30;
+    };
+    void ConfigAppOpenAd(const AppOpenAdConfig& config);
+    AppOpenAdConfig AppOpenAd() const;
+
     // Headless and test runs switch this off so that nothing pops up on the machine.
     void SetExternalOpenAllowed(bool allowed);
     bool ExternalOpenAllowed() const;
@@ -63,6 +75,7 @@ private:
     std::deque<std::function<void()>> jobs_;
     bool stopping_ = false;
     bool externalOpenAllowed_ = true;
+    AppOpenAdConfig appOpenAd_;
     std::thread worker_;
 };
 

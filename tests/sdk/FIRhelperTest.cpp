@@ -1,11 +1,16 @@
-// FIRhelper.logEvent: the analytics line, the engine's tally and the log line.
+// FIRhelper.logEvent: the analytics line, the engine's tally and the log line; the remote
+// configuration fetched once at the helper's creation from a loopback server.
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/AnalyticsSink.h"
+#include "config/DataConfigFirebase.h"
+#include "engine/platform/DataDir.h"
 #include "engine/platform/EventCounter.h"
+#include "engine/platform/LoopbackServer.h"
 #include "engine/platform/PlatformTestUtil.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "sdk/FIRhelper.h"
 #include "sdk/FacadeTestFixture.h"
 
@@ -42,7 +47,8 @@ TEST_F(FIRhelperTest, EventsGoToAnalyticsAndTheTallyFromCreationOn) {
     FIRhelper::logEvent("click_x2_money");
     FIRhelper::logEvent("click_x2_money");
 
-    EXPECT_EQ(Events(), (std::vector<std::string>{"stage_001_level_003_win", "click_x2_money", "click_x2_money"}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"login", "stage_001_level_003_win", "click_x2_money",
+                                                  "click_x2_money"}));
     EXPECT_EQ(gm::EventCounter::Count("click_x2_money"), 2);
     EXPECT_EQ(gm::EventCounter::Count("stage_001_level_003_win"), 1);
     EXPECT_EQ(log_.Count("mysdk: fir log1 event=click_x2_money"), 2);
@@ -53,6 +59,96 @@ TEST_F(FIRhelperTest, WithoutTheHelperNothingIsSentButTheLineIsLogged) {
     EXPECT_TRUE(Events().empty());
     EXPECT_EQ(gm::EventCounter::Count("wait_continue_no_ads"), 0);
     EXPECT_TRUE(log_.HasLine("mysdk: fir log1 event=wait_continue_no_ads"));
+}
+
+class RemoteConfigFetchTest : public FIRhelperTest {
+protected:
+    void SetUp() override {
+        FIRhelperTest::SetUp();
+        gm::DataDir::Set(tmp_.Path().string());
+        server_.server.Get("/rc", [this](const httplib::Request&, httplib::Response& res) {
+            res.status = status_;
+            if (status_ == 429) res.set_header("Retry-After", "60");
+            res.set_content(body_, "application/json");
+        });
+        ASSERT_TRUE(server_.Start());
+        gm::Settings settings;
+        settings.remoteConfigUrl = server_.Url("/rc");
+        gm::Settings::SetCurrent(settings);
+    }
+    void TearDown() override {
+        server_.Stop();
+        gm::DataDir::Set("");
+        FIRhelperTest::TearDown();
+    }
+
+    // Creates the helper and waits for its fetch (and the step it queues) to finish.
+    void CreateAndWait() {
+        Create<FIRhelper>("FIRhelper");
+        EXPECT_EQ(FIRhelper::remoteConfigState().status, "pending");
+        ASSERT_TRUE(TickUntil([] { return FIRhelper::remoteConfigState().status != "pending"; }));
+        Tick(2);
+    }
+
+    static std::string Stored() {
+        std::string out;
+        for (const gm::PrefEntry& e : gm::PlayerPrefs::Store().All())
+            out += e.key + "=" + std::to_string(e.intValue) + "/" + std::to_string(e.floatValue) + "/" + e.stringValue + "\n";
+        return out;
+    }
+
+    gm::test::LoopbackServer server_;
+    int status_ = 200;
+    std::string body_ = R"({"MoneyPlusInLevel": 3, "TotalLevelPass": "0", "PercentTypePlayerVeryEasy": 50,
+                            "TotalCountPlayerDieEasy": 2})";
+};
+
+TEST_F(RemoteConfigFetchTest, AGoodDocumentChangesTheMoneyAndDifficultyValues) {
+    CreateAndWait();
+    EXPECT_EQ(FIRhelper::remoteConfigState().status, "ok");
+    EXPECT_EQ(FIRhelper::remoteConfigState().keys, 4);
+    EXPECT_TRUE(log_.HasLine("Fetch completed successfully!"));
+    EXPECT_TRUE(log_.HasLine("mysdk: parserConfig1"));
+    EXPECT_FLOAT_EQ(gm::PlayerPrefs::GetFloat("MONEY_DATA_CONFIG_FIREBASE_", 0), 3.0f);
+    EXPECT_EQ(gm::PlayerPrefs::GetInt("TOTAL_LEVEL_PASS_CONFIG_FIREBASE_", 3), 0);
+    EXPECT_FLOAT_EQ(DataConfigFirebase::GetPercentTypePlayerVeryEasy(), 50.0f);
+    EXPECT_FLOAT_EQ(DataConfigFirebase::GetTotalCountPlayerDieEasy(), 2.0f);
+    EXPECT_TRUE(std::ifstream(tmp_.File("remote_config.json")).good());
+}
+
+TEST_F(RemoteConfigFetchTest, AFailedOrThrottledFetchStoresNothing) {
+    struct Case {
+        int status;
+        const char* body;
+        const char* state;
+        const char* line;
+    } cases[] = {{500, R"({"MoneyPlusInLevel": 3})", "failed", "HTTP/1.1 500 Internal Server Error"},
+                 {200, R"(["MoneyPlusInLevel", 3])", "failed", "the document is a JSON array, not an object of values"},
+                 {429, "", "throttled", "Fetch throttled until "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        gm::PlayerPrefs::SetFloat("MONEY_DATA_CONFIG_FIREBASE_", 1);
+        status_ = c.status;
+        body_ = c.body;
+        const std::string before = Stored();
+        Restart();
+        log_.Clear();
+        CreateAndWait();
+        EXPECT_EQ(FIRhelper::remoteConfigState().status, c.state);
+        EXPECT_EQ(Stored(), before);
+        EXPECT_TRUE(log_.HasLine("Fetch encountered an error."));
+        EXPECT_TRUE(log_.Contains(c.line));
+        EXPECT_EQ(log_.HasLine("Fetch failed for unknown reason"), c.status != 429);
+        EXPECT_FALSE(log_.Contains("parserConfig0"));
+    }
+}
+
+TEST_F(RemoteConfigFetchTest, WithoutAnAddressOneLineSaysItIsOff) {
+    gm::Settings::SetCurrent({});
+    Create<FIRhelper>("FIRhelper");
+    Tick(3);
+    EXPECT_EQ(FIRhelper::remoteConfigState().status, "off");
+    EXPECT_EQ(log_.Count("mysdk: remote configuration is off (no remoteConfigUrl in the settings); the stored values stay"), 1);
 }
 
 } // namespace

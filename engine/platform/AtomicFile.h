@@ -1,0 +1,15 @@
+#pragma once
+// Replaces a small file in one step: the text goes to a file beside it, reaches the disk, and is then
+// renamed over the old one, so a crash leaves either the old file or the new one, never half of it.
+#include <string>
+#include <string_view>
+
+namespace gm {
+
+class AtomicFile {
+public:
+    // Owner-only (0600). False with `error` set when any step fails; the old file then stays.
+    static bool Write(const std::string& path, std::string_view text, std::string& error);
+};
+
+} // namespace gm

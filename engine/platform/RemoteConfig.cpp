@@ -1,0 +1,77 @@
+#include "engine/platform/RemoteConfig.h"
+
+#include <chrono>
+#include <ctime>
+
+#include "engine/core/BoundedJson.h"
+#include "engine/core/Log.h"
+#include "engine/core/Printable.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/DataDir.h"
+
+namespace gm {
+namespace {
+
+std::string UtcAfter(long seconds) {
+    const std::time_t when = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) + seconds;
+    std::tm utc{};
+    gmtime_r(&when, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+} // namespace
+
+bool RemoteConfig::ParseDocument(std::string_view text, Values& out, std::string& error) {
+    JsonLimits limits;
+    limits.maxBytes = kMaxDocumentBytes;
+    nlohmann::ordered_json doc;
+    if (!ParseBoundedJson(text, limits, doc, error)) return false;
+    if (!doc.is_object()) {
+        error = std::string("the document is a JSON ") + doc.type_name() + ", not an object of values";
+        return false;
+    }
+    Values values;
+    for (const auto& [key, value] : doc.items()) {
+        if (value.is_null()) continue;
+        values[key] = value.is_string() ? value.get<std::string>()
+                                        : value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    }
+    out = std::move(values);
+    return true;
+}
+
+std::string RemoteConfig::CachePath() { return DataDir::File(kCacheFileName); }
+
+RemoteConfig::Result RemoteConfig::FromResponse(const HttpResponse& response) {
+    Result result;
+    if (response.status == 429 && response.retryAfterSeconds > 0) {
+        result.status = Status::Throttled;
+        result.throttledUntil = UtcAfter(response.retryAfterSeconds);
+        result.error = response.error;
+        return result;
+    }
+    if (!response.ok()) {
+        result.error = response.error.empty() ? "no answer" : response.error;
+        return result;
+    }
+    if (!ParseDocument(response.body, result.values, result.error)) return result;
+    result.status = Status::Success;
+    std::string error;
+    if (!AtomicFile::Write(CachePath(), response.body, error))
+        Log::Warningf("remote configuration: the document could not be kept ({})", error);
+    return result;
+}
+
+void RemoteConfig::Fetch(const std::string& url, std::function<void(Result)> done, HttpClient& client) {
+    HttpRequest request = HttpRequest::Get(url);
+    request.maxBodyBytes = kMaxDocumentBytes;
+    request.allowFile = true;
+    request.headers.push_back("Accept: application/json");
+    // The query may carry a key of the service; it stays out of the log.
+    Log::Infof("remote configuration: fetching {}", PrintablePrefix(url.substr(0, url.find('?')), 200));
+    client.Send(std::move(request), [done = std::move(done)](HttpResponse response) { done(FromResponse(response)); });
+}
+
+} // namespace gm

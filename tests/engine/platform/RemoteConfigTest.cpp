@@ -1,0 +1,129 @@
+// The remote configuration service: the document's values as text, and what each kind of answer
+// from a loopback server (or a local file) becomes.
+#include <fstream>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/DataDir.h"
+#include "engine/platform/LoopbackServer.h"
+#include "engine/platform/PlatformTestUtil.h"
+#include "engine/platform/RemoteConfig.h"
+
+namespace gm {
+namespace {
+
+using Status = RemoteConfig::Status;
+
+TEST(RemoteConfigDocument, ValuesBecomeTextAsTheServiceHandsThemOn) {
+    RemoteConfig::Values values;
+    std::string error;
+    ASSERT_TRUE(RemoteConfig::ParseDocument(
+        R"({"MoneyPlusInLevel": 3, "TotalLevelPass": "0", "on": true, "ratio": 2.5, "gone": null,
+            "ads_region_android": {"VN": {"typeBanner": 1}}, "list": [1, "a"], "empty": ""})",
+        values, error)) << error;
+    const RemoteConfig::Values expected = {{"MoneyPlusInLevel", "3"}, {"TotalLevelPass", "0"},
+                                           {"on", "true"},            {"ratio", "2.5"},
+                                           {"ads_region_android", R"({"VN":{"typeBanner":1}})"},
+                                           {"list", R"([1,"a"])"},    {"empty", ""}};
+    EXPECT_EQ(values, expected);
+}
+
+TEST(RemoteConfigDocument, AnythingButAnObjectWithinTheLimitIsRefused) {
+    const std::string big = "{\"k\": \"" + std::string(RemoteConfig::kMaxDocumentBytes, 'x') + "\"}";
+    for (const std::string& text : {std::string("[1, 2]"), std::string("\"text\""), std::string("{\"a\": "),
+                                    std::string(""), big}) {
+        RemoteConfig::Values values = {{"kept", "1"}};
+        std::string error;
+        EXPECT_FALSE(RemoteConfig::ParseDocument(text, values, error)) << text.substr(0, 20);
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(values.count("kept"), 1u);
+    }
+}
+
+class RemoteConfigFetch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MainThreadQueue::Clear();
+        DataDir::Set(data_.Path().string());
+        server_.server.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"MoneyPlusInLevel": 3})", "application/json");
+        });
+        server_.server.Get("/busy", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 429;
+            res.set_header("Retry-After", "120");
+        });
+        server_.server.Get("/busy-no-wait", [](const httplib::Request&, httplib::Response& res) { res.status = 429; });
+        server_.server.Get("/down", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+        server_.server.Get("/list", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("[1]", "application/json");
+        });
+        server_.server.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("{\"k\":\"" + std::string(RemoteConfig::kMaxDocumentBytes, 'x') + "\"}", "application/json");
+        });
+        ASSERT_TRUE(server_.Start());
+    }
+    void TearDown() override {
+        server_.Stop();
+        DataDir::Set("");
+        MainThreadQueue::Clear();
+    }
+
+    RemoteConfig::Result Fetch(const std::string& url) {
+        std::optional<RemoteConfig::Result> result;
+        RemoteConfig::Fetch(url, [&](RemoteConfig::Result r) { result = std::move(r); });
+        EXPECT_EQ(result, std::nullopt) << "the completion ran inside Fetch";
+        EXPECT_TRUE(test::DrainUntil([&] { return result.has_value(); }));
+        return result.value_or(RemoteConfig::Result{});
+    }
+
+    bool CacheExists() const { return std::ifstream(data_.File(RemoteConfig::kCacheFileName)).good(); }
+
+    test::TempDir data_;
+    test::LoopbackServer server_;
+};
+
+TEST_F(RemoteConfigFetch, AGoodDocumentIsReadAndKeptInTheDataFolder) {
+    const auto result = Fetch(server_.Url("/ok"));
+    EXPECT_EQ(result.status, Status::Success) << result.error;
+    EXPECT_EQ(result.values, (RemoteConfig::Values{{"MoneyPlusInLevel", "3"}}));
+    std::ifstream cached(data_.File(RemoteConfig::kCacheFileName));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(cached), {}), R"({"MoneyPlusInLevel": 3})");
+}
+
+TEST_F(RemoteConfigFetch, ALocalFileIsADocumentToo) {
+    const std::string path = data_.File("local.json");
+    std::ofstream(path) << R"({"TotalLevelPass": "0"})";
+    const auto result = Fetch("file://" + path);
+    EXPECT_EQ(result.status, Status::Success) << result.error;
+    EXPECT_EQ(result.values, (RemoteConfig::Values{{"TotalLevelPass", "0"}}));
+}
+
+TEST_F(RemoteConfigFetch, ThrottlingWithAWaitIsToldApartFromOtherFailures) {
+    const auto busy = Fetch(server_.Url("/busy"));
+    EXPECT_EQ(busy.status, Status::Throttled);
+    EXPECT_EQ(busy.throttledUntil.size(), 20u) << busy.throttledUntil;  // 2026-12-25T01:02:03Z
+
+    struct Case {
+        const char* path;
+        const char* error;
+    } cases[] = {{"/busy-no-wait", "429"}, {"/down", "500"}, {"/list", "not an object"},
+                 {"/huge", "larger than"},  {"/missing", "404"}};
+    for (const Case& c : cases) {
+        const auto result = Fetch(server_.Url(c.path));
+        EXPECT_EQ(result.status, Status::Failure) << c.path;
+        EXPECT_NE(result.error.find(c.error), std::string::npos) << c.path << ": " << result.error;
+        EXPECT_TRUE(result.values.empty()) << c.path;
+    }
+    EXPECT_FALSE(CacheExists());
+}
+
+TEST_F(RemoteConfigFetch, NoServerIsAFailureWithTheReason) {
+    server_.Stop();
+    const auto result = Fetch(server_.Url("/ok"));
+    EXPECT_EQ(result.status, Status::Failure);
+    EXPECT_FALSE(result.error.empty());
+}
+
+} // namespace
+} // namespace gm
