@@ -37,7 +37,9 @@ function(gunman_game_libs out)
 endfunction()
 
 # The test programs share one precompiled header (GoogleTest and the common heavy headers), built
-# once by this object library with the same definitions the tests get.
+# once by this object library with the same definitions the tests get, and the test support library
+# (tests/support) every test program links. cpp-httplib is compiled into the support library alone,
+# behind its loopback server.
 function(gunman_test_pch)
   file(WRITE ${CMAKE_BINARY_DIR}/gunman_test_pch.cpp "")
   add_library(gunman_test_pch OBJECT ${CMAKE_BINARY_DIR}/gunman_test_pch.cpp)
@@ -47,6 +49,14 @@ function(gunman_test_pch)
     target_compile_definitions(gunman_test_pch PRIVATE GUNMAN_SANITIZED=1)
   endif()
   target_precompile_headers(gunman_test_pch PRIVATE <gtest/gtest.h> ${GUNMAN_COMMON_PCH})
+
+  file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/support/*.cpp")
+  add_library(gunman_test_support STATIC ${_src})
+  target_link_libraries(gunman_test_support PUBLIC engine_platform GTest::gtest GTest::gmock PRIVATE PkgConfig::HTTPLIB)
+  target_include_directories(gunman_test_support PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests ${GUNMAN_GENERATED_DIR})
+  if(GUNMAN_SANITIZE)
+    target_compile_definitions(gunman_test_support PUBLIC GUNMAN_SANITIZED=1)
+  endif()
 endfunction()
 
 # gunman_test(NAME DIRS [DEPS ...]): one GoogleTest program of every .cpp in tests/<dir> for each of
@@ -61,12 +71,8 @@ function(gunman_test name dirs)
     return()
   endif()
   add_executable(${name} ${_src})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests ${GUNMAN_GENERATED_DIR})
+  target_link_libraries(${name} PRIVATE ${ARGN} gunman_test_support GTest::gtest GTest::gtest_main GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM gunman_test_pch)
-  if(GUNMAN_SANITIZE)
-    target_compile_definitions(${name} PRIVATE GUNMAN_SANITIZED=1)
-  endif()
   gunman_link_whole(${name} ${ARGN})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)

@@ -30,7 +30,7 @@ struct AdvertRun {
 AdvertRun Play(const e2e::TempDir& data, const std::string& adNetwork, int seed) {
     e2e::WriteFile(data.File("settings.json"), "{\"adNetwork\": " + adNetwork + "}");
     auto run = RunGunman({"--headless", "--bot", "--until-map", "6", "--seed", std::to_string(seed), "--data-dir",
-                          data.path(), "--report", data.File("r.json")});
+                          data.Path().string(), "--report", data.File("r.json")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     AdvertRun out;
     out.report = nlohmann::json::parse(e2e::ReadFile(data.File("r.json")), nullptr, false);
@@ -42,7 +42,7 @@ AdvertRun Play(const e2e::TempDir& data, const std::string& adNetwork, int seed)
 }
 
 int Pref(const e2e::TempDir& data, const char* key) {
-    const std::string out = RunGunman({"--data-dir", data.path(), "prefs", "get", key}).out;
+    const std::string out = RunGunman({"--data-dir", data.Path().string(), "prefs", "get", key}).out;
     return out.empty() ? 0 : std::stoi(out);
 }
 

@@ -31,11 +31,11 @@ TEST_P(BossLevelE2E, TheBotWinsTheBossLevelForMostSeedsAndTakesDamageDoingIt) {
     for (int seed = 1; seed <= seeds; ++seed) {
         SCOPED_TRACE(seed);
         e2e::TempDir data;
-        ASSERT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "set", "STAGE_DATA_", std::to_string(m.map)}).exitCode, 0);
+        ASSERT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "set", "STAGE_DATA_", std::to_string(m.map)}).exitCode, 0);
         const std::string record = "{\"stage\":" + std::to_string(m.stage) + ",\"level\":5}";
-        ASSERT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "set", "stageData", record}).exitCode, 0);
+        ASSERT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "set", "stageData", record}).exitCode, 0);
         auto run = RunGunman({"--headless", "--bot", "--levels", "1", "--seed", std::to_string(seed), "--data-dir",
-                              data.path(), "--report", data.File("r.json")});
+                              data.Path().string(), "--report", data.File("r.json")});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         auto report = nlohmann::json::parse(e2e::ReadFile(data.File("r.json")), nullptr, false);
         ASSERT_TRUE(report.is_object());

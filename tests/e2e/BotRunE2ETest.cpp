@@ -16,7 +16,7 @@ class BotRunE2E : public ::testing::TestWithParam<int> {};
 TEST_P(BotRunE2E, ReachesMap6FromAFreshInstallAndTheSavedProgressAgrees) {
     e2e::TempDir data;
     auto run = RunGunman({"--headless", "--bot", "--until-map", "6", "--seed", std::to_string(GetParam()), "--data-dir",
-                          data.path(), "--report", data.File("r.json")});
+                          data.Path().string(), "--report", data.File("r.json")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     auto report = nlohmann::json::parse(e2e::ReadFile(data.File("r.json")), nullptr, false);
@@ -41,8 +41,8 @@ TEST_P(BotRunE2E, ReachesMap6FromAFreshInstallAndTheSavedProgressAgrees) {
     }
     EXPECT_TRUE(wavesAdvanced) << "no map-3 attempt reached its third wave";
 
-    EXPECT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "get", "stageData"}).out, "{\"stage\":2,\"level\":1}\n");
-    EXPECT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "get", "STAGE_DATA_"}).out, "6\n");
+    EXPECT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "get", "stageData"}).out, "{\"stage\":2,\"level\":1}\n");
+    EXPECT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "get", "STAGE_DATA_"}).out, "6\n");
 
     // The money saved is what the levels earned less what the shop took.
     int earned = 0, spent = 0;
@@ -50,7 +50,7 @@ TEST_P(BotRunE2E, ReachesMap6FromAFreshInstallAndTheSavedProgressAgrees) {
         earned += level["earned"].get<int>();
         spent += level["spent"].get<int>();
     }
-    const int money = std::stoi(RunGunman({"--data-dir", data.path(), "prefs", "get", "MONEY_DATA_"}).out);
+    const int money = std::stoi(RunGunman({"--data-dir", data.Path().string(), "prefs", "get", "MONEY_DATA_"}).out);
     EXPECT_GT(money, 0);
     EXPECT_EQ(money, earned - spent);
 
@@ -64,8 +64,8 @@ TEST_P(BotRunE2E, ReachesMap6FromAFreshInstallAndTheSavedProgressAgrees) {
 
 TEST(BotShopE2E, WithTheMoneyForItTheFirstLevelIsPlayedWithTheWeaponItBuys) {
     e2e::TempDir data;
-    ASSERT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "set", "MONEY_DATA_", "300"}).exitCode, 0);
-    auto run = RunGunman({"--headless", "--bot", "--levels", "1", "--seed", "3", "--data-dir", data.path(), "--report",
+    ASSERT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "set", "MONEY_DATA_", "300"}).exitCode, 0);
+    auto run = RunGunman({"--headless", "--bot", "--levels", "1", "--seed", "3", "--data-dir", data.Path().string(), "--report",
                           data.File("r.json")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     auto report = nlohmann::json::parse(e2e::ReadFile(data.File("r.json")), nullptr, false);
@@ -73,8 +73,8 @@ TEST(BotShopE2E, WithTheMoneyForItTheFirstLevelIsPlayedWithTheWeaponItBuys) {
     ASSERT_EQ(report["levels"].size(), 1u) << "the visit to the shop is no attempt of its own";
     EXPECT_EQ(report["levels"][0]["gun"], 1);
     EXPECT_EQ(report["levels"][0]["spent"], 300);
-    EXPECT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "get", "INDEX_WEAPON_DATA_1"}).out, "1\n");
-    EXPECT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "get", "INDEX_WEAPON_DATA_"}).out, "1\n");
+    EXPECT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "get", "INDEX_WEAPON_DATA_1"}).out, "1\n");
+    EXPECT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "get", "INDEX_WEAPON_DATA_"}).out, "1\n");
 }
 
 // Every seed plays differently; the sanitizer build, many times slower, plays one.

@@ -11,25 +11,25 @@ using e2e::RunGunman;
 
 TEST(CommandLine, PrefsWrittenByOneProcessAreReadByTheNext) {
     e2e::TempDir data;
-    auto set = RunGunman({"prefs", "set", "K", "5", "--int", "--data-dir", data.path()});
+    auto set = RunGunman({"prefs", "set", "K", "5", "--int", "--data-dir", data.Path().string()});
     ASSERT_EQ(set.exitCode, 0) << set.err;
-    auto get = RunGunman({"--data-dir", data.path(), "prefs", "get", "K"});
+    auto get = RunGunman({"--data-dir", data.Path().string(), "prefs", "get", "K"});
     EXPECT_EQ(get.exitCode, 0) << get.err;
     EXPECT_EQ(get.out, "5\n");
-    RunGunman({"--data-dir", data.path(), "prefs", "set", "name", "a b"});
-    RunGunman({"--data-dir", data.path(), "prefs", "set", "neg", "-2.5"});
-    auto list = RunGunman({"--data-dir", data.path(), "prefs", "list"});
+    RunGunman({"--data-dir", data.Path().string(), "prefs", "set", "name", "a b"});
+    RunGunman({"--data-dir", data.Path().string(), "prefs", "set", "neg", "-2.5"});
+    auto list = RunGunman({"--data-dir", data.Path().string(), "prefs", "list"});
     EXPECT_EQ(list.out, "K\tint\t5\nname\tstring\ta b\nneg\tfloat\t-2.5\n");
-    auto reset = RunGunman({"--data-dir", data.path(), "prefs", "reset"});
+    auto reset = RunGunman({"--data-dir", data.Path().string(), "prefs", "reset"});
     EXPECT_NE(reset.exitCode, 0) << "reset needs --yes when not run from a terminal";
-    EXPECT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "get", "K"}).exitCode, 0);
-    EXPECT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "reset", "--yes"}).exitCode, 0);
-    EXPECT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "get", "K"}).exitCode, 1);
+    EXPECT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "get", "K"}).exitCode, 0);
+    EXPECT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "reset", "--yes"}).exitCode, 0);
+    EXPECT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "get", "K"}).exitCode, 1);
 }
 
 TEST(CommandLine, HeadlessRunWritesItsReport) {
     e2e::TempDir data;
-    auto run = RunGunman({"--headless", "--frames", "90", "--seed", "1", "--data-dir", data.path(), "--report",
+    auto run = RunGunman({"--headless", "--frames", "90", "--seed", "1", "--data-dir", data.Path().string(), "--report",
                           data.File("report.json")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     auto report = nlohmann::json::parse(e2e::ReadFile(data.File("report.json")), nullptr, false);
@@ -47,13 +47,13 @@ TEST(CommandLine, BadInputExitsWithAClearMessage) {
     EXPECT_NE(usage.err.find("--frames"), std::string::npos);
 
     e2e::WriteFile(data.File("settings.json"), "{ \"baseAppUrl\": 5 }");
-    auto settings = RunGunman({"--headless", "--frames", "1", "--data-dir", data.path()});
+    auto settings = RunGunman({"--headless", "--frames", "1", "--data-dir", data.Path().string()});
     EXPECT_EQ(settings.exitCode, 1);
     EXPECT_NE(settings.err.find("settings.json"), std::string::npos) << settings.err;
 
     // A report that cannot be written fails the run, even when the failure shows only at the end.
     e2e::TempDir reportData;
-    auto full = RunGunman({"--headless", "--frames", "1", "--data-dir", reportData.path(), "--report", "/dev/full"});
+    auto full = RunGunman({"--headless", "--frames", "1", "--data-dir", reportData.Path().string(), "--report", "/dev/full"});
     EXPECT_EQ(full.exitCode, 1);
     EXPECT_NE(full.err.find("Cannot write the run report /dev/full"), std::string::npos) << full.err;
 
@@ -62,7 +62,7 @@ TEST(CommandLine, BadInputExitsWithAClearMessage) {
     e2e::WriteFile(content.File("scenes/Loading.json"),
                    R"({"objects": [ {"name": "A", "children": [ {"name": "B", "components": [ {"type": "NoSuchThing"} ]} ]} ]})");
     e2e::TempDir cleanData;
-    auto bad = RunGunman({"--headless", "--frames", "1", "--data-dir", cleanData.path(), "--content", content.path()});
+    auto bad = RunGunman({"--headless", "--frames", "1", "--data-dir", cleanData.Path().string(), "--content", content.Path().string()});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_NE(bad.err.find("Loading.json"), std::string::npos) << bad.err;
     EXPECT_NE(bad.err.find("A/B"), std::string::npos) << bad.err;

@@ -12,14 +12,14 @@ namespace {
 using e2e::RunGunman;
 
 nlohmann::json RunAndReport(const e2e::TempDir& data) {
-    auto run = RunGunman({"--headless", "--frames", "600", "--seed", "1", "--data-dir", data.path(), "--report",
+    auto run = RunGunman({"--headless", "--frames", "600", "--seed", "1", "--data-dir", data.Path().string(), "--report",
                           data.File("r.json")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return nlohmann::json::parse(e2e::ReadFile(data.File("r.json")), nullptr, false);
 }
 
 std::string Pref(const e2e::TempDir& data, const std::string& key) {
-    return RunGunman({"--data-dir", data.path(), "prefs", "get", key}).out;
+    return RunGunman({"--data-dir", data.Path().string(), "prefs", "get", key}).out;
 }
 
 TEST(GameFlow, AFreshInstallPlaysTheTutorialAndAWrappedIndexStartsAgainFromMap1) {
@@ -30,7 +30,7 @@ TEST(GameFlow, AFreshInstallPlaysTheTutorialAndAWrappedIndexStartsAgainFromMap1)
     EXPECT_EQ(first["map"], 0);
     EXPECT_EQ(Pref(data, "stageData"), "{\"stage\":1,\"level\":0}\n");
 
-    ASSERT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "set", "STAGE_DATA_", "31", "--int"}).exitCode, 0);
+    ASSERT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "set", "STAGE_DATA_", "31", "--int"}).exitCode, 0);
     auto second = RunAndReport(data);
     ASSERT_TRUE(second.is_object());
     EXPECT_EQ(second["scene"], "Game");

@@ -30,7 +30,7 @@ void PrintTo(const Progress& p, std::ostream* out) { *out << Show(p); }
 
 std::map<std::string, std::string> Saved(const e2e::TempDir& data) {
     std::map<std::string, std::string> values;
-    std::istringstream lines(RunGunman({"--data-dir", data.path(), "prefs", "list"}).out);
+    std::istringstream lines(RunGunman({"--data-dir", data.Path().string(), "prefs", "list"}).out);
     for (std::string line; std::getline(lines, line);) {
         const auto a = line.find('\t'), b = line.find('\t', a + 1);
         if (a != std::string::npos && b != std::string::npos) values[line.substr(0, a)] = line.substr(b + 1);
@@ -60,7 +60,7 @@ TEST_P(ProgressCrash, EveryStopPointLeavesTheProgressWholeAndNeverBehind) {
     const CrashPath& path = GetParam();
     auto prepare = [&](e2e::TempDir& data) {
         for (const auto& words : path.setUp) {
-            std::vector<std::string> args = {"--data-dir", data.path(), "prefs", "set"};
+            std::vector<std::string> args = {"--data-dir", data.Path().string(), "prefs", "set"};
             args.insert(args.end(), words.begin(), words.end());
             ASSERT_EQ(RunGunman(args).exitCode, 0) << words[0];
         }
@@ -71,7 +71,7 @@ TEST_P(ProgressCrash, EveryStopPointLeavesTheProgressWholeAndNeverBehind) {
         e2e::TempDir data;
         prepare(data);
         ASSERT_EQ(ProgressOf(data), path.before) << Show(ProgressOf(data));
-        ASSERT_EQ(RunGunman({"--headless", "--bot", "--levels", "1", "--seed", std::to_string(s), "--data-dir", data.path(),
+        ASSERT_EQ(RunGunman({"--headless", "--bot", "--levels", "1", "--seed", std::to_string(s), "--data-dir", data.Path().string(),
                              "--report", data.File("r.json")})
                       .exitCode,
                   0);
@@ -90,7 +90,7 @@ TEST_P(ProgressCrash, EveryStopPointLeavesTheProgressWholeAndNeverBehind) {
         e2e::TempDir data;
         prepare(data);
         std::vector<std::string> args = play;
-        args.insert(args.end(), {"--data-dir", data.path()});
+        args.insert(args.end(), {"--data-dir", data.Path().string()});
         const auto run = RunGunman(args, "", {fmt::format("GUNMAN_EXIT_AFTER_WRITES={}", k)});
         if (run.exitCode == 0) break;  // the level ended with fewer writes than k
         ASSERT_EQ(run.exitCode, kStopped) << run.err;

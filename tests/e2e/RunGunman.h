@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace e2e {
 
 struct ProcessResult {
@@ -16,17 +18,7 @@ std::string GunmanPath();
 ProcessResult RunGunman(const std::vector<std::string>& args, const std::string& stdinText = "",
                         const std::vector<std::string>& extraEnv = {});
 
-// A fresh folder under the system's temporary folder, removed at the end of the test.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::string& path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using gm::test::TempDir;
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);

@@ -8,9 +8,9 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include "e2e/RunGunman.h"
+#include "support/LoopbackServer.h"
 
 namespace {
 
@@ -19,28 +19,20 @@ using e2e::RunGunman;
 class ServiceReports : public ::testing::Test {
 protected:
     void SetUp() override {
-        server_.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        server_.Post(".*", [this](const gm::test::ServedRequest& req, gm::test::ServedReply& res) {
             std::lock_guard lock(mutex_);
             seen_.push_back(req.target);
-            res.set_content("{}", "application/json");
+            res.Set("{}", "application/json");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // stop() before the loop runs would be lost and leave listen blocked for ever.
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    void TearDown() override {
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
+        ASSERT_TRUE(server_.Start());
+        port_ = server_.Port();
     }
     std::vector<std::string> Seen() {
         std::lock_guard lock(mutex_);
         return seen_;
     }
 
-    httplib::Server server_;
-    std::thread thread_;
+    gm::test::LoopbackServer server_;
     std::mutex mutex_;
     std::vector<std::string> seen_;
     int port_ = 0;
@@ -57,7 +49,7 @@ std::vector<std::string> Events(const std::vector<std::string>& seen, const std:
 TEST_F(ServiceReports, ALevelsStartAndEndAreReportedWithTheCountryKnown) {
     e2e::TempDir data;
     e2e::WriteFile(data.File("settings.json"), fmt::format(R"({{"baseAppUrl": "http://127.0.0.1:{}/", "gameid": 7}})", port_));
-    auto run = RunGunman({"--headless", "--bot", "--levels", "1", "--seed", "1", "--data-dir", data.path()}, "",
+    auto run = RunGunman({"--headless", "--bot", "--levels", "1", "--seed", "1", "--data-dir", data.Path().string()}, "",
                          {"LC_ALL=en_US.UTF-8", "LANG=en_US.UTF-8"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     // The last reports may still be on their way when the run ends; the first two are long in.
@@ -75,12 +67,12 @@ TEST_F(ServiceReports, ALostLevelIsReported) {
         e2e::WriteFile(data.File("settings.json"), fmt::format(R"({{"baseAppUrl": "http://127.0.0.1:{}/", "gameid": 7}})", port_));
         for (std::vector<std::string> words : {std::vector<std::string>{"stageData", R"({"stage":1,"level":5})"},
                                                {"STAGE_DATA_", "5"}, {"HLEATH_VALUE_DATA_", "0.01"}}) {
-            std::vector<std::string> args = {"--data-dir", data.path(), "prefs", "set"};
+            std::vector<std::string> args = {"--data-dir", data.Path().string(), "prefs", "set"};
             args.insert(args.end(), words.begin(), words.end());
             ASSERT_EQ(RunGunman(args).exitCode, 0);
         }
         const size_t before = Events(Seen(), "lose_level").size();
-        auto run = RunGunman({"--headless", "--bot", "--levels", "1", "--seed", std::to_string(seed), "--data-dir", data.path(),
+        auto run = RunGunman({"--headless", "--bot", "--levels", "1", "--seed", std::to_string(seed), "--data-dir", data.Path().string(),
                               "--report", data.File("r.json")});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         if (e2e::ReadFile(data.File("r.json")).find(R"("result": "lost")") == std::string::npos) continue;

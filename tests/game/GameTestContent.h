@@ -1,9 +1,7 @@
 #pragma once
 // Content of a test's own in a temporary folder, made the content root while it lives, with the
 // scene loader installed and the clocks, saved data and load history starting afresh.
-#include <filesystem>
-#include <fstream>
-#include <random>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,33 +12,29 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "support/TempContent.h"
 
 namespace gametest {
 
 class GameTestContent {
 public:
     GameTestContent() {
-        root_ = std::filesystem::temp_directory_path() / ("gunman-game-" + std::to_string(std::random_device{}()));
         Write("layers.json", R"({"layers": ["Default"]})");
-        gm::Resources::SetContentRoot(root_);
         gm::PlayerPrefs::UseMemory();
         gm::Time::Reset();
         gm::SceneManager::ClearHistory();
     }
     ~GameTestContent() {
         gm::Scene::SetActive(nullptr);
-        gm::Resources::SetContentRoot(gm::Resources::DefaultContentRoot());
+        content_.reset();
         std::string error;
         gm::Resources::LoadLayers(error);
-        std::filesystem::remove_all(root_);
     }
     GameTestContent(const GameTestContent&) = delete;
     GameTestContent& operator=(const GameTestContent&) = delete;
 
     void Write(const std::string& rel, const std::string& text) {
-        auto file = root_ / rel;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
+        content_->Write(rel, text);
         gm::Resources::ClearCache();
     }
     // Call once everything is written: reads the layers and lets SceneManager build scenes.
@@ -50,7 +44,7 @@ public:
     }
 
 private:
-    std::filesystem::path root_;
+    std::unique_ptr<gm::test::TempContent> content_ = std::make_unique<gm::test::TempContent>();
 };
 
 // Runs frames of 1/60 s until `seconds` of game time have passed.

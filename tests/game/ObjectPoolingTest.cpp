@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/ObjectPooling.h"
+#include "support/TempContent.h"
 
 namespace {
 
@@ -23,11 +24,9 @@ GM_REGISTER_COMPONENT(OtherProbe)
 class ObjectPoolingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() / ("gunman-pool-" + std::to_string(std::random_device{}()));
         Write("layers.json", R"({"layers": ["Default"]})");
         Write("resources/Fx/Blood.json", R"({"name": "Blood", "position": [1, 0, 0], "components": [{"type": "PoolProbe"}]})");
         Write("resources/Fx/OtherBlood.json", R"({"name": "Blood", "components": [{"type": "OtherProbe"}]})");
-        gm::Resources::SetContentRoot(root);
         ObjectPooling::dic_PoolingObject().clear();
         scene = std::make_unique<gm::Scene>("test");
         gm::Scene::SetActive(scene.get());
@@ -38,15 +37,9 @@ protected:
         scene.reset();
         gm::Scene::SetActive(nullptr);
         ObjectPooling::dic_PoolingObject().clear();
-        gm::Resources::SetContentRoot(gm::Resources::DefaultContentRoot());
-        std::filesystem::remove_all(root);
     }
-    void Write(const std::string& rel, const std::string& text) {
-        auto file = root / rel;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-    }
-    std::filesystem::path root;
+    void Write(const std::string& rel, const std::string& text) { content.Write(rel, text); }
+    gm::test::TempContent content;
     std::unique_ptr<gm::Scene> scene;
     gm::PrefabRef blood, other;
 };

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <nlohmann/json.hpp>
 
@@ -34,7 +33,7 @@ protected:
         return seen.size() > before ? seen.back() : SeenRequest{};
     }
 
-    static std::string FormDecoded(const std::string& body) { return httplib::detail::decode_url(body, true); }
+    static std::string FormDecoded(const std::string& body) { return gm::test::FormDecoded(body); }
 };
 
 constexpr const char* kQuery =

@@ -4,14 +4,12 @@
 // persistent objects the calls rely on (ApiManager, the SDK facade's identity) in a fresh scene,
 // with a fresh in-memory preference store.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -21,6 +19,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "net/ApiManager.h"
 #include "sdk/GameHelper.h"
+#include "support/EngineGlobals.h"
+#include "support/LoopbackServer.h"
+#include "support/PumpUntil.h"
 
 struct SeenRequest {
     std::string method;
@@ -28,11 +29,9 @@ struct SeenRequest {
     std::string body;
     std::string contentType;
     std::string Param(const std::string& key) const {
-        httplib::Params params;
-        auto q = target.find('?');
-        if (q != std::string::npos) httplib::detail::parse_query_text(target.substr(q + 1), params);
-        auto it = params.find(key);
-        return it == params.end() ? std::string() : it->second;
+        gm::test::ServedRequest request;
+        request.target = target;
+        return request.Param(key);
     }
 };
 
@@ -41,25 +40,18 @@ struct CannedReply {
     std::string body = R"({"message":"ok","status":1})";
 };
 
-class NetTest : public ::testing::Test {
+class NetTest : public gm::test::EngineTest {
 protected:
     void SetUp() override {
-        gm::MainThreadQueue::Clear();
-        gm::PlayerPrefs::UseMemory();
+        EngineTest::SetUp();
         gm::Scene::SetActive(&scene_);
-        auto serve = [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); };
+        auto serve = [this](const gm::test::ServedRequest& req, gm::test::ServedReply& res) { Serve(req, res); };
         server_.Get(".*", serve);
         server_.Post(".*", serve);
-        server_.set_keep_alive_max_count(1);  // the shared client outlives the server
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // stop() before the loop runs would be lost and leave listen blocked for ever.
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(server_.Start());
 
         // The facade learns its identity asynchronously and checks the install when it does; let
         // that settle while offline, so the tests decide every request and every identity value.
-        gm::Settings::SetCurrent({});
         scene_.CreateObject("ApiManager")->AddComponent<Myapi::ApiManager>();
         helper_ = scene_.CreateObject("GameHelper")->AddComponent<qelta::sdk::GameHelper>();
         ASSERT_TRUE(TickUntil([this] {
@@ -76,11 +68,8 @@ protected:
     }
 
     void TearDown() override {
-        server_.stop();
-        thread_.join();
-        gm::Settings::SetCurrent({});
-        gm::Scene::SetActive(nullptr);
-        gm::MainThreadQueue::Clear();
+        server_.Stop();
+        EngineTest::TearDown();
     }
 
     void SetIdentity(int gameid, std::string deviceid, std::string country, std::string adsId) {
@@ -90,7 +79,7 @@ protected:
         helper_->AdsIdentify = std::move(adsId);
     }
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const { return server_.Url(path); }
 
     // Answers in order; the last one repeats.
     void Script(std::vector<CannedReply> replies) {
@@ -105,13 +94,7 @@ protected:
 
     // Steps frames, as the game loop would, until done() or the deadline.
     bool TickUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            scene_.Tick(1.0f / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return gm::test::TickUntil(scene_, done, limit);
     }
 
     // Waits until the log holds `count` lines containing text.
@@ -124,18 +107,16 @@ protected:
     qelta::sdk::GameHelper* helper_ = nullptr;
 
 private:
-    void Serve(const httplib::Request& req, httplib::Response& res) {
+    void Serve(const gm::test::ServedRequest& req, gm::test::ServedReply& res) {
         std::lock_guard lock(mutex_);
-        seen_.push_back({req.method, req.target, req.body, req.get_header_value("Content-Type")});
+        seen_.push_back({req.method, req.target, req.body, req.Header("Content-Type")});
         CannedReply reply = script_.empty() ? CannedReply{} : script_.front();
         if (script_.size() > 1) script_.pop_front();
         res.status = reply.status;
-        res.set_content(reply.body, "application/json");
+        res.Set(reply.body, "application/json");
     }
 
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    gm::test::LoopbackServer server_;
     std::mutex mutex_;
     std::deque<CannedReply> script_;
     std::vector<SeenRequest> seen_;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <regex>
 
@@ -76,7 +75,7 @@ TEST_F(ServiceApiTest, EachCallPostsItsQueryAndBody) {
         SeenRequest seen = Seen().back();
         EXPECT_EQ(seen.method, "POST");
         EXPECT_EQ(seen.target, c.target);
-        EXPECT_EQ(httplib::detail::decode_url(seen.body, true), c.body);
+        EXPECT_EQ(gm::test::FormDecoded(seen.body), c.body);
     }
 }
 

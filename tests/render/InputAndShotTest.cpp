@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "support/TempDir.h"
 #include "render/VirtualStick.h"
 #include "BuildPaths.h"
 
@@ -123,8 +124,8 @@ TEST(ScreenshotRun, WritesAPhoneSizedPictureAndFrameTimes) {
     std::string error;
     ASSERT_TRUE(XvfbDisplay::Shared(error)) << error;
     ASSERT_TRUE(std::filesystem::exists(GunmanBinary())) << "build the gunman target first";
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("gunman-shot-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const gm::test::TempDir tmp;
+    const std::filesystem::path& dir = tmp.Path();
     const std::string shot = (dir / "shot.png").string(), report = (dir / "report.json").string();
     const std::string command = "'" + GunmanBinary() + "' --data-dir '" + dir.string() + "' --seed 7 --screenshot '" +
                                 shot + "' --frames 10 --report '" + report + "' > '" + (dir / "log.txt").string() + "' 2>&1";
@@ -145,14 +146,13 @@ TEST(ScreenshotRun, WritesAPhoneSizedPictureAndFrameTimes) {
                                  "' --screenshot '" + (dir / "none.png").string() + "' --frames 1 > /dev/null 2>&1";
     EXPECT_NE(std::system(headless.c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "none.png"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ScreenshotRun, TheBotPlaysOnScreen) {
     std::string error;
     ASSERT_TRUE(XvfbDisplay::Shared(error)) << error;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("gunman-botshot-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const gm::test::TempDir tmp;
+    const std::filesystem::path& dir = tmp.Path();
     const std::string shot = (dir / "shot.png").string(), report = (dir / "report.json").string();
     const std::string command = "'" + GunmanBinary() + "' --data-dir '" + dir.string() + "' --seed 3 --bot --screenshot '" +
                                 shot + "' --frames 900 --report '" + report + "' > '" + (dir / "log.txt").string() + "' 2>&1";
@@ -163,14 +163,13 @@ TEST(ScreenshotRun, TheBotPlaysOnScreen) {
     ASSERT_GE(r["levels"].size(), 1u) << "the bot plays in the picture's 15 s";
     EXPECT_EQ(r["levels"][0]["map"], 0);
     EXPECT_GT(r["levels"][0]["kills"].get<int>(), 0) << "and shoots at what it meets";
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ScreenshotRun, AnAdvertCoversTheGame) {
     std::string error;
     ASSERT_TRUE(XvfbDisplay::Shared(error)) << error;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("gunman-adshot-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const gm::test::TempDir tmp;
+    const std::filesystem::path& dir = tmp.Path();
     const std::string binary = "'" + GunmanBinary() + "' --data-dir '" + dir.string() + "' ";
     // An app-open advert on the first level load: interstitials from level 0, one launch needed, and a
     // person who has not closed it yet.
@@ -200,7 +199,6 @@ TEST(ScreenshotRun, AnAdvertCoversTheGame) {
         EXPECT_LT(dark[0], 40);
         EXPECT_LT(dark[2], 60);
     }
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 // as the game loop steps them.
 #include <chrono>
 #include <functional>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -12,21 +11,19 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "support/EngineGlobals.h"
+#include "support/PumpUntil.h"
 
-class FacadeTest : public ::testing::Test {
+class FacadeTest : public gm::test::EngineTest {
 protected:
     void SetUp() override {
-        gm::MainThreadQueue::Clear();
-        gm::PlayerPrefs::UseMemory();
-        gm::Settings::SetCurrent({});
+        EngineTest::SetUp();
         gm::Scene::SetActive(scene_.get());
     }
 
     void TearDown() override {
         scene_.reset();
-        gm::Scene::SetActive(nullptr);
-        gm::Settings::SetCurrent({});
-        gm::MainThreadQueue::Clear();
+        EngineTest::TearDown();
     }
 
     template <class T>
@@ -40,13 +37,7 @@ protected:
 
     // Steps frames until done() or the deadline; worker threads answer when they answer.
     bool TickUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return gm::test::TickUntil(*scene_, done, limit);
     }
 
     // The process ends and starts again: the scene and its persistent objects are gone.

@@ -1,6 +1,6 @@
 // GameHelper: identity from the device layer, kept across restarts; the install check once the
 // advertising id is known; the store page; the app-open advert's gating.
-#include <httplib.h>
+#include "support/LoopbackServer.h"
 
 #include <mutex>
 
@@ -69,21 +69,18 @@ TEST_F(GameHelperTest, IdsAndLaunchCountSurviveARestart) {
 }
 
 TEST_F(GameHelperTest, InstallIsCheckedWhenTheAdsIdArrivesWithTheCountryAlreadyKnown) {
-    httplib::Server server;
+    gm::test::LoopbackServer server;
     std::mutex mutex;
     std::vector<std::string> targets;
-    server.Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
+    server.Get(".*", [&](const gm::test::ServedRequest& req, gm::test::ServedReply& res) {
         std::lock_guard lock(mutex);
         targets.push_back(req.target);
-        res.set_content(R"({"message":"ok","status":1})", "application/json");
+        res.Set(R"({"message":"ok","status":1})", "application/json");
     });
-    server.set_keep_alive_max_count(1);  // the shared client outlives the server
-    const int port = server.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port, 0);
-    std::thread thread([&] { server.listen_after_bind(); });
+    ASSERT_TRUE(server.Start());
 
     gm::Settings settings;
-    settings.installTrackingUrl = "http://127.0.0.1:" + std::to_string(port) + "/";
+    settings.installTrackingUrl = server.Url("/");
     settings.packageName = "com.example.gunman";
     gm::Settings::SetCurrent(settings);
     LogInstallApi::Instance()->isRequesting = false;  // another test's transport failure must not leak in
@@ -92,8 +89,7 @@ TEST_F(GameHelperTest, InstallIsCheckedWhenTheAdsIdArrivesWithTheCountryAlreadyK
     GameHelper* h = Create<GameHelper>("GameHelper");
     Tick();  // Start: the advertising id is not known yet, so nothing is sent
     ASSERT_TRUE(TickUntil([&] { return log_.Contains("mysdk: check install ok"); }));
-    server.stop();
-    thread.join();
+    server.Stop();
 
     ASSERT_EQ(targets.size(), 1u);
     EXPECT_EQ(targets[0], "/api/trackinginstall?package_name=com.example.gunman&idfa=" + h->AdsIdentify + "&country=AT");

@@ -28,6 +28,7 @@
 #include "base/SoundSetting.h"
 #include "ui/SettingController.h"
 #include "ui/UI.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -79,8 +80,8 @@ protected:
 };
 
 TEST_F(PanelsTest, SoundOffIsSavedMutesAtOnceAndStaysOffAfterARestart) {
-    const auto dir = std::filesystem::temp_directory_path() / ("gunman-sound-" + std::to_string(std::random_device{}()));
-    const std::string db = (dir / "prefs.db").string();
+    const gm::test::TempDir dir;
+    const std::string db = dir.File("prefs.db");
     gm::PlayerPrefs::Use(gm::SqlitePreferenceStore::Open(db));
     Load();
     EXPECT_FLOAT_EQ(gm::AudioListener::volume(), 1) << "first launch: sound on";
@@ -102,7 +103,6 @@ TEST_F(PanelsTest, SoundOffIsSavedMutesAtOnceAndStaysOffAfterARestart) {
     Load();
     EXPECT_FLOAT_EQ(gm::AudioListener::volume(), 0) << "the next launch starts muted";
     gm::PlayerPrefs::UseMemory();
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(PanelsTest, OnlyASavedOneTurnsTheSoundOn) {

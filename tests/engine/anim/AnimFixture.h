@@ -14,6 +14,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "support/TempContent.h"
 
 namespace gm::test {
 
@@ -25,20 +26,12 @@ protected:
         Time::Reset();
         MainThreadQueue::Clear();
         Scene::SetActive(&scene);
-        root = std::filesystem::temp_directory_path() / ("gm_anim_" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(root / "resources" / "Animator");
-        Resources::SetContentRoot(root);
     }
-    ~AnimTest() override {
-        Resources::SetContentRoot(Resources::DefaultContentRoot());
-        AnimatorController::ClearCache();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
+    ~AnimTest() override { AnimatorController::ClearCache(); }
 
     // Writes content/resources/Animator/<name>.json.
     void Write(const std::string& name, const std::string& json) {
-        std::ofstream(root / "resources" / "Animator" / (name + ".json")) << json;
+        content.Write("resources/Animator/" + name + ".json", json);
     }
     // A live animator on a new node, playing the named controller.
     Animator* Make(const std::string& controller, const std::string& node = "Model", Transform* parent = nullptr) {
@@ -52,7 +45,7 @@ protected:
     }
     static std::string State(const Animator& a) { return a.GetCurrentAnimatorStateInfo().name; }
 
-    std::filesystem::path root;
+    TempContent content;
     Scene scene{"AnimTest"};
 };
 

@@ -17,6 +17,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "support/TempContent.h"
 
 namespace gm::test {
 
@@ -53,25 +54,5 @@ protected:
     Scene scene{"AudioTest"};
 };
 
-// A content folder of its own for tests that write recipes or scenes.
-class TempContent {
-public:
-    TempContent() {
-        root = std::filesystem::temp_directory_path() / ("gunman-audio-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(root);
-        Resources::SetContentRoot(root);
-    }
-    ~TempContent() {
-        Resources::SetContentRoot(Resources::DefaultContentRoot());
-        Resources::ClearCache();
-        std::filesystem::remove_all(root);
-    }
-    void Write(const std::string& rel, const std::string& text) const {
-        auto file = root / rel;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-    }
-    std::filesystem::path root;
-};
 
 } // namespace gm::test

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "support/TempContent.h"
 
 namespace {
 
@@ -71,9 +72,7 @@ GM_REGISTER_COMPONENT(Probe)
 class ContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() / ("gunman-content-" + std::to_string(std::random_device{}()));
         Write("layers.json", R"({"layers": ["Default", "", "", "", "", "UI", "Player", "Enemy", "Block"]})");
-        Resources::SetContentRoot(root);
         std::string error;
         ASSERT_TRUE(ContentLoader::Install(error)) << error;
         Scene::SetActive(&scene);
@@ -81,20 +80,15 @@ protected:
     }
     void TearDown() override {
         Scene::SetActive(nullptr);
-        Resources::SetContentRoot(Resources::DefaultContentRoot());
-        std::filesystem::remove_all(root);
     }
-    void Write(const std::string& rel, const std::string& text) {
-        auto file = root / rel;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-    }
+    void Write(const std::string& rel, const std::string& text) { content.Write(rel, text); }
     std::string LoadError(const std::string& sceneName) {
         std::string error;
         EXPECT_FALSE(ContentLoader::LoadScene(scene, sceneName, error));
         return error;
     }
-    std::filesystem::path root;
+    test::TempContent content;
+    const std::filesystem::path& root = content.Root();
     Scene scene{"test"};
 };
 

@@ -2,14 +2,14 @@
 
 #include "engine/http/AwaitHttp.h"
 
-#include <httplib.h>
-
 #include <chrono>
 #include <optional>
-#include <thread>
 
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
+#include "support/EngineGlobals.h"
+#include "support/LoopbackServer.h"
+#include "support/PumpUntil.h"
 
 using namespace std::chrono_literals;
 
@@ -32,44 +32,29 @@ public:
     }
 };
 
-class AwaitHttpTest : public ::testing::Test {
+class AwaitHttpTest : public test::EngineTest {
 protected:
     void SetUp() override {
-        MainThreadQueue::Clear();
+        EngineTest::SetUp();
         Scene::SetActive(&scene_);
-        server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // stop() before the loop runs would be lost and leave listen blocked for ever.
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server_.Get("/hello", [](const gm::test::ServedRequest&, gm::test::ServedReply& res) { res.Set("hello", "text/plain"); });
+        ASSERT_TRUE(server_.Start());
         fetcher_ = scene_.CreateObject("Fetcher")->AddComponent<Fetcher>();
     }
     void TearDown() override {
-        server_.stop();
-        thread_.join();
-        Scene::SetActive(nullptr);
-        MainThreadQueue::Clear();
+        server_.Stop();
+        EngineTest::TearDown();
     }
 
     // Steps frames (each drains the main-thread queue) until the routine has its reply.
     bool TickUntilReply(std::chrono::milliseconds limit = 5000ms) {
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!fetcher_->reply) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            scene_.Tick(1.0f / 60);
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
+        return test::TickUntil(scene_, [this] { return fetcher_->reply.has_value(); }, limit);
     }
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const { return server_.Url(path); }
 
     Scene scene_{"AwaitHttp"};
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    test::LoopbackServer server_;
     Fetcher* fetcher_ = nullptr;
 };
 

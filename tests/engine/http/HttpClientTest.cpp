@@ -2,8 +2,6 @@
 
 #include "engine/http/HttpClient.h"
 
-#include <httplib.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -13,22 +11,16 @@
 
 #include "engine/core/MainThreadQueue.h"
 #include "engine/http/CannedHttpServer.h"
+#include "support/LoopbackServer.h"
+#include "support/PumpUntil.h"
+#include "support/TempDir.h"
 
 using namespace std::chrono_literals;
 
 namespace gm {
 namespace {
 
-// Pumps the main-thread queue, as a frame loop would, until done() or a deadline.
-template <class Done> bool PumpUntil(Done done, std::chrono::milliseconds limit = 5000ms) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        MainThreadQueue::Drain();
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
+using test::PumpUntil;
 
 std::optional<HttpResponse> Fetch(HttpClient& client, HttpRequest request, std::chrono::milliseconds limit = 5000ms) {
     std::optional<HttpResponse> reply;
@@ -47,48 +39,39 @@ class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MainThreadQueue::Clear();
-        server_.Get("/hello", [this](const httplib::Request& req, httplib::Response& res) {
+        server_.Get("/hello", [this](const gm::test::ServedRequest& req, gm::test::ServedReply& res) {
             Record(req);
-            res.set_content("hello", "text/plain");
+            res.Set("hello", "text/plain");
         });
-        server_.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+        server_.Post("/echo", [this](const gm::test::ServedRequest& req, gm::test::ServedReply& res) {
             Record(req);
-            res.set_content(req.body, "text/plain");
+            res.Set(req.body, "text/plain");
         });
-        server_.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        server_.Get(R"(/status/(\d+))", [](const gm::test::ServedRequest& req, gm::test::ServedReply& res) {
             res.status = std::stoi(req.matches[1]);
-            res.set_content("server says no", "text/plain");
+            res.Set("server says no", "text/plain");
         });
         // Answers only once every request of the batch has arrived, so it proves they overlap.
-        server_.Get("/gather", [this](const httplib::Request&, httplib::Response& res) {
+        server_.Get("/gather", [this](const gm::test::ServedRequest&, gm::test::ServedReply& res) {
             std::unique_lock lock(mutex_);
             ++arrived_;
             cv_.notify_all();
             bool together = cv_.wait_for(lock, 3s, [this] { return arrived_ >= kBatch; });
-            res.set_content(together ? "together" : "alone", "text/plain");
+            res.Set(together ? "together" : "alone", "text/plain");
         });
-        server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+        server_.Get("/stall", [this](const gm::test::ServedRequest&, gm::test::ServedReply& res) {
             std::unique_lock lock(mutex_);
             cv_.wait_for(lock, 5s, [this] { return released_; });
-            res.set_content("late", "text/plain");
+            res.Set("late", "text/plain");
         });
         // A body that never ends, sent in chunks with no length announced.
-        server_.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
-                static const std::string chunk(64 * 1024, 'x');
-                return sink.write(chunk.data(), chunk.size());
-            });
+        server_.Get("/endless", [](const gm::test::ServedRequest&, gm::test::ServedReply& res) {
+            res.chunks = [] { return std::string(64 * 1024, 'x'); };
         });
-        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(std::string(300 * 1024, 'y'), "text/plain");
+        server_.Get("/big", [](const gm::test::ServedRequest&, gm::test::ServedReply& res) {
+            res.Set(std::string(300 * 1024, 'y'), "text/plain");
         });
-        // The default client outlives the test; a kept-alive connection of its would hold up stop().
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // stop() before the loop runs would be lost and leave listen blocked for ever.
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(server_.Start());
     }
 
     void TearDown() override {
@@ -97,12 +80,11 @@ protected:
             released_ = true;
         }
         cv_.notify_all();
-        server_.stop();
-        thread_.join();
+        server_.Stop();
         MainThreadQueue::Clear();
     }
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const { return server_.Url(path); }
 
     SeenRequest Seen() {
         std::lock_guard lock(mutex_);
@@ -112,17 +94,15 @@ protected:
     static constexpr int kBatch = 4;
 
 private:
-    void Record(const httplib::Request& req) {
+    void Record(const gm::test::ServedRequest& req) {
         std::lock_guard lock(mutex_);
         seen_.method = req.method;
         seen_.contentType.reset();
-        if (req.has_header("Content-Type")) seen_.contentType = req.get_header_value("Content-Type");
+        if (req.HasHeader("Content-Type")) seen_.contentType = req.Header("Content-Type");
         seen_.body = req.body;
     }
 
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    test::LoopbackServer server_;
     std::mutex mutex_;
     std::condition_variable cv_;
     SeenRequest seen_;
@@ -264,8 +244,8 @@ TEST_F(HttpClientTest, TransportFailuresCarryCurlsMessage) {
 }
 
 TEST_F(HttpClientTest, FileUrlsReadLocalFiles) {
-    auto path = std::filesystem::path(::testing::TempDir()) / "http_client_file_url.json";
-    std::ofstream(path, std::ios::binary) << "{\"cached\":true}";
+    test::TempDir dir;
+    const std::filesystem::path path = dir.Write("file_url.json", "{\"cached\":true}");
     HttpClient client;
 
     HttpRequest local = HttpRequest::Get("file://" + path.string());

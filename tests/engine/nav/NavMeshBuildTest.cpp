@@ -15,6 +15,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "support/TempContent.h"
 
 namespace gm::test {
 namespace {
@@ -165,10 +166,9 @@ TEST_F(BuildTest, UnusableGeometryIsLoggedAndLeftOut) {
 // A map template as content writes it, loaded twice; its enemy walks the navmesh it brings. The
 // enemy's own capsule is no obstacle.
 TEST_F(BuildTest, AMapFromContentBuildsOnceAndItsAgentsWalk) {
-    auto root = std::filesystem::temp_directory_path() / ("gunman-nav-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(root / "resources/Level");
-    std::ofstream(root / "layers.json") << R"({"layers": ["Default", "", "", "", "", "UI", "Player", "Enemy", "Block"]})";
-    std::ofstream(root / "resources/Level/Stage 7.json") << R"({
+    test::TempContent content;
+    content.Write("layers.json", R"({"layers": ["Default", "", "", "", "", "UI", "Player", "Enemy", "Block"]})");
+    content.Write("resources/Level/Stage 7.json", R"({
       "name": "Stage 7",
       "components": [ { "type": "NavMeshSurface", "agentRadius": 0.45 } ],
       "children": [
@@ -180,8 +180,7 @@ TEST_F(BuildTest, AMapFromContentBuildsOnceAndItsAgentsWalk) {
           "components": [ { "type": "CapsuleCollider", "radius": 0.45, "height": 1.8, "center": [0, 0.9, 0] },
                          { "type": "NavMeshAgent", "speed": 5, "angularSpeed": 360, "acceleration": 20,
                            "stoppingDistance": 1, "radius": 0.45, "height": 1.8 } ] }
-      ] })";
-    Resources::SetContentRoot(root);
+      ] })");
     std::string error;
     ASSERT_TRUE(ContentLoader::Install(error)) << error;
     const uint64_t before = NavMeshCache::BuildCount();
@@ -205,10 +204,6 @@ TEST_F(BuildTest, AMapFromContentBuildsOnceAndItsAgentsWalk) {
     ASSERT_TRUE(Instantiate(stage));
     EXPECT_EQ(scene.Service<NavigationWorld>().navMesh(), mesh);
     EXPECT_EQ(NavMeshCache::BuildCount(), before + 1);
-
-    Resources::SetContentRoot(Resources::DefaultContentRoot());
-    Resources::ClearCache();
-    std::filesystem::remove_all(root);
 }
 
 } // namespace

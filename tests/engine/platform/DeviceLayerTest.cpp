@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/platform/DeviceLayer.h"
 #include "engine/platform/PlatformTestUtil.h"
 #include "engine/platform/Uuid.h"
@@ -36,7 +37,7 @@ TEST_F(DeviceLayerTest, AnswersArriveAtALaterDrainInRequestOrder) {
     device.RequestAdvertisingId([&](const std::string& id) { got.push_back("id " + id); });
     EXPECT_TRUE(got.empty());  // never inside the call
 
-    ASSERT_TRUE(test::DrainUntil([&] { return got.size() == 2; }));
+    ASSERT_TRUE(test::PumpUntil([&] { return got.size() == 2; }));
     EXPECT_EQ(got[0], "country AT");
     const std::string id = got[1].substr(3);
     EXPECT_TRUE(IsVersion4(id)) << id;
@@ -55,7 +56,7 @@ TEST_F(DeviceLayerTest, IdsAreMadeOnceAndKeptAcrossARestart) {
         EXPECT_TRUE(IsVersion4(deviceId));
         EXPECT_EQ(device.DeviceId(), deviceId);
         device.RequestAdvertisingId([&](const std::string& id) { adsId = id; });
-        ASSERT_TRUE(test::DrainUntil([&] { return !adsId.empty(); }));
+        ASSERT_TRUE(test::PumpUntil([&] { return !adsId.empty(); }));
         EXPECT_NE(adsId, deviceId);
     }
     PlayerPrefs::Use(SqlitePreferenceStore::Open(db));
@@ -63,7 +64,7 @@ TEST_F(DeviceLayerTest, IdsAreMadeOnceAndKeptAcrossARestart) {
     EXPECT_EQ(device.DeviceId(), deviceId);
     std::string again;
     device.RequestAdvertisingId([&](const std::string& id) { again = id; });
-    ASSERT_TRUE(test::DrainUntil([&] { return !again.empty(); }));
+    ASSERT_TRUE(test::PumpUntil([&] { return !again.empty(); }));
     EXPECT_EQ(again, adsId);
 }
 
@@ -75,7 +76,7 @@ TEST_F(DeviceLayerTest, TwoRequestsBeforeAnyAnswerAgreeAndABadSavedIdIsReplaced)
     std::string a, b;
     device.RequestAdvertisingId([&](const std::string& id) { a = id; });
     device.RequestAdvertisingId([&](const std::string& id) { b = id; });
-    ASSERT_TRUE(test::DrainUntil([&] { return !a.empty() && !b.empty(); }));
+    ASSERT_TRUE(test::PumpUntil([&] { return !a.empty() && !b.empty(); }));
     EXPECT_TRUE(IsVersion4(a));
     EXPECT_EQ(a, b);
     EXPECT_TRUE(log.Contains("not an id"));

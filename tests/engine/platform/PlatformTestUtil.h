@@ -1,19 +1,16 @@
 #pragma once
 // Helpers for tests of the platform services: environment variables set for one test, a stand-in
-// xdg-open that records what it was asked to open, and waiting on the main-thread queue.
-#include <chrono>
+// xdg-open that records what it was asked to open.
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
 
-#include "engine/core/MainThreadQueue.h"
-#include "engine/prefs/PrefsTestUtil.h"
+#include "support/PumpUntil.h"
+#include "support/TempDir.h"
 
 namespace gm::test {
 
@@ -40,17 +37,6 @@ private:
     std::optional<std::string> old_;
 };
 
-// Drains the main-thread queue until done() or the deadline (worker threads answer when they answer).
-inline bool DrainUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        MainThreadQueue::Drain();
-        if (done()) return true;
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
 // An xdg-open first on PATH that appends each argument it gets, one a line, to a file.
 class FakeXdgOpen {
 public:
@@ -71,7 +57,7 @@ public:
 
     // Waits until at least n arguments have been recorded.
     bool WaitForOpened(size_t n) const {
-        return DrainUntil([&] { return Opened().size() >= n; });
+        return PumpUntil([&] { return Opened().size() >= n; });
     }
 
 private:

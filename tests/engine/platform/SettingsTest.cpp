@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Settings.h"
-#include "engine/prefs/PrefsTestUtil.h"
+#include "support/TempDir.h"
 
 namespace gm {
 namespace {

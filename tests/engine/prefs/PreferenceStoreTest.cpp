@@ -10,7 +10,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsTransaction.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
-#include "engine/prefs/PrefsTestUtil.h"
+#include "support/TempDir.h"
 
 namespace gm {
 namespace {

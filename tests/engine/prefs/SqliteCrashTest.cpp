@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
-#include "engine/prefs/PrefsTestUtil.h"
+#include "support/TempDir.h"
 #include "engine/prefs/PrefsTransaction.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 

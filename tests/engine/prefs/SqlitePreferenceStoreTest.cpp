@@ -11,7 +11,7 @@
 #include <sqlite3.h>
 
 #include "engine/core/Log.h"
-#include "engine/prefs/PrefsTestUtil.h"
+#include "support/TempDir.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 
 namespace gm {

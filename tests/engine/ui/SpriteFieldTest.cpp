@@ -1,23 +1,18 @@
 // A sprite named in content must have a source: a vector icon or a picture under the content root.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
 
 #include "engine/content/Resources.h"
 #include "engine/ui/Sprite.h"
+#include "support/TempContent.h"
 
 namespace gm::test {
 namespace {
 
 TEST(SpriteFieldTest, ANameWithoutAnIconOrPictureIsAContentError) {
-    const auto root = std::filesystem::temp_directory_path() / ("gm_sprites_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(root / "icons" / "UI");
-    std::filesystem::create_directories(root / "sprites" / "UI");
-    std::ofstream(root / "icons" / "UI" / "Coin.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
-    std::ofstream(root / "sprites" / "UI" / "Photo.png") << "png";
-    Resources::SetContentRoot(root);
+    TempContent content;
+    content.Write("icons/UI/Coin.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    content.Write("sprites/UI/Photo.png", "png");
     Fields f = Fields::Lister();
     for (const char* name : {"UI/Coin", "UI/Photo"}) {
         Sprite s;
@@ -35,8 +30,6 @@ TEST(SpriteFieldTest, ANameWithoutAnIconOrPictureIsAContentError) {
     Sprite s;
     FieldCodec<Sprite>::Read(Json("UI/Nope"), s, f, error);
     EXPECT_NE(error.find("no icon \"UI/Nope\""), std::string::npos) << error;
-    Resources::SetContentRoot(Resources::DefaultContentRoot());
-    std::filesystem::remove_all(root);
 }
 
 } // namespace
