@@ -15,7 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataDir.h"
-#include "engine/platform/LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "engine/platform/PlatformTestUtil.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -35,8 +35,8 @@ protected:
         std::string error;
         ASSERT_TRUE(gm::ContentLoader::Install(error)) << error;
         gm::DataDir::Set(data_.Path().string());
-        server_.server.Get("/rc", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content(document_, "application/json");
+        server_.Get("/rc", [this](const gm::test::ServedRequest&, gm::test::ServedReply& res) {
+            res.Set(document_, "application/json");
         });
         ASSERT_TRUE(server_.Start());
     }

@@ -8,7 +8,7 @@
 #include "config/DataConfigFirebase.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/EventCounter.h"
-#include "engine/platform/LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "engine/platform/PlatformTestUtil.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "sdk/FIRhelper.h"
@@ -66,10 +66,10 @@ protected:
     void SetUp() override {
         FIRhelperTest::SetUp();
         gm::DataDir::Set(tmp_.Path().string());
-        server_.server.Get("/rc", [this](const httplib::Request&, httplib::Response& res) {
+        server_.Get("/rc", [this](const gm::test::ServedRequest&, gm::test::ServedReply& res) {
             res.status = status_;
-            if (status_ == 429) res.set_header("Retry-After", "60");
-            res.set_content(body_, "application/json");
+            if (status_ == 429) res.headers.emplace("Retry-After", "60");
+            res.Set(body_, "application/json");
         });
         ASSERT_TRUE(server_.Start());
         gm::Settings settings;

@@ -1,6 +1,5 @@
 // Icons fetched from outside addresses: what is refused, what is cached, and what the cache files
 // are named.
-#include <httplib.h>
 
 #include <atomic>
 #include <filesystem>
@@ -12,6 +11,8 @@
 #include "sdk/FacadeTestFixture.h"
 #include "sdk/ImageLoader.h"
 #include "sdk/SDKManager.h"
+#include "support/LoopbackServer.h"
+#include "support/TempDir.h"
 
 using qelta::sdk::ImageLoader;
 using qelta::sdk::SDKManager;
@@ -32,32 +33,25 @@ class ImageLoaderTest : public FacadeTest {
 protected:
     void SetUp() override {
         FacadeTest::SetUp();
-        dir_ = std::filesystem::temp_directory_path() / ("gunman-images-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        gm::DataDir::Set(dir_.string());
-        server_.Get("/(.*)", [this](const httplib::Request& req, httplib::Response& res) {
+        gm::DataDir::Set(dir_.Path().string());
+        server_.Get("/(.*)", [this](const gm::test::ServedRequest& req, gm::test::ServedReply& res) {
             ++requests_;
             const std::string name = req.matches[1];
-            if (name == "icon.png") res.set_content(Png(4, 4), "image/png");
-            else if (name == "notpng.png") res.set_content("<html>moved</html>", "image/png");
-            else if (name == "huge.png") res.set_content(Png(2, 2) + std::string(5u << 20, '\0'), "image/png");
-            else if (name == "wide.png") res.set_content(Png(2049, 1), "image/png");
+            if (name == "icon.png") res.Set(Png(4, 4), "image/png");
+            else if (name == "notpng.png") res.Set("<html>moved</html>", "image/png");
+            else if (name == "huge.png") res.Set(Png(2, 2) + std::string(5u << 20, '\0'), "image/png");
+            else if (name == "wide.png") res.Set(Png(2049, 1), "image/png");
             else res.status = 404;
         });
-        server_.set_keep_alive_max_count(1);  // the shared client outlives the server
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(server_.Start());
     }
     void TearDown() override {
-        server_.stop();
-        thread_.join();
+        server_.Stop();
         gm::DataDir::Set("");
-        std::filesystem::remove_all(dir_);
         FacadeTest::TearDown();
     }
 
-    std::string Url(const std::string& name) const { return "http://127.0.0.1:" + std::to_string(port_) + "/" + name; }
+    std::string Url(const std::string& name) const { return server_.Url("/" + name); }
 
     // Loads and waits for the answer: the sprite's pixels, or null once the failure's line is logged.
     std::shared_ptr<const gm::SpritePixels> Load(const std::string& url) {
@@ -71,10 +65,8 @@ protected:
         return *got;
     }
 
-    std::filesystem::path dir_;
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    gm::test::TempDir dir_{"gunman-images"};
+    gm::test::LoopbackServer server_;
     std::atomic<int> requests_{0};
 };
 
@@ -111,7 +103,7 @@ TEST_F(ImageLoaderTest, KeepsThePictureAndReadsItBackFromTheCache) {
     EXPECT_EQ(requests_, 1);
     const std::string id = SDKManager::createIdImgFromUrl(url);
     ASSERT_TRUE(SDKManager::checkTextureInLocal(id));
-    EXPECT_EQ(SDKManager::getPathFromIdImg(id), (dir_ / ("image_" + id + ".dat")).string());
+    EXPECT_EQ(SDKManager::getPathFromIdImg(id), dir_.File("image_" + id + ".dat"));
 
     const auto second = Load(url);
     ASSERT_TRUE(second);

@@ -50,6 +50,7 @@ struct LoopbackServer::Impl {
             ServedReply out;
             handler(in, out);
             res.status = out.status;
+            for (const auto& [name, value] : out.headers) res.set_header(name.c_str(), value);
             if (out.chunks) {
                 res.set_chunked_content_provider(out.contentType, [chunks = std::move(out.chunks)](size_t, httplib::DataSink& sink) {
                     const std::string chunk = chunks();
@@ -84,13 +85,21 @@ void LoopbackServer::Post(const std::string& route, ServedHandler handler) {
 
 bool LoopbackServer::Start(std::chrono::milliseconds deadline) {
     Impl& s = *impl_;
-    s.port = s.server.bind_to_any_port("127.0.0.1");
-    if (s.port <= 0) return false;
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    if (s.port == 0) {
+        s.port = s.server.bind_to_any_port("127.0.0.1");
+        if (s.port <= 0) return false;
+    } else {
+        while (!s.server.bind_to_port("127.0.0.1", s.port)) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    s.served = false;
     s.thread = std::thread([&s] {
         s.server.listen_after_bind();
         s.served = true;
     });
-    const auto until = std::chrono::steady_clock::now() + deadline;
     while (!s.server.is_running()) {
         if (std::chrono::steady_clock::now() > until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

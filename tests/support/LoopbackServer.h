@@ -27,6 +27,7 @@ struct ServedReply {
     int status = 200;
     std::string body;
     std::string contentType = "text/plain";
+    std::multimap<std::string, std::string> headers;
     // Set to send the body in chunks with no length announced: each call gives the next chunk, an
     // empty one ends the body. Called until then or until the peer hangs up.
     std::function<std::string()> chunks;
@@ -55,7 +56,9 @@ public:
     void Get(const std::string& route, ServedHandler handler);
     void Post(const std::string& route, ServedHandler handler);
 
-    // Binds and starts serving; false if no port could be bound or it was not serving by the deadline.
+    // Binds and starts serving: on a free port the first time, on the same port after a Stop (a
+    // service that goes away and comes back). False if the port could not be bound or it was not
+    // serving by the deadline.
     [[nodiscard]] bool Start(std::chrono::milliseconds deadline = std::chrono::seconds(5));
     void Stop();
 

@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/MainThreadQueue.h"
 #include "engine/platform/DataDir.h"
-#include "engine/platform/LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "engine/platform/PlatformTestUtil.h"
 #include "engine/platform/RemoteConfig.h"
 
@@ -46,20 +47,20 @@ protected:
     void SetUp() override {
         MainThreadQueue::Clear();
         DataDir::Set(data_.Path().string());
-        server_.server.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(R"({"MoneyPlusInLevel": 3})", "application/json");
+        server_.Get("/ok", [](const gm::test::ServedRequest&, gm::test::ServedReply& res) {
+            res.Set(R"({"MoneyPlusInLevel": 3})", "application/json");
         });
-        server_.server.Get("/busy", [](const httplib::Request&, httplib::Response& res) {
+        server_.Get("/busy", [](const gm::test::ServedRequest&, gm::test::ServedReply& res) {
             res.status = 429;
-            res.set_header("Retry-After", "120");
+            res.headers.emplace("Retry-After", "120");
         });
-        server_.server.Get("/busy-no-wait", [](const httplib::Request&, httplib::Response& res) { res.status = 429; });
-        server_.server.Get("/down", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
-        server_.server.Get("/list", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("[1]", "application/json");
+        server_.Get("/busy-no-wait", [](const gm::test::ServedRequest&, gm::test::ServedReply& res) { res.status = 429; });
+        server_.Get("/down", [](const gm::test::ServedRequest&, gm::test::ServedReply& res) { res.status = 500; });
+        server_.Get("/list", [](const gm::test::ServedRequest&, gm::test::ServedReply& res) {
+            res.Set("[1]", "application/json");
         });
-        server_.server.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("{\"k\":\"" + std::string(RemoteConfig::kMaxDocumentBytes, 'x') + "\"}", "application/json");
+        server_.Get("/huge", [](const gm::test::ServedRequest&, gm::test::ServedReply& res) {
+            res.Set("{\"k\":\"" + std::string(RemoteConfig::kMaxDocumentBytes, 'x') + "\"}", "application/json");
         });
         ASSERT_TRUE(server_.Start());
     }
@@ -73,7 +74,7 @@ protected:
         std::optional<RemoteConfig::Result> result;
         RemoteConfig::Fetch(url, [&](RemoteConfig::Result r) { result = std::move(r); });
         EXPECT_EQ(result, std::nullopt) << "the completion ran inside Fetch";
-        EXPECT_TRUE(test::DrainUntil([&] { return result.has_value(); }));
+        EXPECT_TRUE(test::PumpUntil([&] { return result.has_value(); }));
         return result.value_or(RemoteConfig::Result{});
     }
 
