@@ -1,3 +1,5 @@
+include(GoogleTest)
+
 # gunman_library(NAME DIR [DEPS ...]): one static library of every .cpp in DIR.
 function(gunman_library name dir)
   file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
@@ -59,9 +61,12 @@ function(gunman_test_pch)
   endif()
 endfunction()
 
-# gunman_test(NAME DIRS [DEPS ...]): one GoogleTest program of every .cpp in tests/<dir> for each of
-# DIRS (a ;-list), registered with CTest.
+# gunman_test(NAME DIRS [EACH_CASE] [DEPS ...]): one GoogleTest program of every .cpp in tests/<dir>
+# for each of DIRS (a ;-list), registered with CTest as one entry, or with EACH_CASE one entry a test
+# case (so the cases run side by side and a slow or hanging one is named and timed out on its own).
 function(gunman_test name dirs)
+  cmake_parse_arguments(PARSE_ARGV 2 _t "EACH_CASE" "" "")
+  set(_deps ${_t_UNPARSED_ARGUMENTS})
   set(_src)
   foreach(dir ${dirs})
     file(GLOB _s CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp")
@@ -71,11 +76,15 @@ function(gunman_test name dirs)
     return()
   endif()
   add_executable(${name} ${_src})
-  target_link_libraries(${name} PRIVATE ${ARGN} gunman_test_support GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${_deps} gunman_test_support GTest::gtest GTest::gtest_main GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM gunman_test_pch)
-  gunman_link_whole(${name} ${ARGN})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+  gunman_link_whole(${name} ${_deps})
+  if(_t_EACH_CASE)
+    gtest_discover_tests(${name} PROPERTIES TIMEOUT 900 DISCOVERY_TIMEOUT 120)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+  endif()
 endfunction()
 
 # Components register themselves from their own .cpp files, which nothing else may reference: the

@@ -1,6 +1,8 @@
 // The bot plays a fresh install through the tutorial and the whole first stage, and the saved progress,
 // the analytics and the run report agree on where it got to.
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -75,6 +77,41 @@ TEST(BotShopE2E, WithTheMoneyForItTheFirstLevelIsPlayedWithTheWeaponItBuys) {
     EXPECT_EQ(report["levels"][0]["spent"], 300);
     EXPECT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "get", "INDEX_WEAPON_DATA_1"}).out, "1\n");
     EXPECT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "get", "INDEX_WEAPON_DATA_"}).out, "1\n");
+}
+
+// A run is the seed's alone: two fresh installs played with one seed give the same report and the
+// same analytics, but for the clocks and the memory figures.
+TEST(BotRunE2E, TheSameSeedPlaysTheSameRun) {
+    struct Run {
+        nlohmann::json report;
+        std::vector<nlohmann::json> events;
+    };
+    auto play = [] {
+        e2e::TempDir data;
+        auto run = RunGunman({"--headless", "--bot", "--until-map", "6", "--seed", "11", "--data-dir", data.Path().string(),
+                              "--report", data.File("r.json")});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        Run out;
+        out.report = nlohmann::json::parse(e2e::ReadFile(data.File("r.json")), nullptr, false);
+        out.report.erase("wallSeconds");
+        if (out.report.contains("levels"))
+            for (auto& level : out.report["levels"])
+                for (const char* figure : {"rssKb", "recordsKb"}) level.erase(figure);
+        std::istringstream lines(e2e::ReadFile(data.File("analytics.jsonl")));
+        for (std::string line; std::getline(lines, line);) {
+            auto event = nlohmann::json::parse(line, nullptr, false);
+            if (event.is_object()) event.erase("time");
+            out.events.push_back(std::move(event));
+        }
+        return out;
+    };
+    const Run first = play();
+    const Run second = play();
+    ASSERT_TRUE(first.report.is_object());
+    ASSERT_GE(first.report["levels"].size(), 6u);
+    EXPECT_EQ(first.report, second.report);
+    ASSERT_FALSE(first.events.empty());
+    EXPECT_EQ(first.events, second.events);
 }
 
 // Every seed plays differently; the sanitizer build, many times slower, plays one.

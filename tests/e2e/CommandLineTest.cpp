@@ -40,6 +40,16 @@ TEST(CommandLine, HeadlessRunWritesItsReport) {
     EXPECT_TRUE(report["scene"].is_string());
 }
 
+// A run that does not end by its time-out is killed and says so, rather than holding up every test.
+TEST(CommandLine, ARunPastItsTimeOutIsKilled) {
+    e2e::TempDir data;
+    auto run = RunGunman({"--headless", "--frames", "100000000", "--data-dir", data.Path().string()}, "", {},
+                         std::chrono::seconds(1));
+    EXPECT_TRUE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 128 + 9);
+    EXPECT_NE(run.err.find("the run was killed"), std::string::npos) << run.err;
+}
+
 TEST(CommandLine, BadInputExitsWithAClearMessage) {
     e2e::TempDir data;
     auto usage = RunGunman({"--frames", "many"});

@@ -1,9 +1,12 @@
 #include "e2e/RunGunman.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,7 +20,7 @@ namespace e2e {
 std::string GunmanPath() { return std::string(GUNMAN_BINARY_DIR) + "/app/gunman"; }
 
 ProcessResult RunGunman(const std::vector<std::string>& args, const std::string& stdinText,
-                        const std::vector<std::string>& extraEnv) {
+                        const std::vector<std::string>& extraEnv, std::chrono::milliseconds timeout) {
     TempDir io;
     WriteFile(io.File("in"), stdinText);
     std::vector<std::string> argv = {GunmanPath()};
@@ -38,13 +41,28 @@ ProcessResult RunGunman(const std::vector<std::string>& args, const std::string&
     pid_t pid = 0;
     ProcessResult result;
     if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargs.data(), env.data()) == 0) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
         int status = 0;
-        waitpid(pid, &status, 0);
+        for (;;) {
+            const pid_t done = waitpid(pid, &status, WNOHANG);
+            if (done == pid || (done < 0 && errno != EINTR)) break;
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                result.timedOut = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     posix_spawn_file_actions_destroy(&actions);
     result.out = ReadFile(io.File("out"));
     result.err = ReadFile(io.File("err"));
+    if (result.timedOut) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(timeout).count();
+        result.err += "\n[e2e] the run was killed: it had not ended after " + std::to_string(ms) + " ms\n";
+    }
     return result;
 }
 

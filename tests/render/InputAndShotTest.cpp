@@ -119,6 +119,8 @@ TEST_F(VirtualStickTest, KeysNeverPressAButtonOverTheStickNorPlayAHiddenOne) {
 
 // The game binary beside the test programs.
 std::string GunmanBinary() { return std::string(GUNMAN_BINARY_DIR) + "/app/gunman"; }
+// The binary as a shell command that is killed if it has not ended after five minutes.
+std::string Gunman() { return "timeout -s KILL 300 '" + GunmanBinary() + "'"; }
 
 TEST(ScreenshotRun, WritesAPhoneSizedPictureAndFrameTimes) {
     std::string error;
@@ -127,7 +129,7 @@ TEST(ScreenshotRun, WritesAPhoneSizedPictureAndFrameTimes) {
     const gm::test::TempDir tmp;
     const std::filesystem::path& dir = tmp.Path();
     const std::string shot = (dir / "shot.png").string(), report = (dir / "report.json").string();
-    const std::string command = "'" + GunmanBinary() + "' --data-dir '" + dir.string() + "' --seed 7 --screenshot '" +
+    const std::string command = Gunman() + " --data-dir '" + dir.string() + "' --seed 7 --screenshot '" +
                                 shot + "' --frames 10 --report '" + report + "' > '" + (dir / "log.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     int w = 0, h = 0, n = 0;
@@ -142,7 +144,7 @@ TEST(ScreenshotRun, WritesAPhoneSizedPictureAndFrameTimes) {
     EXPECT_LE(r["frameMs"]["median"].get<double>(), r["frameMs"]["p95"].get<double>());
 
     // With --headless there is no window to take it from.
-    const std::string headless = "'" + GunmanBinary() + "' --headless --data-dir '" + dir.string() +
+    const std::string headless = Gunman() + " --headless --data-dir '" + dir.string() +
                                  "' --screenshot '" + (dir / "none.png").string() + "' --frames 1 > /dev/null 2>&1";
     EXPECT_NE(std::system(headless.c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "none.png"));
@@ -154,7 +156,7 @@ TEST(ScreenshotRun, TheBotPlaysOnScreen) {
     const gm::test::TempDir tmp;
     const std::filesystem::path& dir = tmp.Path();
     const std::string shot = (dir / "shot.png").string(), report = (dir / "report.json").string();
-    const std::string command = "'" + GunmanBinary() + "' --data-dir '" + dir.string() + "' --seed 3 --bot --screenshot '" +
+    const std::string command = Gunman() + " --data-dir '" + dir.string() + "' --seed 3 --bot --screenshot '" +
                                 shot + "' --frames 900 --report '" + report + "' > '" + (dir / "log.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     EXPECT_TRUE(std::filesystem::exists(shot));
@@ -170,7 +172,7 @@ TEST(ScreenshotRun, AnAdvertCoversTheGame) {
     ASSERT_TRUE(XvfbDisplay::Shared(error)) << error;
     const gm::test::TempDir tmp;
     const std::filesystem::path& dir = tmp.Path();
-    const std::string binary = "'" + GunmanBinary() + "' --data-dir '" + dir.string() + "' ";
+    const std::string binary = Gunman() + " --data-dir '" + dir.string() + "' ";
     // An app-open advert on the first level load: interstitials from level 0, one launch needed, and a
     // person who has not closed it yet.
     for (const char* pref : {"cf_fullLevelStart 0", "cf_count_open_show_ads_open 1", "cf_open_ad_level_show 0"})
