@@ -291,6 +291,9 @@ void Scene::Tick(float deltaTime, const std::function<void()>& render) {
     activeScene = this;
     Time::BeginFrame(deltaTime);
     Input::BeginFrame();
+    // What came alive after last frame's first-activation steps gets its own before this frame's
+    // input: a button shown late last frame is wired before a tap on it is delivered.
+    RunPendingStarts();
     RunPhase(ScenePhase::Input);
 
     fixedAccumulator_ += Time::deltaTime();

@@ -40,8 +40,9 @@ public:
     void DestroyImmediate(Object* object);
     void DontDestroyOnLoad(GameObject& object);
 
-    // One frame: input, fixed steps, Starts, Updates, routines, tweens, LateUpdates, main-thread
-    // queue, render, end-of-frame routines, deferred destroys, a requested scene switch.
+    // One frame: pending Starts, input, fixed steps, Starts (of what those woke), Updates, routines,
+    // tweens, LateUpdates, main-thread queue, render, end-of-frame routines, deferred destroys, a
+    // requested scene switch.
     void Tick(float deltaTime, const std::function<void()>& render = {});
 
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {

@@ -62,24 +62,27 @@ TEST(AdvertsE2E, EveryRequestFilled) {
     EXPECT_EQ(adverts["rewarded"]["rewarded"], run.Count("click_x2_money") + run.Count("click_btn_ads_continue"));
     EXPECT_EQ(adverts["banner"]["shown"], 1) << "one banner, loaded once and kept";
 
+    // Every level pays money here, so the bot takes the doubled reward on every second win: the tap
+    // on the win screen's button reaches it, the advert is watched and the level's earnings include
+    // the second half.
     int doubled = 0, earned = 0, spent = 0;
-    bool hasMoney = false;
     for (const auto& level : run.report["levels"]) {
-        doubled += level["doubled"].get<bool>();
+        ASSERT_TRUE(level.contains("earned")) << level.dump();
         // A level loads once per attempt: a second load would close an attempt lost without a death.
         if (level["result"] == "lost") {
             EXPECT_GE(level["deaths"].get<int>(), 1) << level.dump();
         }
-        if (level.contains("earned")) {
-            hasMoney = true;
-            earned += level["earned"].get<int>();
-            spent += level.value("spent", 0);
+        if (level["doubled"].get<bool>()) {
+            ++doubled;
+            EXPECT_GT(level["earned"].get<int>(), 0) << level.dump();
         }
+        earned += level["earned"].get<int>();
+        spent += level.value("spent", 0);
     }
+    EXPECT_GE(run.Count("show_ads_reward_call"), 1);
+    EXPECT_GE(doubled, 1);
     EXPECT_EQ(doubled, run.Count("click_x2_money"));
-    if (hasMoney) {
-        EXPECT_EQ(Pref(data, "MONEY_DATA_"), earned - spent);
-    }
+    EXPECT_EQ(Pref(data, "MONEY_DATA_"), earned - spent);
 }
 
 TEST(AdvertsE2E, NoFillAsksButShowsNothing) {

@@ -51,9 +51,9 @@ TEST_F(FrameOrderTest, OneTickRunsItsStagesInOrder) {
     scene.Tick(0.05f, [&] { trace.push_back("render"); });
 
     EXPECT_EQ(Take(), (Trace{
+        "New.Start", "Doomed.Start",  // made between frames: started before the frame's input
         "Input",
         "Kept.FixedUpdate", "FixedStep", "Kept.FixedUpdate", "FixedStep",  // 0.05 s: two steps of 0.02
-        "New.Start", "Doomed.Start",
         "Kept.Update", "New.Update", "Doomed.Update",
         "AfterUpdate", "Tweens",
         "Kept.LateUpdate", "New.LateUpdate", "Doomed.LateUpdate",

@@ -177,6 +177,29 @@ TEST_F(PointerTest, ButtonListenersOfADestroyedOwnerAreSkipped) {
     EXPECT_EQ(heard.size(), 1u);
 }
 
+// A panel that wires its button when it first comes alive, as the end screens do.
+class WiresInStart : public Component {
+public:
+    Button* button = nullptr;
+    int clicks = 0;
+    void Start() override { button->onClick.Add(this, [this] { ++clicks; }); }
+};
+
+TEST_F(PointerTest, AButtonShownAfterTheFramesStartsIsWiredBeforeTheNextTapArrives) {
+    Image* face = Picture("Panel", {0, 0}, {200, 80});
+    GameObject* panel = face->gameObject();
+    auto* wiring = panel->AddComponent<WiresInStart>();
+    wiring->button = panel->AddComponent<Button>();
+    panel->SetActive(false);
+    Tick();
+    // Shown late in a frame (by a routine, after the frame's first-activation steps): a finger that
+    // taps it in the very next frame reaches a wired button.
+    panel->SetActive(true);
+    input().Click({270, 480});
+    Tick();
+    EXPECT_EQ(wiring->clicks, 1);
+}
+
 TEST_F(PointerTest, PressButtonFindsTheButtonByPathAndRunsItsHandlers) {
     GameObject* hud = Node("Hud", {0, 0}, {540, 960})->gameObject();
     Image* face = Picture("BtnShop", {0, 0}, {100, 100}, hud);
