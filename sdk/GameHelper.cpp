@@ -20,6 +20,7 @@ void GameHelper::Awake() {
     deviceid = device.DeviceId();
     languageCode = device.LanguageCode();
     gm::PlayerPrefs::SetInt(KEY_COUNT_OPEN, gm::SaturatedAdd(gm::PlayerPrefs::GetInt(KEY_COUNT_OPEN, 0), 1));
+    reloadTexts();
 
     gm::Ref<GameHelper> self(this);
     device.RequestCountryCode([self](const std::string& code) {
@@ -40,6 +41,7 @@ void GameHelper::onCountryCode(const std::string& code) {
     gm::Log::Info("mysdk: country code=" + code);
     // The remote configuration may have come first and picked "default" for want of a country.
     if (AdsHelper* ads = AdsHelper::Instance(); ads && ads->regionCount() > 0) ads->configWithRegion();
+    reloadTexts();
 }
 
 void GameHelper::onAdsIdentify(const std::string& id) {
@@ -57,6 +59,19 @@ std::function<void()>& InstallCheck() {
 } // namespace
 
 void GameHelper::SetInstallCheck(std::function<void()> check) { InstallCheck() = std::move(check); }
+
+namespace {
+std::function<void()>& TextStore() {
+    static std::function<void()> reload;
+    return reload;
+}
+} // namespace
+
+void GameHelper::SetTextStore(std::function<void()> reload) { TextStore() = std::move(reload); }
+
+void GameHelper::reloadTexts() {
+    if (TextStore()) TextStore()();
+}
 
 void GameHelper::checkInstall() {
     if (InstallCheck()) InstallCheck()();

@@ -40,6 +40,9 @@ public:
     // Reporting the install to the game's server is the server client's business: it registers the
     // check here (net/LogInstallApi.cpp). Without one, the identity step reports nothing.
     static void SetInstallCheck(std::function<void()> check);
+    // The localised text store is the interface's (ui/MutilLanguage.cpp): it registers its reload
+    // here, which runs when the helper starts and again when the country arrives.
+    static void SetTextStore(std::function<void()> reload);
 
 private:
     bool countryKnown_ = false;
@@ -47,6 +50,7 @@ private:
     void onCountryCode(const std::string& code);
     void onAdsIdentify(const std::string& id);
     void checkInstall();
+    static void reloadTexts();
 };
 
 } // namespace qelta::sdk

@@ -1,4 +1,5 @@
 #include "ui/SelectWeapon.h"
+#include "ui/MutilLanguage.h"
 
 #include <fmt/format.h>
 
@@ -77,7 +78,7 @@ void SelectWeapon::Unit() {
     } else if (isUnlockWithLevel && !owned && stage < indexLevelUnlock) {
         SetSpriteActive(kOverlayStage, true);
         SetSelectPicture(2);
-        if (gm::Text* t = txtLevelUnlock.Get()) t->text = "STAGE " + std::to_string(indexLevelUnlock);
+        if (gm::Text* t = txtLevelUnlock.Get()) t->text = MutilLanguage::Instance().getStringWithKey("stage", StateCapText::AllCap, "Stage") + " " + std::to_string(indexLevelUnlock);
     } else if (isUnlockWithLevel && !owned) {
         SetSpriteActive(kOverlayAds, true);
         SetSelectPicture(1);

@@ -20,6 +20,7 @@
 #include "game/GameManager.h"
 #include "base/StageController.h"
 #include "base/Utils.h"
+#include "ui/MutilLanguage.h"
 
 GM_REGISTER_COMPONENT(UIController)
 
@@ -55,6 +56,11 @@ void ShowIfSet(const gm::Ref<gm::GameObject>& node, bool shown) {
 template <class T>
 void ShowObjectOf(const gm::Ref<T>& part, bool shown) {
     if (T* p = part.Get()) p->gameObject()->SetActive(shown);
+}
+
+// The HUD's captions are capitals in every language.
+std::string Localised(const std::string& key, const std::string& english) {
+    return MutilLanguage::Instance().getStringWithKey(key, StateCapText::AllCap, english);
 }
 
 void SetText(const gm::Ref<gm::Text>& label, std::string text) {
@@ -166,21 +172,21 @@ void UIController::UpdateUIGameMode(GameMode gameMode) {
         ShowIfSet(barGameNomal, true);
         ShowIfSet(barGameBoss, false);
         ShowIfSet(barGameCollection, false);
-        SetText(txt_Stage, "STAGE " + std::to_string(StageController::GetCurrentStage()));
+        SetText(txt_Stage, Localised("stage", "Stage") + " " + std::to_string(StageController::GetCurrentStage()));
         ShowIfSet(barCurrentLevel, true);
         break;
     case GameMode::Tutorial:
         ShowIfSet(barGameNomal, true);
         ShowIfSet(barGameBoss, false);
         ShowIfSet(barGameCollection, false);
-        SetText(txt_Stage, "TUTORIAL");
+        SetText(txt_Stage, Localised("tutorial", "Tutorial"));
         ShowIfSet(barCurrentLevel, false);
         break;
     case GameMode::Collection:
         ShowIfSet(barGameNomal, false);
         ShowIfSet(barGameBoss, false);
         ShowIfSet(barGameCollection, true);
-        SetText(txt_Stage, "COLLECTION");
+        SetText(txt_Stage, Localised("collection", "Collection"));
         countStar = 3;
         ShowObjectOf(txt_percentResult, false);
         ShowObjectOf(bar_Finish, false);
@@ -189,7 +195,7 @@ void UIController::UpdateUIGameMode(GameMode gameMode) {
         ShowIfSet(barGameNomal, false);
         ShowIfSet(barGameBoss, true);
         ShowIfSet(barGameCollection, false);
-        SetText(txt_Stage, "BOSS");
+        SetText(txt_Stage, Localised("boss", "Boss"));
         break;
     }
 }
@@ -226,12 +232,12 @@ void UIController::TotalShowGameCompleted() {
     GameManager* game = GameManager::Instance();
     const std::string total = std::to_string(totalvalue);
     if (game && game->gameStage == GameStage::GameCompleted) {
-        SetText(txt_Result, "LEVEL COMPLETED!");
-        SetText(txt_btnResult, "CONTINUE");
+        SetText(txt_Result, Localised("level_completed", "Level completed!"));
+        SetText(txt_btnResult, Localised("continue", "Continue"));
         SetText(txt_countEnemy, total + "/" + total);
     } else if (game && game->gameStage == GameStage::GameOver) {
-        SetText(txt_Result, "LEVEL FAILED!");
-        SetText(txt_btnResult, "REPLAY");
+        SetText(txt_Result, Localised("level_failed", "Level failed!"));
+        SetText(txt_btnResult, Localised("replay", "Replay"));
         SetText(txt_countEnemy, std::to_string(Utils::GetTotalEnemyDead()) + "/" + total);
     }
     // Not the singleton: at the HUD's start the player may not be live yet, which is no fault.
