@@ -21,6 +21,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/http/HttpClient.h"
+#include "engine/platform/AnalyticsSink.h"
+#include "engine/platform/AnalyticsUploader.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/DeviceLayer.h"
 #include "engine/platform/SimulatedAdNetwork.h"
@@ -28,6 +30,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "game/GameManager.h"
+#include "sdk/AdsHelper.h"
+#include "sdk/FIRhelper.h"
 #include "sdk/MyAdsHelperBridge.h"
 
 namespace {
@@ -107,6 +111,14 @@ void GameApp::OnForeground(gm::Scene& scene) {
 }
 
 void GameApp::StopAdverts() { gm::SimulatedAdNetwork::Uninstall(); }
+
+void GameApp::FlushAnalytics() {
+    if (gm::AnalyticsUploader* uploader = gm::AnalyticsUploader::Installed()) {
+        // The last events go now if the service answers at once; otherwise they wait for the next run.
+        if (!uploader->Flush(std::chrono::seconds(3)))
+            gm::Log::Infof("analytics: {} events wait for the next run", uploader->Pending());
+    }
+}
 
 int GameApp::Run() {
     gm::DataDir::SetProductName("gunman");
@@ -211,10 +223,12 @@ int GameApp::RunHeadless() {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double sim = frame / options_.fps;
     gm::Log::Infof("Ran {} frames ({:.2f} s of game time in {:.2f} s); scene {}", frame, sim, wall, scene.name());
+    FlushAnalytics();
     bool reportOk = WriteReport(frame, sim, wall);
     const bool outOfAttempts = BotOutOfAttempts();
     bot_.reset();
     StopAdverts();
+    gm::AnalyticsUploader::Uninstall();
     gm::MainThreadQueue::Clear();
     return !reportOk ? 1 : outOfAttempts ? 3 : 0;
 }
@@ -239,6 +253,14 @@ bool GameApp::WriteReport(long frames, double simSeconds, double wallSeconds) {
                                         {"closedEarly", s.closedEarly}};
     }
     report["adverts"] = std::move(adverts);
+    const auto& remote = qelta::sdk::FIRhelper::remoteConfigState();
+    const qelta::sdk::AdsHelper* ads = qelta::sdk::AdsHelper::Instance();
+    report["remoteConfig"] = {{"status", remote.status}, {"error", remote.error}, {"keys", remote.keys},
+                              {"region", ads ? ads->chosenRegion() : std::string()}};
+    gm::AnalyticsUploader* uploader = gm::AnalyticsUploader::Installed();
+    report["analytics"] = {{"events", gm::AnalyticsSink::Default().EventsWritten()},
+                           {"uploaded", uploader ? uploader->Uploaded() : 0},
+                           {"pending", uploader ? uploader->Pending() : 0}};
     std::ofstream out(options_.reportFile, std::ios::trunc);
     out << report.dump(2) << "\n";
     // A full disk shows only when the buffer goes out.

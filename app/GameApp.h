@@ -40,6 +40,8 @@ private:
     void StepAdverts(gm::Scene& scene, float dt);
     // Back in the foreground: the device layer asks the bridge for an app-open advert.
     static void OnForeground(gm::Scene& scene);
+    // The run is over: the events still waiting go to the analytics service, briefly.
+    static void FlushAnalytics();
     // The run is over: the network's thread stops before the queue it posts to is cleared.
     static void StopAdverts();
 

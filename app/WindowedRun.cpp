@@ -18,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/AnalyticsUploader.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/DeviceLayer.h"
 #include "engine/ui/Screen.h"
@@ -227,11 +228,13 @@ int GameApp::RunWindowed(bool& opened) {
     gm::Log::Infof("Ran {} frames ({:.2f} s of game time in {:.2f} s); frame median {:.2f} ms, p95 {:.2f} ms; scene {}",
                    frame, sim, wall, frameTimes.Median(), frameTimes.P95(), scene.name());
     frameTimes_ = FrameTimes{frameTimes.Median(), frameTimes.P95(), frameTimes.Max()};
+    FlushAnalytics();
     const bool reportOk = WriteReport(frame, sim, wall);
     const bool outOfAttempts = BotOutOfAttempts();
     bot_.reset();
     gm::AudioMixer::Instance().CloseDevice();
     StopAdverts();
+    gm::AnalyticsUploader::Uninstall();
     gm::MainThreadQueue::Clear();
     return !(reportOk && shotOk) ? 1 : outOfAttempts ? 3 : 0;
 }

@@ -6,7 +6,10 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/Time.h"
 #include "engine/platform/AnalyticsSink.h"
+#include "engine/platform/AnalyticsUploader.h"
+#include "engine/platform/DeviceLayer.h"
 #include "engine/platform/EventCounter.h"
 #include "engine/platform/Settings.h"
 #include "sdk/RemoteConfigStep.h"
@@ -39,6 +42,31 @@ void FIRhelper::Awake() {
     gm::AnalyticsSink::Default().Send("login");
     gm::Log::Info("mysdk: messaging is off on this device (no push messages)");
     FetchRemoteConfig();
+    StartUpload();
+}
+
+void FIRhelper::OnDestroy() {
+    if (IsInstance(*this)) gm::AnalyticsUploader::Uninstall();
+}
+
+void FIRhelper::Update() {
+    if (!IsInstance(*this)) return;
+    if (gm::AnalyticsUploader* uploader = gm::AnalyticsUploader::Installed()) uploader->Poll(gm::Time::unscaledTime());
+}
+
+void FIRhelper::StartUpload() {
+    const gm::Settings& settings = gm::Settings::Current();
+    if (settings.analyticsUrl.empty()) {
+        gm::AnalyticsUploader::Uninstall();
+        return;
+    }
+    gm::AnalyticsUploader::Options options;
+    options.url = settings.analyticsUrl;
+    options.eventsPath = gm::AnalyticsSink::Default().FilePath();
+    options.cursorPath = options.eventsPath + ".cursor";
+    options.gameid = settings.gameid;
+    options.deviceid = gm::DeviceLayer::Current().DeviceId();
+    gm::AnalyticsUploader::Install(std::move(options));
 }
 
 const FIRhelper::RemoteConfigState& FIRhelper::remoteConfigState() { return State(); }

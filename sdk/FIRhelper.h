@@ -2,7 +2,8 @@
 // Analytics events of the game and the remote configuration. The events go to the run's analytics
 // sink and to the engine's event tally; analytics is ready as soon as the helper exists. At its
 // creation the helper fetches the remote configuration once (never again in the run) and, when the
-// fetch succeeds, stores its values through the remote configuration step.
+// fetch succeeds, stores its values through the remote configuration step. With an analytics service
+// in the settings it also keeps the events of analytics.jsonl flowing to it.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -22,6 +23,8 @@ public:
     };
 
     void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
 
     // One event without parameters. Sent only while the helper exists and analytics is ready;
     // the log line is written either way.
@@ -32,6 +35,7 @@ public:
 
 private:
     void FetchRemoteConfig();
+    void StartUpload();
     static void OnFetched(const gm::RemoteConfig::Result& result);
 
     bool analyticsReady_ = false;

@@ -59,6 +59,16 @@ std::string AnalyticsSink::Path() const {
     return path_;
 }
 
+std::string AnalyticsSink::FilePath() const {
+    std::lock_guard lock(mutex_);
+    return usesDataDir_ ? DataDir::Path() + "/" + kFileName : path_;
+}
+
+std::uint64_t AnalyticsSink::EventsWritten() const {
+    std::lock_guard lock(mutex_);
+    return written_;
+}
+
 bool AnalyticsSink::Failed() const {
     std::lock_guard lock(mutex_);
     return failed_;
@@ -128,6 +138,8 @@ void AnalyticsSink::Send(std::string_view event, const nlohmann::ordered_json& p
     if (!OpenLocked()) return;
     if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)
         FailLocked(std::strerror(errno));
+    else
+        ++written_;
 }
 
 } // namespace gm

@@ -3,6 +3,7 @@
 // event so that a crash keeps everything sent before it:
 //   {"time":"2026-12-22T19:32:13.123Z","event":"click_x2_money","params":{}}
 // A file that cannot be opened or written is reported once; the game goes on without analytics.
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -29,6 +30,10 @@ public:
     void Send(std::string_view event, const nlohmann::ordered_json& params = nlohmann::ordered_json::object());
 
     std::string Path() const;
+    // The file the events go to, also before the first one (Path() is set at the first event).
+    std::string FilePath() const;
+    // Events written in this run.
+    std::uint64_t EventsWritten() const;
     // True once the file failed to open or to take a write; later events are dropped.
     bool Failed() const;
 
@@ -44,6 +49,7 @@ private:
     bool usesDataDir_ = false;
     std::FILE* file_ = nullptr;
     bool failed_ = false;
+    std::uint64_t written_ = 0;
 };
 
 } // namespace gm
