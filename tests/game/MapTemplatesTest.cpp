@@ -14,8 +14,10 @@
 #include "engine/content/Layers.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
+#include "combat/DoorAnim.h"
 #include "combat/ElevatorController.h"
 #include "game/GameManager.h"
 #include "characters/MapController.h"
@@ -95,6 +97,19 @@ TEST(MapTemplatesTest, EveryMapHasAFloorWallsEnemiesAndALiftTheStartReaches) {
             EXPECT_EQ(enemies->transform().childCount(), 0u) << "an enemy on a collection map could never be cleared";
         } else {
             EXPECT_GT(enemies->transform().childCount(), 0u) << "the container holds the map's enemies";
+        }
+        // A door shuts behind the player for good: an enemy that stands still behind it (a shooter, with
+        // no legs to follow him) could never be reached again, and the lift would stay shut.
+        float lastDoor = -1e9f;
+        std::vector<DoorAnim*> doors;
+        map->GetComponentsInChildren(doors, true);
+        for (DoorAnim* door : doors)
+            lastDoor = std::max(lastDoor, door->transform().position().z);
+        for (gm::Transform* child : enemies->transform().children()) {
+            gm::GameObject& enemy = child->gameObject();
+            if (!enemy.GetComponent<gm::NavMeshAgent>()) {
+                EXPECT_GT(enemy.transform().position().z, lastDoor) << enemy.name << " stands behind a door that shuts";
+            }
         }
         std::vector<ElevatorController*> lifts;
         map->GetComponentsInChildren(lifts, true);
