@@ -196,6 +196,14 @@ void Bot::Update(gm::Scene& scene) {
         gm::Log::Warningf("The bot made no progress on map {} (\"{}\") for {} s of game time; the attempt is recorded "
                           "as stuck and the run ends",
                           GameManager::loadedMapIndex, GameManager::StagePath(GameManager::loadedMapIndex), kStallSeconds);
+        // What was on the field, to tell a bot that cannot get somewhere from a map that cannot be won.
+        std::string field;
+        if (PlayerController* p = scene.FindObjectOfType<PlayerController>())
+            field = fmt::format("player at ({:.1f}, {:.1f})", p->transform().position().x, p->transform().position().z);
+        for (const Enemy& e : LiveEnemies(scene))
+            field += fmt::format("; {} {} at ({:.1f}, {:.1f})", e.listed ? "listed" : "spawned",
+                                 e.body ? e.body->gameObject()->name : "?", e.position.x, e.position.z);
+        gm::Log::Warningf("The stuck attempt's field: {}", field);
         return;
     }
 
@@ -244,6 +252,7 @@ void Bot::OnLevelLoaded(gm::Scene& scene, GameManager& game) {
 
     LevelAttempt start;
     start.map = GameManager::loadedMapIndex;
+    start.savedIndex = GameManager::savedMapIndexAtLoad;
     start.stage = StageController::GetCurrentStage();
     start.level = StageController::GetCurrentLevel();
     start.gun = Utils::GetIndexWeapon();
@@ -281,6 +290,7 @@ gm::Vec3 Bot::Decide(gm::Scene& scene, PlayerController& player, bool& dash) {
     }
 
     gm::Vec3 want(0);
+    travellingPath_ = false;
     bool travelling = false;  // heading for something far away, not fighting
     const Enemy* melee = nullptr;
     // The map's own enemies hold the lift shut, but the player's gun takes any enemy in sight: the bot
@@ -293,12 +303,14 @@ gm::Vec3 Bot::Decide(gm::Scene& scene, PlayerController& player, bool& dash) {
     if (moneyCase) {
         // A collection map pays for its closed cases: walk into each on the way to the open lift.
         want = PathStep(scene, at, Flat(moneyCase->transform().position()));
+        travellingPath_ = true;
         travelling = true;
     } else if (!anyListed || mode == GameMode::Collection) {
         if (exit) {
             gm::BoxCollider* box = exit->box.Get();
             const gm::Vec3 lift = box ? box->bounds().center : exit->transform().position();
             want = PathStep(scene, at, Flat(lift));
+            travellingPath_ = true;
             travelling = true;
         }
     } else {
@@ -312,6 +324,7 @@ gm::Vec3 Bot::Decide(gm::Scene& scene, PlayerController& player, bool& dash) {
         const gm::Vec3 toEnemy = Unit(nearest->position - at);
         if (d > range || Blocked(at, nearest->position)) {
             want = PathStep(scene, at, nearest->position);
+            travellingPath_ = true;
             travelling = d > range + 6;
         } else if (d < close) {
             want = OpenDirection(at, -toEnemy);
@@ -332,6 +345,22 @@ gm::Vec3 Bot::Decide(gm::Scene& scene, PlayerController& player, bool& dash) {
         }
         lastCheckPos_ = at;
         lastCheckTime_ = now;
+    }
+    // Walking somewhere and getting no nearer for a while, though moving (a blade swinging across the
+    // way pushes it back each time it steps in): go round, one side and then the other.
+    const bool pathing = travellingPath_ && glm::distance(pathGoal_, Flat(at)) > 1.5f;
+    if (!pathing || glm::distance(pathGoal_, headwayGoal_) > 3.0f) {
+        headwayGoal_ = pathGoal_;
+        headwayBest_ = glm::distance(Flat(at), pathGoal_);
+        headwaySince_ = now;
+    } else if (const float d = glm::distance(Flat(at), pathGoal_); d < headwayBest_ - 1.0f) {
+        headwayBest_ = d;
+        headwaySince_ = now;
+    } else if (now - headwaySince_ > kNoHeadway && now >= escapeUntil_) {
+        detourSign_ = -detourSign_;
+        escapeDir_ = Turn(Unit(pathGoal_ - at), 90 * detourSign_);
+        escapeUntil_ = now + 1.5;
+        headwaySince_ = now;
     }
     if (now < escapeUntil_) dir = OpenDirection(at, escapeDir_);
 

@@ -128,6 +128,15 @@ private:
     gm::Vec3 escapeDir_{0};
     double escapeUntil_ = -1;
 
+    // Headway towards the path's goal: the best distance reached and since when; with none for
+    // kNoHeadway seconds it goes round, alternating sides.
+    static constexpr double kNoHeadway = 5;
+    bool travellingPath_ = false;
+    gm::Vec3 headwayGoal_{0};
+    float headwayBest_ = 0;
+    double headwaySince_ = 0;
+    float detourSign_ = 1;
+
     // The path towards the current goal, refreshed a few times a second.
     gm::Vec3 pathGoal_{0};
     gm::Vec3 pathStep_{0};
