@@ -1,23 +1,7 @@
 #include "app/BotRun.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-
+#include "app/ProcessMemory.h"
 #include "engine/core/Log.h"
-
-namespace {
-
-long ResidentKb() {
-    long pages = 0, resident = 0;
-    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-} // namespace
 
 void BotRun::Close(LevelAttempt& a, const char* result, double now) {
     if (!a.result.empty()) return;
@@ -44,7 +28,8 @@ BotRun::Verdict BotRun::OnLevelLoaded(const LevelAttempt& start, double now) {
     }
     if (!attempts_.empty()) Close(attempts_.back(), "lost", now);
     const int done = finished();
-    if (untilMap_ >= 0 && start.map >= untilMap_) return Verdict::Done;
+    const int reached = start.savedIndex >= 0 ? start.savedIndex : start.map;
+    if (untilMap_ >= 0 && reached >= untilMap_) return Verdict::Done;
     if (levels_ > 0 && done >= levels_) return Verdict::Done;
     if (done >= maxAttempts_) {
         gm::Log::Warningf("The bot used all {} level attempts", maxAttempts_);

@@ -11,6 +11,7 @@
 
 struct LevelAttempt {
     int map = -1;
+    int savedIndex = -1;  // the saved map index the scene found: 31 after map 30's win, though the wrap loads map 1
     int stage = 0;
     int level = 0;
     std::string mode;

@@ -72,10 +72,12 @@ void GameManager::LoadStage() {
 
     int index = 0;
     if (isGetMapTest) {
+        savedMapIndexAtLoad = indexMapTest;
         Utils::SetStage(indexMapTest);
         index = indexMapTest;
     } else {
         int saved = Utils::GetStage();
+        savedMapIndexAtLoad = saved;
         if (saved > kLastMap) {
             Utils::SetCountLevel(kLastMap);
             Utils::SetStage(1);

@@ -42,6 +42,8 @@ public:
 
     // The map this process loaded last, -1 before any (the run report reads it).
     static inline int loadedMapIndex = -1;
+    // The saved map index the last scene found before it wrapped: 31 after map 30's win, which loads map 1.
+    static inline int savedMapIndexAtLoad = -1;
 
     // The highest map; a saved index above it starts the maps again from 1.
     static constexpr int kLastMap = 30;

@@ -15,7 +15,8 @@ LevelAttempt Map(int map, int stage = 1, int level = 1) {
     return a;
 }
 
-// Plays attempts on maps 0, 1, 2 ... winning each after 10 s, until the run says stop.
+// Plays attempts on maps 0, 1, 2 ... winning each after 10 s, until the run says stop. Past map 30
+// the saved index goes on growing while the game wraps to map 1, as after map 30's win.
 struct Played {
     BotRun::Verdict verdict;
     int attempts;
@@ -23,7 +24,9 @@ struct Played {
 Played PlayUntilStopped(BotRun& run, int maxLoads = 100) {
     double now = 0;
     for (int load = 0; load < maxLoads; ++load) {
-        BotRun::Verdict v = run.OnLevelLoaded(Map(load), now);
+        LevelAttempt start = Map(load > 30 ? 1 : load);
+        start.savedIndex = load;
+        BotRun::Verdict v = run.OnLevelLoaded(start, now);
         if (v != BotRun::Verdict::Play) return {v, static_cast<int>(run.attempts().size())};
         now += 10;
         run.Observe(GameStage::GameCompleted, now, 4, 3);
@@ -42,6 +45,7 @@ TEST(BotRunTest, LimitsEndTheRun) {
     const Case cases[] = {
         {"until map 6: stops at the load of map 6", 0, 6, 50, BotRun::Verdict::Done, 6},
         {"until map 0: stops at once", 0, 0, 50, BotRun::Verdict::Done, 0},
+        {"until map 31: stops at the load after map 30's win, though it loads map 1", 0, 31, 100, BotRun::Verdict::Done, 31},
         {"three levels", 3, -1, 50, BotRun::Verdict::Done, 3},
         {"levels equal to the attempt bound is no failure", 4, -1, 4, BotRun::Verdict::Done, 4},
         {"the attempt bound comes first", 10, -1, 4, BotRun::Verdict::OutOfAttempts, 4},
