@@ -10,6 +10,7 @@
 
 #include "app/Bot.h"
 #include "app/PrefsCommand.h"
+#include "app/ProcessMemory.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Json.h"
@@ -261,6 +262,7 @@ bool GameApp::WriteReport(long frames, double simSeconds, double wallSeconds) {
     report["analytics"] = {{"events", gm::AnalyticsSink::Default().EventsWritten()},
                            {"uploaded", uploader ? uploader->Uploaded() : 0},
                            {"pending", uploader ? uploader->Pending() : 0}};
+    report["peakRssMiB"] = static_cast<double>(PeakResidentKb()) / 1024.0;
     std::ofstream out(options_.reportFile, std::ios::trunc);
     out << report.dump(2) << "\n";
     // A full disk shows only when the buffer goes out.
