@@ -21,7 +21,7 @@ class WrapRunE2E : public ::testing::TestWithParam<int> {};
 TEST_P(WrapRunE2E, WinsMap30AndReachesTheWrapWithTheProgressInAgreement) {
     e2e::TempDir data;
     auto run = RunGunman({"--headless", "--bot", "--until-map", "31", "--max-attempts", "300", "--seed",
-                          std::to_string(GetParam()), "--data-dir", data.path(), "--report", data.File("r.json")});
+                          std::to_string(GetParam()), "--data-dir", data.Path().string(), "--report", data.File("r.json")});
     ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 4000 ? run.err.size() - 4000 : 0);
 
     auto report = nlohmann::json::parse(e2e::ReadFile(data.File("r.json")), nullptr, false);
@@ -59,9 +59,9 @@ TEST_P(WrapRunE2E, WinsMap30AndReachesTheWrapWithTheProgressInAgreement) {
     }
 
     // Six stages won: the seventh begins, and the map index has wrapped to 1 with the level count at 30.
-    EXPECT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "get", "stageData"}).out, "{\"stage\":7,\"level\":1}\n");
-    EXPECT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "get", "STAGE_DATA_"}).out, "1\n");
-    EXPECT_EQ(RunGunman({"--data-dir", data.path(), "prefs", "get", "COUNT_LEVEL_DATA_"}).out, "30\n");
+    EXPECT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "get", "stageData"}).out, "{\"stage\":7,\"level\":1}\n");
+    EXPECT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "get", "STAGE_DATA_"}).out, "1\n");
+    EXPECT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "get", "COUNT_LEVEL_DATA_"}).out, "30\n");
 
     // One win event for every won attempt, the last one for stage 6's fifth level.
     const std::string analytics = e2e::ReadFile(data.File("analytics.jsonl"));
