@@ -1,6 +1,8 @@
-// The game killed right after each committed write of a level's end (GUNMAN_EXIT_AFTER_WRITES): the
-// saved stage record, map index and levels-passed count always agree with each other and never move
-// backwards. Each path is one row of the table; a path plays one level with the bot.
+// The game killed right after each committed write of a level's end or a shop purchase
+// (GUNMAN_EXIT_AFTER_WRITES): the saved values that belong together always agree with each other and
+// never move backwards. The stage record, map index and levels-passed count move together on a win or a
+// loss; the money and the weapon bought with it move together in the shop. Each path is one row of the
+// table; a path plays one level with the bot.
 #include <map>
 #include <sstream>
 #include <string>
@@ -18,15 +20,14 @@ using e2e::RunGunman;
 // The stopped game's exit code (the store's diagnostic stop).
 constexpr int kStopped = 86;
 
-struct Progress {
-    std::string record;  // "stageData"
-    std::string map;     // "STAGE_DATA_"
-    std::string passed;  // "CURRENT_LEVEL_PASS_CONFIG_FIREBASE_", the levels passed in the difficulty window
-    bool operator==(const Progress&) const = default;
-};
+// The watched saved values, by key.
+using Progress = std::map<std::string, std::string>;
 
-std::string Show(const Progress& p) { return fmt::format("record {} map {} passed {}", p.record, p.map, p.passed); }
-void PrintTo(const Progress& p, std::ostream* out) { *out << Show(p); }
+std::string Show(const Progress& p) {
+    std::string out;
+    for (const auto& [key, value] : p) out += fmt::format("{}{}={}", out.empty() ? "" : " ", key, value);
+    return out;
+}
 
 std::map<std::string, std::string> Saved(const e2e::TempDir& data) {
     std::map<std::string, std::string> values;
@@ -38,18 +39,20 @@ std::map<std::string, std::string> Saved(const e2e::TempDir& data) {
     return values;
 }
 
-Progress ProgressOf(const e2e::TempDir& data) {
+// The watched keys of a row; one a fresh install has not written yet reads as the game's default.
+Progress ProgressOf(const e2e::TempDir& data, const Progress& watched) {
     auto v = Saved(data);
-    // A fresh install has written none of them yet.
-    return {v.count("stageData") ? v["stageData"] : R"({"stage":1,"level":0})", v.count("STAGE_DATA_") ? v["STAGE_DATA_"] : "0",
-            v.count("CURRENT_LEVEL_PASS_CONFIG_FIREBASE_") ? v["CURRENT_LEVEL_PASS_CONFIG_FIREBASE_"] : "0"};
+    Progress out;
+    for (const auto& [key, unused] : watched)
+        out[key] = v.count(key) ? v[key] : key == "stageData" ? R"({"stage":1,"level":0})" : "0";
+    return out;
 }
 
 struct CrashPath {
     const char* name;
     std::vector<std::vector<std::string>> setUp;  // `gunman prefs set` arguments, before the run
     const char* result;  // the attempt's result in the run report
-    Progress before, after;
+    Progress before, after;  // the watched keys (the same in both) and their values
 };
 
 void PrintTo(const CrashPath& p, std::ostream* out) { *out << p.name; }
@@ -70,14 +73,14 @@ TEST_P(ProgressCrash, EveryStopPointLeavesTheProgressWholeAndNeverBehind) {
     for (int s = 1; s <= 12 && seed.empty(); ++s) {
         e2e::TempDir data;
         prepare(data);
-        ASSERT_EQ(ProgressOf(data), path.before) << Show(ProgressOf(data));
+        ASSERT_EQ(ProgressOf(data, path.before), path.before) << Show(ProgressOf(data, path.before));
         ASSERT_EQ(RunGunman({"--headless", "--bot", "--levels", "1", "--seed", std::to_string(s), "--data-dir", data.Path().string(),
                              "--report", data.File("r.json")})
                       .exitCode,
                   0);
         if (e2e::ReadFile(data.File("r.json")).find(fmt::format(R"("result": "{}")", path.result)) == std::string::npos)
             continue;
-        ASSERT_EQ(ProgressOf(data), path.after) << Show(ProgressOf(data));
+        ASSERT_EQ(ProgressOf(data, path.after), path.after) << Show(ProgressOf(data, path.after));
         seed = std::to_string(s);
     }
     ASSERT_FALSE(seed.empty()) << "no seed from 1 to 12 ends the attempt as " << path.result;
@@ -94,7 +97,7 @@ TEST_P(ProgressCrash, EveryStopPointLeavesTheProgressWholeAndNeverBehind) {
         const auto run = RunGunman(args, "", {fmt::format("GUNMAN_EXIT_AFTER_WRITES={}", k)});
         if (run.exitCode == 0) break;  // the level ended with fewer writes than k
         ASSERT_EQ(run.exitCode, kStopped) << run.err;
-        const Progress now = ProgressOf(data);
+        const Progress now = ProgressOf(data, path.before);
         if (now == path.after) {
             moved = true;
         } else {
@@ -103,27 +106,43 @@ TEST_P(ProgressCrash, EveryStopPointLeavesTheProgressWholeAndNeverBehind) {
         }
         ASSERT_LT(k, 500) << "the run never ends";
     }
-    EXPECT_TRUE(moved) << "some stop point saw the level's end saved";
+    EXPECT_TRUE(moved) << "some stop point saw the change saved";
     EXPECT_GT(k, 2);
 }
 
 const std::vector<std::string> kHealthLow = {"HLEATH_VALUE_DATA_", "0.01", "--float"};
 
+Progress Moved(const char* record, const char* map, const char* passed) {
+    return {{"stageData", record}, {"STAGE_DATA_", map}, {"CURRENT_LEVEL_PASS_CONFIG_FIREBASE_", passed}};
+}
+// The money, the weapon carried and whether weapon 1 (the first one money buys) is owned.
+Progress Bought(const char* money, const char* weapon, const char* owned) {
+    return {{"MONEY_DATA_", money}, {"INDEX_WEAPON_DATA_", weapon}, {"INDEX_WEAPON_DATA_1", owned}};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Paths, ProgressCrash,
     ::testing::Values(
-        CrashPath{"TutorialWin", {}, "won", {R"({"stage":1,"level":0})", "0", "0"}, {R"({"stage":1,"level":1})", "1", "1"}},
+        CrashPath{"TutorialWin", {}, "won", Moved(R"({"stage":1,"level":0})", "0", "0"), Moved(R"({"stage":1,"level":1})", "1", "1")},
         CrashPath{"StageOneWin",
                   {{"stageData", R"({"stage":1,"level":4})"}, {"STAGE_DATA_", "4"}, {"CURRENT_LEVEL_PASS_CONFIG_FIREBASE_", "1"}},
                   "won",
-                  {R"({"stage":1,"level":4})", "4", "1"},
-                  {R"({"stage":1,"level":5})", "5", "2"}},
+                  Moved(R"({"stage":1,"level":4})", "4", "1"),
+                  Moved(R"({"stage":1,"level":5})", "5", "2")},
         // One hit ends the attempt, and stage 1 offers no continue.
         CrashPath{"StageOneLoss",
                   {{"stageData", R"({"stage":1,"level":5})"}, {"STAGE_DATA_", "5"}, {"CURRENT_LEVEL_PASS_CONFIG_FIREBASE_", "1"}, kHealthLow},
                   "lost",
-                  {R"({"stage":1,"level":5})", "5", "1"},
-                  {R"({"stage":1,"level":1})", "1", "1"}}),
+                  Moved(R"({"stage":1,"level":5})", "5", "1"),
+                  Moved(R"({"stage":1,"level":1})", "1", "1")},
+        // The bot buys weapon 1 with all its money before it moves, then falls to the first hit, so the
+        // level pays nothing and the money left is the price's remainder: never spent without the weapon,
+        // never the weapon without the money spent.
+        CrashPath{"Purchase",
+                  {{"stageData", R"({"stage":1,"level":5})"}, {"STAGE_DATA_", "5"}, {"MONEY_DATA_", "300"}, kHealthLow},
+                  "lost",
+                  Bought("300", "0", "0"),
+                  Bought("0", "1", "1")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
