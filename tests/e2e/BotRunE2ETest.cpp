@@ -93,7 +93,7 @@ TEST(BotRunE2E, TheSameSeedPlaysTheSameRun) {
         EXPECT_EQ(run.exitCode, 0) << run.err;
         Run out;
         out.report = nlohmann::json::parse(e2e::ReadFile(data.File("r.json")), nullptr, false);
-        out.report.erase("wallSeconds");
+        for (const char* figure : {"wallSeconds", "peakRssMiB"}) out.report.erase(figure);
         if (out.report.contains("levels"))
             for (auto& level : out.report["levels"])
                 for (const char* figure : {"rssKb", "recordsKb"}) level.erase(figure);
