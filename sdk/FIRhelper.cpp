@@ -1,5 +1,6 @@
 #include "sdk/FIRhelper.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -10,6 +11,7 @@
 #include "engine/platform/AnalyticsSink.h"
 #include "engine/platform/AnalyticsUploader.h"
 #include "engine/platform/DeviceLayer.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/platform/EventCounter.h"
 #include "engine/platform/Settings.h"
 #include "sdk/RemoteConfigStep.h"
@@ -115,6 +117,35 @@ void FIRhelper::logEvent(const std::string& title) {
         gm::EventCounter::Add(title);
     }
     gm::Log::Info("mysdk: fir log1 event=" + title);
+}
+
+std::optional<PromoGameOb> FIRhelper::getGamePromo() {
+    const std::vector<PromoGameOb> games = PromoGameOb::ReadList(gm::PlayerPrefs::GetString(RemoteConfigStep::KEY_PROMO, ""));
+    promoShown_.reset();
+    if (games.empty()) return std::nullopt;
+    const std::string next = gm::PlayerPrefs::GetString(RemoteConfigStep::KEY_PROMO_NEXT, "");
+    auto it = std::find_if(games.begin(), games.end(), [&](const PromoGameOb& g) { return !next.empty() && g.pkg == next; });
+    promoShown_ = it != games.end() ? *it : games.front();
+    return promoShown_;
+}
+
+void FIRhelper::onClickPromoGame() {
+    if (!promoShown_) {
+        gm::Log::Warning("mysdk: promotion clicked with no promotion shown");
+        return;
+    }
+    const PromoGameOb game = *promoShown_;
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    gm::PlayerPrefs::SetString(KEY_PROMO_CLICK, std::to_string(now.count()));
+    logEvent("click_game_promo");
+    gm::DeviceLayer& device = gm::DeviceLayer::Current();
+    if (gm::DeviceLayer::IsOpenableUrl(game.link)) device.OpenUrl(game.link);
+    else device.OpenStorePage(game.pkg);
+
+    const std::vector<PromoGameOb> games = PromoGameOb::ReadList(gm::PlayerPrefs::GetString(RemoteConfigStep::KEY_PROMO, ""));
+    auto it = std::find_if(games.begin(), games.end(), [&](const PromoGameOb& g) { return g.pkg == game.pkg && g.name == game.name; });
+    if (it != games.end() && ++it == games.end()) it = games.begin();
+    if (it != games.end()) gm::PlayerPrefs::SetString(RemoteConfigStep::KEY_PROMO_NEXT, it->pkg);
 }
 
 } // namespace qelta::sdk

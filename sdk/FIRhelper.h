@@ -4,11 +4,13 @@
 // creation the helper fetches the remote configuration once (never again in the run) and, when the
 // fetch succeeds, stores its values through the remote configuration step. With an analytics service
 // in the settings it also keeps the events of analytics.jsonl flowing to it.
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/platform/RemoteConfig.h"
 #include "sdk/PersistentInstance.h"
+#include "sdk/PromoGameOb.h"
 
 namespace qelta::sdk {
 
@@ -33,12 +35,22 @@ public:
     bool isAnalyticsReady() const { return analyticsReady_; }
     static const RemoteConfigState& remoteConfigState();
 
+    static inline const std::string KEY_PROMO_CLICK = "mem_game_promo_click";
+    // The game to promote now: the one "mem_game_will_promo" names, else the list's first; none
+    // without a usable list.
+    std::optional<PromoGameOb> getGamePromo();
+    // The player tapped the promotion: the click's time is kept, "click_game_promo" sent, the game's
+    // store page opened (its https link, else the store page of its package) and the next game of the
+    // list becomes the one to promote.
+    void onClickPromoGame();
+
 private:
     void FetchRemoteConfig();
     void StartUpload();
     static void OnFetched(const gm::RemoteConfig::Result& result);
 
     bool analyticsReady_ = false;
+    std::optional<PromoGameOb> promoShown_;
 };
 
 } // namespace qelta::sdk

@@ -20,6 +20,8 @@
 #include "game/GameManager.h"
 #include "base/StageController.h"
 #include "base/Utils.h"
+#include "sdk/FIRhelper.h"
+#include "sdk/ImageLoader.h"
 #include "ui/MutilLanguage.h"
 
 GM_REGISTER_COMPONENT(UIController)
@@ -120,6 +122,7 @@ void UIController::OnDestroy() {
 }
 
 void UIController::Unit() {
+    GamePromo();
     OnClearLevelUI();
     TotalShowGameCompleted();
     SetText(txt_Money, std::to_string(Utils::GetTotalMoney()));
@@ -130,6 +133,39 @@ void UIController::Unit() {
         Show(panelRating, true, "panelRating");
         Utils::SetShowPopupRating(1);
     }
+}
+
+void UIController::GamePromo() {
+    qelta::sdk::FIRhelper* fir = qelta::sdk::FIRhelper::Instance();
+    if (!fir) return;
+    const std::optional<qelta::sdk::PromoGameOb> promo = fir->getGamePromo();
+    if (!promo) return;
+    gm::Ref<UIController> self(this);
+    qelta::sdk::ImageLoader::loadImage(promo->icon, 100, 100, [self, name = promo->name](const gm::Sprite& icon) {
+        if (UIController* hud = self.Get()) hud->ShowPromo(name, icon);
+    });
+}
+
+void UIController::ShowPromo(const std::string& name, const gm::Sprite& icon) {
+    gm::Button* button = showPopupGameInMarket.Get();
+    if (!button) return;
+    // The player's first move puts the promotion away; an icon that arrives later waits for the next level.
+    if (GameManager* game = GameManager::InstanceIfAny(); game && game->gameStage != GameStage::Start) return;
+    button->gameObject()->SetActive(true);
+    if (gm::GameObject* picture = Child(Child(button->gameObject(), 0), 0))
+        if (gm::Image* image = picture->GetComponent<gm::Image>()) image->sprite = icon;
+    SetText(txt_NameGame, name);
+    ShowObjectOf(txt_NameGame, true);
+    if (!promoClickWired_) {
+        OnClick(this, showPopupGameInMarket, [this] { OnClickPromo(); });
+        promoClickWired_ = true;
+    }
+}
+
+void UIController::OnClickPromo() {
+    if (qelta::sdk::FIRhelper* fir = qelta::sdk::FIRhelper::Instance()) fir->onClickPromoGame();
+    ShowObjectOf(showPopupGameInMarket, false);
+    GamePromo();
 }
 
 void UIController::OnClearLevelUI() {

@@ -91,6 +91,9 @@ public:
     // After 0.5 s, counts "+startMoney" up to "+money" over the first second and stops after s seconds.
     gm::Routine MoneyPlusText(float s, gm::Ref<gm::Text> text, int startMoney, int money);
     void PopupError(const std::string& textError);
+    // Asks for a game to promote and, when its icon has arrived, shows the promotion button with the
+    // icon and the game's name; a click opens its store page and asks for the next one.
+    void GamePromo();
     // The boss bar's health strip: shown with the given fill while a boss lives, hidden at its death.
     void ShowBossHealth(bool shown, float fill);
 
@@ -102,5 +105,9 @@ public:
 private:
     void Unit();
     bool pausedByPanel_ = false;
+    // The promotion button's click is wired once, however many promotions are shown.
+    bool promoClickWired_ = false;
     void OnClearLevelUI();
+    void ShowPromo(const std::string& name, const gm::Sprite& icon);
+    void OnClickPromo();
 };

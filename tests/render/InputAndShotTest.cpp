@@ -19,7 +19,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "support/LoopbackServer.h"
 #include "support/TempDir.h"
+#include "engine/visual/ImageCodec.h"
 #include "render/VirtualStick.h"
 #include "BuildPaths.h"
 
@@ -201,6 +203,49 @@ TEST(ScreenshotRun, AnAdvertCoversTheGame) {
         EXPECT_LT(dark[0], 40);
         EXPECT_LT(dark[2], 60);
     }
+}
+
+TEST(ScreenshotRun, APromotionServedWithAPngIconShowsItsButton) {
+    std::string error;
+    ASSERT_TRUE(XvfbDisplay::Shared(error)) << error;
+    const gm::test::TempDir tmp;
+    const std::filesystem::path& dir = tmp.Path();
+    // The remote configuration names one game to promote; its icon is a magenta square.
+    LoopbackServer server;
+    std::string icon;
+    {
+        SpritePixels square;
+        square.width = square.height = 100;
+        for (int i = 0; i < 100 * 100; ++i) square.rgba.insert(square.rgba.end(), {255, 0, 255, 255});
+        ASSERT_TRUE(ImageCodec::EncodePng(square, icon, error)) << error;
+    }
+    server.Get("/icon.png", [&icon](const ServedRequest&, ServedReply& res) { res.Set(icon, "image/png"); });
+    server.Get("/config.json", [&server](const ServedRequest&, ServedReply& res) {
+        nlohmann::json game = {{"name", "Tower Jump"}, {"pkg", "com.example.tower"}, {"appid", "1"},
+                               {"icon", server.Url("/icon.png")}, {"link", "https://store.example.com/tower"}, {"des", ""}};
+        res.Set(nlohmann::json{{"cf_my_game_promo_android", {{"games", {game}}}}}.dump(), "application/json");
+    });
+    ASSERT_TRUE(server.Start());
+    {
+        std::ofstream settings(dir / "settings.json");
+        settings << nlohmann::json{{"remoteConfigUrl", server.Url("/config.json")}}.dump();
+    }
+    const std::string shot = (dir / "shot.png").string(), log = (dir / "log.txt").string();
+    const std::string command = Gunman() + " --data-dir '" + dir.string() + "' --seed 5 --screenshot '" + shot +
+                                "' --frames 240 > '" + log + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(pixels, nullptr) << shot;
+    // The button stands in the upper right of the HUD, below the money.
+    int magenta = 0;
+    for (int y = 0; y < h / 2; ++y)
+        for (int x = w / 2; x < w; ++x) {
+            const unsigned char* p = pixels + (static_cast<size_t>(y) * w + x) * 3;
+            if (p[0] > 200 && p[1] < 60 && p[2] > 200) ++magenta;
+        }
+    stbi_image_free(pixels);
+    EXPECT_GT(magenta, 1500) << "the icon's pixels on the promotion button; see " << shot;
 }
 
 } // namespace
