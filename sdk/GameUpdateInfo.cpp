@@ -68,6 +68,7 @@ void GameUpdateInfo::Store() const {
     PlayerPrefs::SetString(KEY_LINK, link);
     PlayerPrefs::SetString(KEY_TITLE, title);
     PlayerPrefs::SetString(KEY_DES, des);
+    ++revision;
 }
 
 int GameUpdateInfo::CompareVersions(const std::string& a, const std::string& b) {

@@ -26,6 +26,9 @@ struct GameUpdateInfo {
     // Minutes before an offer put off with "LATER" comes back.
     static constexpr int64_t kOfferAgainMinutes = 24 * 60;
 
+    // Moves on each time a fetch stores an update, so the prompt knows to look again.
+    static inline int revision = 0;
+
     int status = 0;
     std::string version;
     std::string gameid;

@@ -1,0 +1,137 @@
+// The update prompt of the shipped "Game" scene: when it shows (a newer remote version; an offer
+// put off comes back a day later, a required update at every level), what its buttons do, and that
+// the game stands still under it.
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/content/ContentLoader.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/platform/DeviceLayer.h"
+#include "engine/platform/PlatformTestUtil.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ObjectPooling.h"
+#include "sdk/GameUpdateInfo.h"
+#include "ui/UpdatePrompt.h"
+
+namespace {
+
+using qelta::sdk::GameUpdateInfo;
+
+class UpdatePromptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gm::Resources::SetContentRoot(gm::Resources::DefaultContentRoot());
+        std::string error;
+        ASSERT_TRUE(gm::ContentLoader::Install(error)) << error;
+        gm::PlayerPrefs::UseMemory();
+        gm::Time::Reset();
+        ObjectPooling::dic_PoolingObject().clear();
+        gm::DeviceLayer::Current().SetExternalOpenAllowed(true);
+    }
+    void TearDown() override {
+        scene.reset();
+        gm::Scene::SetActive(nullptr);
+        ObjectPooling::dic_PoolingObject().clear();
+        gm::DeviceLayer::Current().SetExternalOpenAllowed(false);
+        gm::Time::SetTimeScale(1);
+    }
+
+    // A level starts at minute `now`.
+    UpdatePrompt& Load(std::int64_t now) {
+        scene.reset();
+        scene = std::make_unique<gm::Scene>("Game");
+        gm::Scene::SetActive(scene.get());
+        EXPECT_TRUE(gm::SceneManager::LoadInto(*scene, "Game"));
+        prompt = scene->FindObjectOfType<UpdatePrompt>();
+        prompt->nowMinutes = [now] { return now; };
+        Frames(2);
+        return *prompt;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) scene->Tick(1.0f / 60);
+    }
+    void Tap(const char* path) {
+        gm::GameObject* node = scene->Find(path);
+        ASSERT_TRUE(node) << path;
+        scene->Service<gm::EventSystem>().Click(node->GetComponent<gm::RectTransform>()->ScreenRect().center());
+        Frames(1);
+    }
+    bool Visible(const char* path) {
+        gm::GameObject* node = scene->Find(path);
+        return node && node->activeInHierarchy();
+    }
+    static void Offer(int status, const std::string& version, const std::string& link = "https://example.com/up") {
+        GameUpdateInfo info;
+        info.status = status;
+        info.version = version;
+        info.title = "Version " + version;
+        info.des = "New bosses";
+        info.link = link;
+        info.Store();
+    }
+
+    std::unique_ptr<gm::Scene> scene;
+    UpdatePrompt* prompt = nullptr;
+    static constexpr std::int64_t kNow = 30'000'000;
+};
+
+TEST_F(UpdatePromptTest, ANewerOfferShowsOncePutOffAndADayLaterAgain) {
+    Offer(1, "9.0");
+    UpdatePrompt& p = Load(kNow);
+    ASSERT_TRUE(p.isShowing());
+    EXPECT_EQ(p.txtTitle->text, "Version 9.0");
+    EXPECT_EQ(p.txtDescription->text, "New bosses");
+    EXPECT_TRUE(Visible("/Canvas/UpdatePrompt/Panel/Card/BtnLater"));
+    EXPECT_EQ(gm::Time::timeScale(), 0.0f) << "the game stands still under the card";
+
+    Tap("/Canvas/UpdatePrompt/Panel/Card/BtnLater");
+    EXPECT_FALSE(p.isShowing());
+    EXPECT_EQ(gm::Time::timeScale(), 1.0f);
+
+    EXPECT_FALSE(Load(kNow + 60).isShowing()) << "the next level, an hour later";
+    EXPECT_TRUE(Load(kNow + GameUpdateInfo::kOfferAgainMinutes).isShowing());
+}
+
+TEST_F(UpdatePromptTest, NothingShowsForThisBuildsVersionOrAnOlderOneOrStatusZero) {
+    for (auto [status, version] : {std::pair{1, GameUpdateInfo::kBuildVersion}, std::pair{2, std::string("0.9")},
+                                   std::pair{0, std::string("9.0")}}) {
+        Offer(status, version);
+        EXPECT_FALSE(Load(kNow).isShowing()) << status << " " << version;
+    }
+}
+
+TEST_F(UpdatePromptTest, ARequiredUpdateHasNoLaterAndStaysUpAfterOpeningItsLink) {
+    gm::test::FakeXdgOpen xdg;
+    Offer(2, "9.0");
+    UpdatePrompt& p = Load(kNow);
+    ASSERT_TRUE(p.isShowing());
+    EXPECT_FALSE(Visible("/Canvas/UpdatePrompt/Panel/Card/BtnLater"));
+    Tap("/Canvas/UpdatePrompt/Panel/Card/BtnUpdate");
+    EXPECT_TRUE(xdg.WaitForOpened(1));
+    EXPECT_EQ(xdg.Opened(), std::vector<std::string>{"https://example.com/up"});
+    EXPECT_TRUE(p.isShowing());
+    EXPECT_TRUE(Load(kNow + 1).isShowing()) << "at every level";
+}
+
+TEST_F(UpdatePromptTest, AnOfferArrivingMidLevelShowsAndAPlainLinkIsNotOpened) {
+    gm::test::FakeXdgOpen xdg;
+    UpdatePrompt& p = Load(kNow);
+    EXPECT_FALSE(p.isShowing());
+    Offer(1, "9.0", "http://example.com/up");
+    Frames(1);
+    ASSERT_TRUE(p.isShowing());
+    Tap("/Canvas/UpdatePrompt/Panel/Card/BtnUpdate");
+    EXPECT_FALSE(p.isShowing());
+    Frames(10);
+    EXPECT_TRUE(xdg.Opened().empty()) << "only https links are opened";
+}
+
+} // namespace
