@@ -1,11 +1,16 @@
 #include "characters/CameraController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "characters/CameraFollowStep.h"
 #include "characters/Player.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/visual/Camera.h"
 #include "game/GameManager.h"
 
 GM_REGISTER_COMPONENT(CameraController)
@@ -38,14 +43,48 @@ void CameraController::Follow() {
     GameManager* game = GameManager::Instance();
     const GameStage stage = game ? game->gameStage : GameStage::Ready;
     if (stage == GameStage::Start) {
-        transform().SetPosition(followed + m_Offset);
+        gm::Vec3 at = followed + m_Offset;
+        at.x = Framed(at.x, followed);
+        transform().SetPosition(at);
     } else if (stage == GameStage::GameCompleted) {
         PlayerController* player = Player::Instance();
         if (!player) return;
-        const gm::Vec3 goal(player->transform().position().x, rig.y, rig.z);
+        const gm::Vec3 goal(Framed(player->transform().position().x, player->transform().position()), rig.y, rig.z);
         transform().SetPosition(glm::mix(rig, goal, 0.5f));
     } else {
-        transform().SetPosition(gm::math::SmoothDamp(rig, followed + m_Offset2, m_Velocity, SmoothFollow,
-                                                     gm::Time::deltaTime()));
+        gm::Vec3 goal = followed + m_Offset2;
+        goal.x = Framed(goal.x, followed);
+        transform().SetPosition(gm::math::SmoothDamp(rig, goal, m_Velocity, SmoothFollow, gm::Time::deltaTime()));
     }
+}
+
+float CameraController::Framed(float wantX, const gm::Vec3& followed) {
+    gm::Camera* camera = gm::Camera::main();
+    if (!camera) return wantX;
+    std::erase_if(floors_, [](const gm::Ref<gm::Collider>& c) { return !c; });
+    if (floors_.empty())
+        for (gm::GameObject* o : scene().FindGameObjectsWithTag("Ground"))
+            if (auto* c = o->GetComponent<gm::Collider>()) floors_.emplace_back(c);
+    // The floor under the followed point (its row of the level), sideways.
+    float lo = 0, hi = 0;
+    bool any = false;
+    for (const auto& ref : floors_) {
+        gm::Collider* c = ref.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        const gm::Bounds b = c->bounds();
+        if (followed.z < b.min().z - 1 || followed.z > b.max().z + 1) continue;
+        lo = any ? std::min(lo, b.min().x) : b.min().x;
+        hi = any ? std::max(hi, b.max().x) : b.max().x;
+        any = true;
+    }
+    if (!any) return wantX;
+    // Half the view's width at the followed point's distance; the camera hangs under the rig, so a
+    // move of the rig moves it as much.
+    const gm::Transform& view = camera->transform();
+    const float depth = glm::dot(followed - view.position(), view.forward());
+    if (depth <= 0) return wantX;
+    const float half = depth * std::tan(camera->fieldOfView * 0.5f * gm::math::Deg2Rad) * camera->aspect();
+    const float offset = view.position().x - transform().position().x;
+    if (hi - lo <= 2 * half) return (lo + hi) * 0.5f - offset;
+    return std::clamp(wantX + offset, lo + half, hi - half) - offset;
 }

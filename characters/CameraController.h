@@ -2,11 +2,19 @@
 // The camera rig. Before play it holds a fixed framing over the followed node, during play it trails
 // the node on the ground plane, and after a win it glides sideways to the player so the walk into the
 // lift stays in view. The follow runs after every other per-frame step, LateUpdates included, so it
-// sees where everything ended up this frame.
+// sees where everything ended up this frame. Sideways the rig keeps the level's floor across the view:
+// at the followed node's distance the view's edges stay on the floor, and a floor narrower than the
+// view is centred, so no wide void shows beside the walls.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
+
+namespace gm {
+class Collider;
+}
 
 class CameraController : public gm::Component {
 public:
@@ -25,6 +33,10 @@ public:
     void Describe(gm::Fields& f) override;
 
 private:
+    // x for the rig when it wants wantX: moved so the view at the followed point stays on the floor.
+    float Framed(float wantX, const gm::Vec3& followed);
+
     gm::Vec3 m_Velocity{0};
+    std::vector<gm::Ref<gm::Collider>> floors_;
     gm::Vec2 m_Velocity2{0};
 };

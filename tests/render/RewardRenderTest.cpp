@@ -114,6 +114,19 @@ TEST_F(RewardRenderTest, TheShopShowsNineWeaponsWithPricesBadgesLocksAndAPreview
                                 int(r.xMax()), int(r.yMax()), 30),
                   300)
             << "card " << item->index;
+        // ...and the caption of its select button ("OWNED", "BUY", "WATCH AD", "STAGE 3"), white on
+        // the button's colour.
+        const Rect b = item->sellectWeapon->GetComponent<RectTransform>()->ScreenRect();
+        int white = 0;
+        for (int y = int(b.yMin()); y < int(b.yMax()); ++y)
+            for (int x = int(b.xMin()); x < int(b.xMax()); ++x) {
+                const Rgb c = p.At(x, y);
+                white += c.r > 225 && c.g > 225 && c.b > 225;
+            }
+        EXPECT_GT(white, 60) << "the select caption of card " << item->index;
+        const Rect close = shop->closeShop->GetComponent<RectTransform>()->ScreenRect();
+        const bool apart = close.yMax() <= r.yMin() || r.yMax() <= close.yMin() || close.xMax() <= r.xMin() || r.xMax() <= close.xMin();
+        EXPECT_TRUE(apart) << "the close button is clear of card " << item->index;
     }
     Resources::ClearCache();
 }
