@@ -39,6 +39,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
 #include "characters/MapController.h"
+#include "characters/EnemyBonusController.h"
+#include "config/ConfigLevelOfDifficult.h"
+#include "config/DataConfigFirebase.h"
 #include "base/StageController.h"
 #include "base/Utils.h"
 #include "engine/platform/AdPresenter.h"
@@ -186,6 +189,7 @@ void Bot::Update(gm::Scene& scene) {
         OnLevelLoaded(scene, *game);
         if (finished()) return;
     }
+    CountKills(scene);
     const double now = gm::Time::timeAsDouble();
     auto* ui = scene.FindObjectOfType<UIController>();
     run_.Observe(game->gameStage, now, Utils::GetTotalEnemyDead(), ui ? ui->countStar : 0);
@@ -256,12 +260,22 @@ void Bot::OnLevelLoaded(gm::Scene& scene, GameManager& game) {
     start.stage = StageController::GetCurrentStage();
     start.level = StageController::GetCurrentLevel();
     start.gun = Utils::GetIndexWeapon();
+    start.health = Utils::GetCurrentValueHealth();
     GameMode mode = game.gameMode;
     if (auto* map = scene.FindObjectOfType<MapController>()) mode = map->gameMode;
     const auto& names = gm::EnumNames<GameMode>::Names();
     const auto index = static_cast<size_t>(mode);
     start.mode = index < names.size() ? names[index] : std::to_string(index);
     if (auto* boss = scene.FindObjectOfType<BossController>()) start.boss = gm::TypeName(typeid(*boss));
+    // The classifier ran at the scene's creation: what it chose scales every enemy of this attempt.
+    static constexpr const char* kClasses[] = {"VeryEasy", "Easy", "Medium", "Hard", "VeryHard"};
+    const auto type = static_cast<size_t>(ConfigLevelOfDifficult::typeOfPlayer);
+    start.difficulty = type < std::size(kClasses) ? kClasses[type] : std::to_string(type);
+    start.enemyHealth = DataConfigFirebase::GetValueHealthEnemyConfigFirebase();
+    start.enemyDamage = DataConfigFirebase::GetValueDamageEnemyConfigFirebase();
+    start.enemySpeed = DataConfigFirebase::GetValueSpeedEnemyConfigFirebase();
+    start.enemyBulletSpeed = DataConfigFirebase::GetValueSpeedWeaponEnemyConfigFirebase();
+    killSources_.clear();
     verdict_ = run_.OnLevelLoaded(start, now);
     if (!finished())
         gm::Log::Infof("Bot: map {} (stage {}, level {}, {})", start.map, start.stage, start.level, start.mode);
@@ -394,6 +408,34 @@ gm::Vec3 Bot::Decide(gm::Scene& scene, PlayerController& player, bool& dash) {
         }
     }
     return dir;
+}
+
+void Bot::CountKills(gm::Scene& scene) {
+    const std::vector<Enemy> alive = LiveEnemies(scene);
+    for (gm::GameObject* o : scene.FindGameObjectsWithTag("Enemy")) {
+        auto* c = o->GetComponent<BaseCharacter>();
+        if (!c) continue;
+        const gm::ObjectId id = o->Handle();
+        const uint64_t key = (static_cast<uint64_t>(id.index) << 32) | id.generation;
+        const bool living = std::any_of(alive.begin(), alive.end(), [&](const Enemy& e) { return e.body == c; });
+        auto seen = killSources_.find(key);
+        if (living) {
+            // The map lists its own enemies at its first-activation step, which may come after the first
+            // look: one seen listed at any time was placed.
+            const bool listed = std::any_of(alive.begin(), alive.end(), [&](const Enemy& e) { return e.body == c && e.listed; });
+            const char* source = dynamic_cast<BossController*>(c)           ? "boss"
+                                 : dynamic_cast<EnemyBonusController*>(c) ? "bonus"
+                                 : listed                                  ? "placed"
+                                                                           : "spawned";
+            if (seen == killSources_.end())
+                killSources_.emplace(key, source);
+            else if (listed && seen->second)
+                seen->second = source;
+        } else if (!living && seen != killSources_.end() && seen->second) {
+            run_.NoteKill(seen->second);
+            seen->second = nullptr;  // counted once; the body lies there a while
+        }
+    }
 }
 
 const gm::GameObject* Bot::CaseToCollect(gm::Scene& scene, const gm::Vec3& at) {

@@ -70,6 +70,8 @@ private:
     // Where to walk (unit vector on the ground, or zero) and whether to dash that way.
     gm::Vec3 Decide(gm::Scene& scene, PlayerController& player, bool& dash);
     gm::Vec3 PathStep(gm::Scene& scene, const gm::Vec3& from, const gm::Vec3& to);
+    // Notes the enemies that died since the last frame, by where they came from.
+    void CountKills(gm::Scene& scene);
     // The nearest closed money case still worth walking to, or null.
     const gm::GameObject* CaseToCollect(gm::Scene& scene, const gm::Vec3& at);
     gm::Vec3 Avoidance(gm::Scene& scene, const gm::Vec3& at, bool& urgent);
@@ -144,6 +146,9 @@ private:
     const gm::NavMesh* queryMesh_ = nullptr;
     std::shared_ptr<const gm::NavMesh> meshHold_;
     dtNavMeshQuery* query_ = nullptr;
+
+    // The enemies seen alive this attempt and where they came from (null once their death is counted).
+    std::unordered_map<uint64_t, const char*> killSources_;
 
     // Last seen positions of flying things, to tell where they are heading.
     std::unordered_map<uint64_t, gm::Vec3> moverSeen_;

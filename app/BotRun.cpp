@@ -108,6 +108,14 @@ BotRun::Verdict BotRun::CheckStall(double now, double limitSeconds) {
     return Verdict::Stuck;
 }
 
+void BotRun::NoteKill(const char* source) {
+    if (attempts_.empty() || !attempts_.back().result.empty()) return;
+    LevelAttempt& a = attempts_.back();
+    const std::string_view s(source);
+    int& count = s == "boss" ? a.killsBoss : s == "bonus" ? a.killsBonus : s == "spawned" ? a.killsSpawned : a.killsPlaced;
+    ++count;
+}
+
 gm::Json BotRun::ToJson() const {
     gm::Json list = gm::Json::array();
     for (const LevelAttempt& a : attempts_) {
@@ -130,6 +138,12 @@ gm::Json BotRun::ToJson() const {
         j["earned"] = a.earned;
         j["spent"] = a.spent;
         j["gun"] = a.gun;
+        j["health"] = a.health;
+        if (!a.difficulty.empty())
+            j["difficulty"] = {{"class", a.difficulty}, {"health", a.enemyHealth}, {"damage", a.enemyDamage},
+                               {"speed", a.enemySpeed}, {"bulletSpeed", a.enemyBulletSpeed}};
+        j["killsBySource"] = {{"placed", a.killsPlaced}, {"spawned", a.killsSpawned}, {"boss", a.killsBoss},
+                              {"bonus", a.killsBonus}};
         list.push_back(std::move(j));
     }
     return list;

@@ -29,7 +29,14 @@ struct LevelAttempt {
     int earned = 0;  // money credited during the attempt (the doubled reward too)
     int spent = 0;   // money spent in the shop before it
     int gun = 0;     // the weapon carried
+    float health = 0;  // the player's saved health when the attempt began
     bool shopping = false;  // only a visit to the shop: the purchase reloads the level
+    // The adaptive difficulty in force: the player's class and the enemies' scaling percentages.
+    std::string difficulty;
+    float enemyHealth = 0, enemyDamage = 0, enemySpeed = 0, enemyBulletSpeed = 0;
+    // Enemies seen to die, by where they came from: placed in the map, spawned by its waves, the boss,
+    // the bonus enemy.
+    int killsPlaced = 0, killsSpawned = 0, killsBoss = 0, killsBonus = 0;
 };
 
 class BotRun {
@@ -54,6 +61,8 @@ public:
     // The bot bought a weapon for `price`: the reload that follows starts the same level again, and
     // the visit is not an attempt of its own.
     void NoteShopping(int price);
+    // An enemy of the current attempt died ("placed", "spawned", "boss" or "bonus").
+    void NoteKill(const char* source);
     // The last attempt's win had its reward doubled.
     void NoteDoubled();
     // The run ends: an attempt still being played counts as lost.

@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <climits>
 #include <fstream>
 #include <iostream>
 #include <unistd.h>
 
+#include "app/BalanceCommand.h"
 #include "app/Bot.h"
 #include "app/PrefsCommand.h"
 #include "app/ProcessMemory.h"
@@ -50,6 +52,12 @@ std::shared_ptr<gm::SqlitePreferenceStore> OpenStore() {
 
 int RunGunman(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "balance") {
+        // The runs are children of this very binary.
+        std::error_code ec;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return RunBalanceCommand(ec ? std::string(argv[0]) : self.string(), {args.begin() + 1, args.end()}, std::cout, std::cerr);
+    }
     AppOptions options;
     switch (ParseAppOptions(args, options, std::cout, std::cerr)) {
     case ParseResult::Exit:

@@ -66,10 +66,18 @@ TEST(BotRunTest, AttemptsRecordResultTimeKillsStarsDeathsAndDamage) {
     LevelAttempt bossMap = Map(7, 2, 2);
     bossMap.mode = "Boss";
     bossMap.boss = "BossKnife";
+    bossMap.difficulty = "Hard";
+    bossMap.enemyHealth = 110;
+    bossMap.enemyDamage = 110;
+    bossMap.enemySpeed = 110;
+    bossMap.enemyBulletSpeed = 110;
     ASSERT_EQ(run.OnLevelLoaded(bossMap, 100), BotRun::Verdict::Play);
     for (float health : {5.0f, 4.0f, 4.0f, 5.0f, 3.5f}) run.ObserveHealth(health);
     run.Observe(GameStage::Ready, 110, 3, 1);
+    run.NoteKill("placed");
+    run.NoteKill("boss");
     run.Observe(GameStage::GameCompleted, 125.5, 6, 3);
+    run.NoteKill("spawned");  // after the result nothing changes
     run.ObserveHealth(1);  // after the result nothing changes
     run.Observe(GameStage::GameCompleted, 127, 9, 1);  // after the result nothing changes
     run.NoteDoubled();  // its reward doubled on the win screen
@@ -97,7 +105,8 @@ TEST(BotRunTest, AttemptsRecordResultTimeKillsStarsDeathsAndDamage) {
         attempt.erase("recordsKb");
     }
     EXPECT_EQ(report[0].dump(),
-              R"({"map":7,"stage":2,"level":2,"mode":"Boss","result":"won","simSeconds":25.5,"kills":6,"stars":3,"deaths":0,"boss":"BossKnife","damageTaken":2.5,"doubled":true,"earned":0,"spent":0,"gun":0})");
+              R"({"map":7,"stage":2,"level":2,"mode":"Boss","result":"won","simSeconds":25.5,"kills":6,"stars":3,"deaths":0,"boss":"BossKnife","damageTaken":2.5,"doubled":true,"earned":0,"spent":0,"gun":0,"health":0.0,"difficulty":{"class":"Hard","health":110.0,"damage":110.0,"speed":110.0,"bulletSpeed":110.0},"killsBySource":{"placed":1,"spawned":0,"boss":1,"bonus":0}})");
+    EXPECT_FALSE(report[1].contains("difficulty")) << "said when the level's load saw it";
     EXPECT_FALSE(report[1].contains("boss")) << "named on boss levels only";
     EXPECT_FALSE(report[0].contains("saved")) << "said only of a win the store refused";
     EXPECT_EQ(report[1]["damageTaken"], 0);

@@ -1,0 +1,449 @@
+#include "app/BalanceCommand.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <regex>
+#include <thread>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "engine/content/Json.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+#include "base/SavedKeys.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLastMap = 30;
+constexpr int kBossMaps[] = {5, 10, 13, 15, 18, 20, 23, 25, 28, 30};
+
+bool IsBoss(int map) { return std::find(std::begin(kBossMaps), std::end(kBossMaps), map) != std::end(kBossMaps); }
+
+// The wins per attempt each map should see from a careful player: stage 1 is learnt without dying,
+// from stage 2 on a careless player dies sometimes, and the bosses are the peaks.
+struct Band {
+    double low, high;
+};
+Band BandOf(int map) {
+    if (IsBoss(map)) return {0.60, 0.90};
+    if (map <= 4) return {0.90, 1.00};
+    if (map <= 9) return {0.75, 0.97};
+    return {0.65, 0.95};
+}
+
+// What a player reaching each map carries: his health (it is refilled only when a stage is won) and
+// the weapon he has bought by then. Medians of the bot's climbs from a fresh install to the wrap.
+struct Carried {
+    float health;
+    int weapon;
+};
+Carried CarriedTo(int map) {
+    static constexpr float kHealth[kLastMap + 1] = {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 3.5f, 5, 5, 5, 5, 5,
+                                                     5, 5, 3, 4, 4, 5, 3.5f, 3.5f, 3.5f, 4, 5, 3, 3.5f, 4, 3.5f};
+    const int weapon = map < 5 ? 0 : map < 12 ? 1 : map < 23 ? 2 : 5;
+    return {kHealth[std::clamp(map, 0, kLastMap)], weapon};
+}
+
+struct Range {
+    long first, last;
+};
+
+bool ParseRange(const std::string& text, long min, long max, Range& out) {
+    static const std::regex form(R"(^(\d{1,10})(?:\.\.(\d{1,10}))?$)");
+    std::smatch m;
+    if (!std::regex_match(text, m, form)) return false;
+    out.first = std::stol(m[1]);
+    out.last = m[2].matched ? std::stol(m[2]) : out.first;
+    return out.first <= out.last && out.first >= min && out.last <= max;
+}
+
+struct Job {
+    int map;
+    long seed;
+    fs::path dir;
+    pid_t pid = -1;
+    int exitCode = -1;
+    gm::Json attempt;  // the run's first level attempt, null if it has none
+};
+
+// The saved state a player reaching the map would have, as the sweeps prepare it by hand.
+bool Prepare(const Job& job, std::string& error) {
+    std::error_code ec;
+    fs::remove_all(job.dir, ec);
+    fs::create_directories(job.dir, ec);
+    if (ec) {
+        error = fmt::format("cannot make {}: {}", job.dir.string(), ec.message());
+        return false;
+    }
+    auto store = gm::SqlitePreferenceStore::Open((job.dir / "prefs.db").string());
+    if (!store || !store->IsPersistent()) {
+        error = fmt::format("cannot make the saved data in {}", job.dir.string());
+        return false;
+    }
+    const Carried carried = CarriedTo(job.map);
+    if (job.map > 0) {
+        const int stage = (job.map - 1) / 5 + 1, level = (job.map - 1) % 5 + 1;
+        store->SetInt(SavedKeys::kMapIndex.key, job.map);
+        store->SetString(SavedKeys::kStageRecord.key, fmt::format(R"({{"stage":{},"level":{}}})", stage, level));
+        store->SetFloat(SavedKeys::kHealth.key, level == 1 ? 5.0f : carried.health);
+    }
+    for (int w = 1; w <= carried.weapon; ++w) store->SetInt(SavedKeys::kWeaponUnlocked(w), 1);
+    store->SetInt(SavedKeys::kWeapon.key, carried.weapon);
+    return true;
+}
+
+pid_t Launch(const std::string& self, const Job& job, const std::string& content) {
+    std::vector<std::string> args = {self, "--headless", "--bot", "--levels", "1", "--seed", std::to_string(job.seed),
+                                     "--data-dir", job.dir.string(), "--report", (job.dir / "r.json").string()};
+    if (!content.empty()) args.insert(args.end(), {"--content", content});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string log = (job.dir / "log.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+void Collect(Job& job) {
+    std::ifstream in(job.dir / "r.json");
+    gm::Json report = gm::Json::parse(in, nullptr, false);
+    if (report.is_object() && report["levels"].is_array() && !report["levels"].empty()) job.attempt = report["levels"][0];
+    // What is left of a good run is its report; a failed one keeps its log and saved data to look at.
+    if (job.exitCode == 0 && job.attempt.is_object() && job.attempt.value("result", "") != "stuck") {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(job.dir, ec))
+            if (entry.path().filename() != "r.json") fs::remove_all(entry.path(), ec);
+    }
+}
+
+double Quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const double at = q * static_cast<double>(v.size() - 1);
+    const size_t lo = static_cast<size_t>(std::floor(at)), hi = static_cast<size_t>(std::ceil(at));
+    return v[lo] + (v[hi] - v[lo]) * (at - static_cast<double>(lo));
+}
+
+double Mean(const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
+double Round(double v, int digits) {
+    const double f = std::pow(10.0, digits);
+    return std::round(v * f) / f;
+}
+
+struct MapFigures {
+    int map = 0;
+    std::string mode;
+    int attempts = 0, wins = 0, failed = 0, stuck = 0;
+    std::vector<double> times, deaths, damage, stars, money, kills;
+    std::map<std::string, std::vector<double>> killsBy;
+    std::map<std::string, int> classes;
+    std::vector<double> scaling[4];
+};
+
+gm::Json MapJson(const MapFigures& f) {
+    const Band band = BandOf(f.map);
+    const double rate = f.attempts ? static_cast<double>(f.wins) / f.attempts : 0;
+    gm::Json j = gm::Json::object();
+    j["map"] = f.map;
+    j["mode"] = f.mode;
+    j["attempts"] = f.attempts;
+    j["wins"] = f.wins;
+    j["winRate"] = Round(rate, 4);
+    j["band"] = {band.low, band.high};
+    j["inBand"] = f.attempts > 0 && f.failed == 0 && rate >= band.low - 1e-9 && rate <= band.high + 1e-9;
+    j["flag"] = f.failed || f.attempts == 0 ? "failed runs" : rate < band.low ? "too hard" : rate > band.high ? "too easy" : "";
+    j["stuck"] = f.stuck;
+    j["failedRuns"] = f.failed;
+    j["timeMedian"] = Round(Quantile(f.times, 0.5), 2);
+    j["timeP90"] = Round(Quantile(f.times, 0.9), 2);
+    j["deaths"] = Round(Mean(f.deaths), 3);
+    j["damageTaken"] = Round(Mean(f.damage), 3);
+    j["stars"] = Round(Mean(f.stars), 3);
+    j["money"] = Round(Mean(f.money), 1);
+    j["kills"] = Round(Mean(f.kills), 2);
+    gm::Json by = gm::Json::object();
+    for (const auto& [source, counts] : f.killsBy) by[source] = Round(Mean(counts), 2);
+    j["killsBySource"] = std::move(by);
+    gm::Json difficulty = gm::Json::object();
+    gm::Json classes = gm::Json::object();
+    for (const auto& [name, n] : f.classes) classes[name] = n;
+    difficulty["classes"] = std::move(classes);
+    const char* names[] = {"health", "damage", "speed", "bulletSpeed"};
+    for (int i = 0; i < 4; ++i) difficulty[names[i]] = Round(Mean(f.scaling[i]), 2);
+    j["difficulty"] = std::move(difficulty);
+    return j;
+}
+
+std::string Escape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else if (c == '&') out += "&amp;";
+        else out += c;
+    }
+    return out;
+}
+
+// One bar chart per measure, every map a bar; the win rate's chart shades each map's band.
+std::string Chart(const gm::Json& maps, const char* key, const char* title, const char* unit) {
+    constexpr int kW = 900, kH = 220, kLeft = 50, kBottom = 30, kTop = 10;
+    double top = 0;
+    for (const auto& m : maps) top = std::max(top, m[key].get<double>());
+    if (std::string(key) == "winRate") top = 1;
+    if (top <= 0) top = 1;
+    const double slot = static_cast<double>(kW - kLeft - 10) / std::max<size_t>(1, maps.size());
+    const auto y = [&](double v) { return kTop + (kH - kTop - kBottom) * (1 - v / top); };
+    std::string svg = fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{}" height="{}" role="img">)", kW, kH);
+    svg += fmt::format(R"(<line x1="{}" y1="{}" x2="{}" y2="{}" stroke="#888"/>)", kLeft, y(0), kW - 10, y(0));
+    for (double t : {0.0, 0.5, 1.0})
+        svg += fmt::format(R"(<text x="{}" y="{:.1f}" font-size="11" text-anchor="end" fill="#444">{}</text>)", kLeft - 4,
+                           y(top * t) + 4, Round(top * t, 2));
+    size_t i = 0;
+    for (const auto& m : maps) {
+        const double x = kLeft + slot * static_cast<double>(i++);
+        const double v = m[key].get<double>();
+        const bool rate = std::string(key) == "winRate";
+        if (rate) {
+            const double lo = m["band"][0].get<double>(), hi = m["band"][1].get<double>();
+            svg += fmt::format(R"(<rect x="{:.1f}" y="{:.1f}" width="{:.1f}" height="{:.1f}" fill="#dfe9f5"/>)", x, y(hi),
+                               slot - 1, y(lo) - y(hi));
+        }
+        const char* colour = !rate ? "#5b7fb0" : m["inBand"].get<bool>() ? "#4a9a5a" : "#c8503c";
+        svg += fmt::format(R"(<rect x="{:.1f}" y="{:.1f}" width="{:.1f}" height="{:.1f}" fill="{}"><title>map {}: {} {}</title></rect>)",
+                           x + slot * 0.15, y(v), slot * 0.7, y(0) - y(v), colour, m["map"].get<int>(), v, unit);
+        svg += fmt::format(R"(<text x="{:.1f}" y="{}" font-size="10" text-anchor="middle" fill="#444">{}</text>)", x + slot / 2,
+                           kH - kBottom + 14, m["map"].get<int>());
+    }
+    svg += "</svg>";
+    return fmt::format("<h2>{}</h2>\n{}\n", Escape(title), svg);
+}
+
+std::string Html(const gm::Json& report) {
+    const gm::Json& maps = report["maps"];
+    std::string html = R"(<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>gunman balance</title>
+<style>body{font-family:sans-serif;margin:24px;color:#222}table{border-collapse:collapse}td,th{padding:3px 8px;border-bottom:1px solid #ddd;text-align:right}
+th{background:#f0f0f0}.out{color:#c8503c;font-weight:bold}h2{font-size:16px;margin:22px 0 4px}</style></head><body>
+)";
+    html += fmt::format("<h1>Balance: maps {}..{}, seeds {}..{}</h1>\n", report["maps"].front()["map"].get<int>(),
+                        report["maps"].back()["map"].get<int>(), report["seeds"][0].get<long>(), report["seeds"][1].get<long>());
+    html += fmt::format("<p>{} attempts, {} maps outside their band. Each map is played once per seed by the bot from the "
+                        "saved state a player reaching it would have.</p>\n",
+                        report["attempts"].get<int>(), report["outOfBand"].get<int>());
+    html += Chart(maps, "winRate", "Wins per attempt (shaded: the map's band)", "");
+    html += Chart(maps, "timeMedian", "Median time of an attempt (s of game time)", "s");
+    html += Chart(maps, "timeP90", "90th percentile time (s)", "s");
+    html += Chart(maps, "deaths", "Deaths per attempt", "");
+    html += Chart(maps, "damageTaken", "Health lost per attempt", "");
+    html += Chart(maps, "stars", "Stars per attempt", "");
+    html += Chart(maps, "money", "Money earned per attempt", "");
+    html += Chart(maps, "kills", "Kills per attempt", "");
+    html += "<h2>Table</h2>\n<table><tr><th>map</th><th>mode</th><th>attempts</th><th>wins</th><th>band</th><th>median s</th>"
+            "<th>p90 s</th><th>deaths</th><th>health lost</th><th>stars</th><th>money</th><th>kills (placed/spawned/boss/bonus)</th>"
+            "<th>difficulty</th></tr>\n";
+    for (const auto& m : maps) {
+        const auto& by = m["killsBySource"];
+        std::string classes;
+        for (const auto& [name, n] : m["difficulty"]["classes"].items()) classes += fmt::format("{}{} {}", classes.empty() ? "" : ", ", name, n.get<int>());
+        html += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td class=\"{}\">{:.0f} %</td><td>{:.0f}–{:.0f} %</td><td>{}</td><td>{}</td>"
+                            "<td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}/{}/{}/{}</td><td>{}</td></tr>\n",
+                            m["map"].get<int>(), Escape(m["mode"].get<std::string>()), m["attempts"].get<int>(),
+                            m["inBand"].get<bool>() ? "" : "out", m["winRate"].get<double>() * 100, m["band"][0].get<double>() * 100,
+                            m["band"][1].get<double>() * 100, m["timeMedian"].get<double>(), m["timeP90"].get<double>(),
+                            m["deaths"].get<double>(), m["damageTaken"].get<double>(), m["stars"].get<double>(),
+                            m["money"].get<double>(), by.value("placed", 0.0), by.value("spawned", 0.0), by.value("boss", 0.0),
+                            by.value("bonus", 0.0), Escape(classes));
+    }
+    html += "</table>\n</body></html>\n";
+    return html;
+}
+
+void Progress(std::ostream& out, size_t done, size_t total) {
+    constexpr int kWidth = 40;
+    const int filled = total ? static_cast<int>(kWidth * done / total) : kWidth;
+    // Redrawn only when the bar grows, so a log of it stays short.
+    static int drawn = -1;
+    if (filled == drawn && done != total && done != 0) return;
+    drawn = filled;
+    out << "\r[" << std::string(static_cast<size_t>(filled), '#') << std::string(static_cast<size_t>(kWidth - filled), '.') << "] "
+        << done << "/" << total << std::flush;
+}
+
+} // namespace
+
+int RunBalanceCommand(const std::string& self, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CLI::App app("gunman balance: the bot plays every map once per seed and reports each map's balance", "gunman balance");
+    std::string seedsText, mapsText = "0..30", outDir = "balance", content;
+    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    app.add_option("--seeds", seedsText, "the seeds, A..B (or one seed)")->required();
+    app.add_option("--maps", mapsText, "the maps, M..N (default 0..30)");
+    app.add_option("--jobs", jobs, "runs at once (default: one per core)");
+    app.add_option("--out", outDir, "folder of balance.json, balance.html and the runs (default ./balance)");
+    app.add_option("--content", content, "content folder of the runs");
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        err << "gunman balance: " << e.what() << "\nRun gunman balance --help for the options.\n";
+        return 2;
+    }
+    Range seeds{}, maps{};
+    const char* problem = nullptr;
+    if (!ParseRange(seedsText, 0, 4294967295L, seeds)) problem = "--seeds must be A..B with 0 <= A <= B < 2^32";
+    else if (!ParseRange(mapsText, 0, kLastMap, maps)) problem = "--maps must be M..N with 0 <= M <= N <= 30";
+    else if (jobs < 1 || jobs > 256) problem = "--jobs must be from 1 to 256";
+    else if (outDir.empty()) problem = "--out must not be empty";
+    else if (seeds.last - seeds.first >= 100000) problem = "--seeds spans too many seeds (at most 100000)";
+    if (problem) {
+        err << "gunman balance: " << problem << "\nRun gunman balance --help for the options.\n";
+        return 2;
+    }
+
+    const fs::path root = fs::absolute(outDir);
+    std::vector<Job> all;
+    for (long m = maps.first; m <= maps.last; ++m)
+        for (long s = seeds.first; s <= seeds.last; ++s) {
+            Job job;
+            job.map = static_cast<int>(m);
+            job.seed = s;
+            job.dir = root / "runs" / fmt::format("map-{:02}-seed-{}", m, s);
+            all.push_back(std::move(job));
+        }
+
+    // Up to `jobs` children at once, each on its own saved data.
+    size_t next = 0, done = 0;
+    std::map<pid_t, size_t> running;
+    int spawnFailures = 0;
+    Progress(out, 0, all.size());
+    while (done < all.size()) {
+        while (running.size() < static_cast<size_t>(jobs) && next < all.size()) {
+            Job& job = all[next++];
+            std::string error;
+            if (!Prepare(job, error) || (job.pid = Launch(self, job, content)) < 0) {
+                err << "\ngunman balance: map " << job.map << " seed " << job.seed << ": "
+                    << (error.empty() ? "cannot start the run" : error) << "\n";
+                ++spawnFailures;
+                ++done;
+                continue;
+            }
+            running[job.pid] = next - 1;
+        }
+        if (running.empty()) continue;
+        int status = 0;
+        const pid_t pid = waitpid(-1, &status, 0);
+        if (pid < 0) break;
+        auto it = running.find(pid);
+        if (it == running.end()) continue;
+        Job& job = all[it->second];
+        running.erase(it);
+        job.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        Collect(job);
+        Progress(out, ++done, all.size());
+    }
+    out << "\n";
+
+    std::vector<MapFigures> figures;
+    for (long m = maps.first; m <= maps.last; ++m) {
+        figures.emplace_back();
+        figures.back().map = static_cast<int>(m);
+    }
+    for (const Job& job : all) {
+        MapFigures& f = figures[static_cast<size_t>(job.map - maps.first)];
+        const gm::Json& a = job.attempt;
+        if (!a.is_object() || (job.exitCode != 0 && job.exitCode != 3)) {
+            ++f.failed;
+            continue;
+        }
+        if (f.mode.empty()) f.mode = a.value("mode", "");
+        ++f.attempts;
+        const std::string result = a.value("result", "");
+        f.wins += result == "won";
+        f.stuck += result == "stuck";
+        f.times.push_back(a.value("simSeconds", 0.0));
+        f.deaths.push_back(a.value("deaths", 0));
+        f.damage.push_back(a.value("damageTaken", 0.0));
+        f.stars.push_back(a.value("stars", 0));
+        f.money.push_back(a.value("earned", 0));
+        f.kills.push_back(a.value("kills", 0));
+        if (a.contains("killsBySource"))
+            for (const auto& [source, n] : a["killsBySource"].items()) f.killsBy[source].push_back(n.get<double>());
+        if (a.contains("difficulty")) {
+            const auto& d = a["difficulty"];
+            ++f.classes[d.value("class", "")];
+            const char* names[] = {"health", "damage", "speed", "bulletSpeed"};
+            for (int i = 0; i < 4; ++i) f.scaling[i].push_back(d.value(names[i], 0.0));
+        }
+    }
+
+    gm::Json report = gm::Json::object();
+    report["seeds"] = {seeds.first, seeds.last};
+    report["attempts"] = 0;
+    report["outOfBand"] = 0;
+    report["maps"] = gm::Json::array();
+    int attempts = 0, outOfBand = 0;
+    for (const MapFigures& f : figures) {
+        gm::Json j = MapJson(f);
+        attempts += f.attempts;
+        outOfBand += !j["inBand"].get<bool>();
+        report["maps"].push_back(std::move(j));
+    }
+    report["attempts"] = attempts;
+    report["outOfBand"] = outOfBand;
+
+    std::error_code ec;
+    fs::create_directories(root, ec);
+    {
+        std::ofstream json(root / "balance.json", std::ios::trunc);
+        json << report.dump(2) << "\n";
+        std::ofstream html(root / "balance.html", std::ios::trunc);
+        html << Html(report);
+        json.close();
+        html.close();
+        if (!json || !html) {
+            err << "gunman balance: cannot write the report in " << root.string() << "\n";
+            return 1;
+        }
+    }
+
+    out << fmt::format("{:>4} {:<10} {:>5} {:>6} {:>9} {:>7} {:>7} {:>6} {:>6} {:>5} {:>6} {:>6}  {}\n", "map", "mode",
+                       "tries", "wins", "band", "med s", "p90 s", "deaths", "lost", "stars", "money", "kills", "");
+    for (const auto& m : report["maps"])
+        out << fmt::format("{:>4} {:<10} {:>5} {:>5.0f}% {:>4.0f}-{:<3.0f}% {:>7.1f} {:>7.1f} {:>6.2f} {:>6.2f} {:>5.2f} {:>6.0f} {:>6.1f}  {}\n",
+                           m["map"].get<int>(), m["mode"].get<std::string>(), m["attempts"].get<int>(),
+                           m["winRate"].get<double>() * 100, m["band"][0].get<double>() * 100, m["band"][1].get<double>() * 100,
+                           m["timeMedian"].get<double>(), m["timeP90"].get<double>(), m["deaths"].get<double>(),
+                           m["damageTaken"].get<double>(), m["stars"].get<double>(), m["money"].get<double>(),
+                           m["kills"].get<double>(), m["flag"].get<std::string>());
+    out << fmt::format("{} attempts; {} of {} maps outside their band. Report: {}\n", attempts, outOfBand,
+                       report["maps"].size(), (root / "balance.html").string());
+    return outOfBand == 0 && spawnFailures == 0 ? 0 : 1;
+}
