@@ -10,7 +10,7 @@ GUNMAN := $(BUILD)/app/gunman
 # make fuzz  builds the fuzz targets with Clang in $(FUZZ_BUILD) and runs each for FUZZ_SECONDS.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
-FUZZERS := stage_record settings server_answer content image
+FUZZERS := stage_record settings server_answer content image remote_config
 
 .PHONY: run test build deps configure bench clean fuzz
 

@@ -1,0 +1,45 @@
+// The remote configuration: any answer body is refused with a reason or read into values, and the
+// values go through the whole step (region adverts, promotion, update, difficulty) without a crash,
+// leaving the stored advert pacing within its limits.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/RemoteConfig.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "sdk/AdsHelper.h"
+#include "sdk/ObjectAdsCf.h"
+#include "sdk/RemoteConfigStep.h"
+
+namespace {
+
+// The facade's advert helper, made once: the step fills its region table. The scene is never torn
+// down: at exit the engine's object table may already be gone.
+void MakeFacade() {
+    static gm::Scene* scene = new gm::Scene("Loading");
+    gm::Scene::SetActive(scene);
+    scene->CreateObject("AdsHelper")->AddComponent<qelta::sdk::AdsHelper>();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool ready = (gm::Log::SetConsoleLevel(gm::LogLevel::Error), gm::PlayerPrefs::UseMemory(), MakeFacade(), true);
+    (void)ready;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    gm::RemoteConfig::Values values;
+    std::string error;
+    if (!gm::RemoteConfig::ParseDocument(text, values, error)) {
+        if (error.empty()) __builtin_trap();
+        return 0;
+    }
+    gm::PlayerPrefs::DeleteAll();
+    qelta::sdk::RemoteConfigStep::Run(values);
+    const qelta::sdk::ObjectAdsCf cf = qelta::sdk::ObjectAdsCf::Load();
+    if (cf.fullDeltatime < 0 || cf.giftDeltatime < 0) __builtin_trap();
+    for (const auto& band : cf.listIntervalShow)
+        if (band.startlevel >= band.endLevel) __builtin_trap();
+    return 0;
+}
