@@ -57,6 +57,11 @@ public:
     };
     void DrawLabels(const std::vector<Label>& labels, const Mat4& surfaceToClip);
     void ResetCounters() { drawCalls_ = 0; }
+    // The texture of a sprite (loaded on first use), for pictures on meshes; 0 when it has none.
+    GLuint TextureFor(const Sprite& sprite) {
+        Vec2 size;
+        return SpriteTexture(sprite, size);
+    }
 
 private:
     struct Vertex {

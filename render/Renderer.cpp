@@ -48,7 +48,11 @@ out vec4 vLight;
 out vec4 vColor;
 out vec3 vEmissive;
 out float vRim;
+out vec3 vLocal;
+out vec3 vLocalNormal;
 void main() {
+    vLocal = aPos;
+    vLocalNormal = aNormal;
     vColor = uBatched == 1 ? aColor : uColor;
     vEmissive = uBatched == 1 ? aEmissiveRim.rgb : uEmissive;
     vRim = uBatched == 1 ? aEmissiveRim.a : uRim;
@@ -67,6 +71,13 @@ in vec4 vLight;
 in vec4 vColor;
 in vec3 vEmissive;
 in float vRim;
+in vec3 vLocal;
+in vec3 vLocalNormal;
+uniform int uTextured;
+uniform sampler2D uTexture;
+uniform float uUvSpan;  // the shape's faces are 1 / uUvSpan wide
+uniform vec2 uTexScale;
+uniform vec2 uTexOffset;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -94,6 +105,15 @@ float Lit() {
 
 void main() {
     vec3 base = vColor.rgb;
+    float alpha = vColor.a;
+    if (uTextured == 1) {
+        // Each face takes the picture across the two axes it lies in.
+        vec3 n = abs(vLocalNormal);
+        vec2 face = n.y >= n.x && n.y >= n.z ? vLocal.xz : n.x >= n.z ? vLocal.zy : vLocal.xy;
+        vec4 t = texture(uTexture, (face * uUvSpan + 0.5) * uTexScale + uTexOffset);
+        base *= t.rgb;
+        alpha *= t.a;
+    }
     if (uGrid == 1) {
         vec2 w = fwidth(vWorld.xz);
         vec2 g = abs(fract(vWorld.xz - 0.5) - 0.5) / max(w, vec2(1e-4));
@@ -120,7 +140,7 @@ void main() {
     c += vEmissive;
     float d = length(vWorld - uCamera);
     float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z;
-    fragColor = vec4(mix(c, uFogColor, f), vColor.a);
+    fragColor = vec4(mix(c, uFogColor, f), alpha);
 }
 )";
 
@@ -210,6 +230,7 @@ Renderer::~Renderer() {
     }
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTexture_);
+    glDeleteSamplers(1, &repeatSampler_);
     glDeleteBuffers(1, &particleVbo_);
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteBuffers(1, &batchVbo_);
@@ -238,6 +259,11 @@ bool Renderer::Init(std::string& error) {
     }
     glBindVertexArray(0);
 
+    glGenSamplers(1, &repeatSampler_);
+    glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glSamplerParameteri(repeatSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(repeatSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
@@ -392,9 +418,14 @@ void Renderer::Collect(Scene& scene, const Vec3& cameraPosition) {
             if (const Color* c = palette->Recolour(m->color)) color = c->ToVec4();
             if (grid && palette->IsFloor(m->color)) grid = palette->current()->grid;
         }
-        Push({static_cast<int>(m->mesh), model, color, Vec3(m->emissive.r, m->emissive.g, m->emissive.b), grid, m->unlit,
-              m->castShadows, false, 0},
-             cameraPosition);
+        DrawItem item{static_cast<int>(m->mesh), model, color, Vec3(m->emissive.r, m->emissive.g, m->emissive.b), grid, m->unlit,
+                      m->castShadows, false, 0};
+        if (m->texture) {
+            item.texture = canvas_.TextureFor(m->texture);
+            item.textureScale = m->textureScale;
+            item.textureOffset = m->textureOffset;
+        }
+        Push(item, cameraPosition);
     }
     const float now = Time::time();
     for (ModelRenderer* r : scene.FindObjectsOfType<ModelRenderer>()) {
@@ -516,7 +547,21 @@ void Renderer::MeshPass(const Mat4& viewProj, const Vec3& cameraPosition, const 
 }
 
 void Renderer::DrawItems(const std::vector<DrawItem>& items) {
+    bool textured = false;
+    lit_.Set("uTextured", 0);
+    lit_.Set("uTexture", 0);
     for (const DrawItem& item : items) {
+        if (item.texture || textured) {
+            textured = item.texture != 0;
+            lit_.Set("uTextured", textured ? 1 : 0);
+            glBindSampler(0, textured ? repeatSampler_ : 0);
+            glBindTexture(GL_TEXTURE_2D, item.texture);
+            if (textured) {
+                lit_.Set("uUvSpan", item.mesh == static_cast<int>(PrimitiveMesh::Plane) ? 0.1f : 1.0f);
+                lit_.Set("uTexScale", item.textureScale);
+                lit_.Set("uTexOffset", item.textureOffset);
+            }
+        }
         lit_.Set("uModel", item.model);
         lit_.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item.model)));
         lit_.Set("uColor", item.color);
@@ -527,6 +572,11 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items) {
         const GpuMesh& mesh = meshes_[item.mesh];
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    }
+    if (textured) {
+        glBindSampler(0, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        lit_.Set("uTextured", 0);
     }
 }
 

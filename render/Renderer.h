@@ -66,6 +66,9 @@ private:
         bool grid, unlit, castShadows;
         bool rim;  // a character's part: lit a little brighter, with a rim light
         float distance;  // to the camera, for the transparent pass
+        GLuint texture = 0;  // 0: none
+        Vec2 textureScale{1, 1};
+        Vec2 textureOffset{0, 0};
     };
     // A model's pose this frame: where it is drawn and its joints in its own (scaled) axes.
     struct ModelFrame {
@@ -99,6 +102,7 @@ private:
     GpuMesh meshes_[7];
     GlProgram lit_, depth_, particles_;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+    GLuint repeatSampler_ = 0;  // mesh pictures tile
     GLuint particleVao_ = 0, particleVbo_ = 0;
     struct BatchVertex {
         Vec3 position;

@@ -21,7 +21,10 @@ void MeshRenderer::Describe(Fields& f) {
         .Field("emissive", emissive)
         .Field("grid", grid)
         .Field("unlit", unlit)
-        .Field("castShadows", castShadows);
+        .Field("castShadows", castShadows)
+        .Field("texture", texture)
+        .Field("textureScale", textureScale)
+        .Field("textureOffset", textureOffset);
 }
 
 } // namespace gm

@@ -11,6 +11,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
+#include "engine/ui/Sprite.h"
 
 namespace gm {
 
@@ -29,6 +30,12 @@ public:
     bool grid = false;
     bool unlit = false;
     bool castShadows = true;
+    // A picture laid on each face (the plane's whole face, a box's every side once), multiplying the
+    // colour. It repeats: textureScale is how many times across each face, textureOffset moves it by
+    // whole repeats per unit.
+    Sprite texture;
+    Vec2 textureScale{1, 1};
+    Vec2 textureOffset{0, 0};
 
     // The mesh's model matrix: the node's world matrix with offset, rotation and size applied.
     Mat4 ModelMatrix() const;
