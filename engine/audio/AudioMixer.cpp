@@ -22,12 +22,12 @@ AudioMixer::~AudioMixer() { CloseDevice(); }
 
 void AudioMixer::SetChannel(ObjectId source, const Channel& channel) {
     std::lock_guard lock(mutex_);
-    channels_[Key(source)] = channel;
+    channels_[source.Key()] = channel;
 }
 
 void AudioMixer::RemoveChannel(ObjectId source) {
     std::lock_guard lock(mutex_);
-    const uint64_t key = Key(source);
+    const uint64_t key = source.Key();
     channels_.erase(key);
     for (Voice& v : voices_)
         if (v.channel == key) v.ended = true;
@@ -39,7 +39,7 @@ uint64_t AudioMixer::Start(ObjectId source, const std::string& sourceName, Audio
     {
         std::lock_guard lock(mutex_);
         id = nextId_++;
-        Voice v{id, Key(source), source, std::move(clip), std::max(0.0f, volumeScale), oneShot};
+        Voice v{id, source.Key(), source, std::move(clip), std::max(0.0f, volumeScale), oneShot};
         v.startFrame = Time::frameCount();
         record.clip = v.clip->name();
         record.volume = GainOf(v, ChannelOf(v));
@@ -61,7 +61,7 @@ void AudioMixer::Stop(uint64_t voice) {
 
 void AudioMixer::StopChannel(ObjectId source) {
     std::lock_guard lock(mutex_);
-    const uint64_t key = Key(source);
+    const uint64_t key = source.Key();
     for (Voice& v : voices_)
         if (v.channel == key) v.ended = true;
 }

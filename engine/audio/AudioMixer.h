@@ -91,7 +91,6 @@ private:
         float lastGain = -1;  // the device ramps gain changes over one buffer instead of clicking
         long long startFrame = 0;
     };
-    static uint64_t Key(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
     float GainOf(const Voice& v, const Channel* c) const;
     const Channel* ChannelOf(const Voice& v) const;
     void AdvanceLocked(double seconds, long long frame);

@@ -1,5 +1,5 @@
 #pragma once
-// Ref<T>: a handle to a scene object or component. A Ref to a destroyed object equals null;
+// Ref<T>: a handle to a scene object or component. A Ref to a destroyed object equals nullptr;
 // dereferencing it is a checked error (DeadReferenceError), never a wild pointer.
 #include <cstddef>
 #include <functional>
@@ -41,11 +41,11 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     bool IsAlive() const { return Get() != nullptr; }
 
+    // == nullptr asks whether the object is gone; two handles are equal when they name the same
+    // object, alive or not (as their hashes are).
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     template <class U>
     bool operator==(const Ref<U>& o) const {
-        bool a = Get() == nullptr, b = o.Get() == nullptr;
-        if (a || b) return a == b;
         return id_ == o.Id();
     }
     bool operator==(const T* p) const { return Get() == p; }
@@ -75,6 +75,6 @@ Ref<U> RefCast(const Ref<T>& r) {
 template <class T>
 struct std::hash<gm::Ref<T>> {
     size_t operator()(const gm::Ref<T>& r) const noexcept {
-        return std::hash<uint64_t>()((uint64_t(r.Id().index) << 32) | r.Id().generation);
+        return std::hash<gm::ObjectId>()(r.Id());
     }
 };

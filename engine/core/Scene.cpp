@@ -19,7 +19,6 @@ Scene* activeScene = nullptr;
 
 constexpr int kMaxFixedStepsPerFrame = 50;
 
-uint64_t Key(ObjectId id) { return (uint64_t(id.generation) << 32) | id.index; }
 constexpr const char* kStepNames[] = {"Update", "LateUpdate", "FixedUpdate"};
 
 } // namespace
@@ -37,9 +36,7 @@ Scene::Scene(std::string name) : name_(std::move(name)) {
 }
 
 Scene::~Scene() {
-    ++iterating_;
     std::vector<GameObject*> roots = RootObjects();
-    --iterating_;
     {
         DestroyBatch batch(*this);
         std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
@@ -54,6 +51,14 @@ Scene::~Scene() {
 Scene* Scene::Active() { return activeScene; }
 
 void Scene::SetActive(Scene* scene) { activeScene = scene; }
+
+template <class F> void Scene::EachComponent(GameObject& o, F&& f) {
+    std::vector<Ref<Component>> comps;
+    comps.reserve(o.components_.size());
+    for (auto& c : o.components_) comps.emplace_back(c.get());
+    for (auto& r : comps)
+        if (Component* c = r.Get()) f(*c);
+}
 
 void Scene::Guard(const char* what, Component& c, const std::function<void()>& fn) {
     try {
@@ -107,10 +112,9 @@ void Scene::FinishCreation(GameObject& root) {
     for (ObjectId id : ids) {
         auto* o = static_cast<GameObject*>(Object::Resolve(id));
         if (!o || !o->activeInHierarchy_) continue;
-        std::vector<Ref<Component>> comps;
-        for (auto& c : o->components_) comps.emplace_back(c.get());
-        for (auto& c : comps)
-            if (Component* cp = c.Get(); cp && o->activeInHierarchy_) Activate(*cp);
+        EachComponent(*o, [&](Component& c) {
+            if (o->activeInHierarchy_) Activate(c);
+        });
     }
 }
 
@@ -192,20 +196,16 @@ void Scene::RefreshHierarchy(GameObject& root) {
     for (ObjectId id : turnedOff) {
         auto* o = static_cast<GameObject*>(Object::Resolve(id));
         if (!o) continue;
-        std::vector<Ref<Component>> comps;
-        for (auto& c : o->components_) comps.emplace_back(c.get());
-        for (auto& c : comps)
-            if (Component* cp = c.Get()) Deactivate(*cp);
+        EachComponent(*o, [&](Component& c) { Deactivate(c); });
         if (Object::Resolve(id))
             Notify([&](SceneService& s) { s.OnObjectDeactivated(*o); });
     }
     for (ObjectId id : turnedOn) {
         auto* o = static_cast<GameObject*>(Object::Resolve(id));
         if (!o) continue;
-        std::vector<Ref<Component>> comps;
-        for (auto& c : o->components_) comps.emplace_back(c.get());
-        for (auto& c : comps)
-            if (Component* cp = c.Get(); cp && o->activeInHierarchy_) Activate(*cp);
+        EachComponent(*o, [&](Component& c) {
+            if (o->activeInHierarchy_) Activate(c);
+        });
     }
 }
 
@@ -239,7 +239,6 @@ void Scene::CompactSteps(int step) {
 void Scene::RunSteps(int step) {
     StepList& l = steps_[step];
     const size_t n = l.items.size();  // components enabled during the loop wait for the next frame
-    ++iterating_;
     for (size_t i = 0; i < n; ++i) {
         Component* c = l.items[i];
         if (!c || !c->started_) continue;
@@ -255,7 +254,6 @@ void Scene::RunSteps(int step) {
             Log::Errorf("{}.{} failed with an unknown error", TypeName(typeid(*c)), kStepNames[step]);
         }
     }
-    --iterating_;
     CompactSteps(step);
 }
 
@@ -318,7 +316,7 @@ void Scene::Tick(float deltaTime, const std::function<void()>& render) {
     MainThreadQueue::Drain();
     if (render) render();
     RunPhase(ScenePhase::EndOfFrame);
-    ProcessDestroys(false);
+    ProcessDestroys();
     if (!pendingSwitch_.empty()) ApplySwitch();
     activeScene = previous ? previous : this;
 }
@@ -341,13 +339,13 @@ void Scene::DestroyNow(Object* object) {
     }
 }
 
-void Scene::ProcessDestroys(bool all) {
+void Scene::ProcessDestroys() {
     DestroyBatch batch(*this);
     for (int round = 0; round < 8 && !pendingDestroys_.empty(); ++round) {
         std::vector<PendingDestroy> due;
         std::vector<PendingDestroy> later;
         const float now = Time::time();
-        for (auto& p : pendingDestroys_) (all || p.dueTime <= now + 1e-6f ? due : later).push_back(p);
+        for (auto& p : pendingDestroys_) (p.dueTime <= now + 1e-6f ? due : later).push_back(p);
         pendingDestroys_.swap(later);
         if (due.empty()) break;
         for (auto& p : due)
@@ -385,38 +383,32 @@ void Scene::DestroyObjectNow(GameObject& root) {
         if (!o) continue;
         bool wasActive = o->activeInHierarchy_;
         o->activeInHierarchy_ = false;
-        std::vector<Ref<Component>> comps;
-        for (auto& c : o->components_) comps.emplace_back(c.get());
-        for (auto& c : comps)
-            if (Component* cp = c.Get()) Deactivate(*cp);
+        EachComponent(*o, [&](Component& c) { Deactivate(c); });
         if (wasActive && Object::Resolve(id))
             Notify([&](SceneService& s) { s.OnObjectDeactivated(*o); });
     }
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
         auto* o = static_cast<GameObject*>(Object::Resolve(*it));
         if (!o) continue;
-        std::vector<Ref<Component>> comps;
-        for (auto& c : o->components_) comps.emplace_back(c.get());
-        for (auto& cr : comps) {
-            Component* c = cr.Get();
-            if (!c || c->destroying_) continue;
-            c->destroying_ = true;
-            if (c->awoken_) Guard("OnDestroy", *c, [&] { c->OnDestroy(); });
-            Notify([&](SceneService& s) { s.OnComponentDestroyed(*c); });
-        }
+        EachComponent(*o, [&](Component& c) {
+            if (c.destroying_) return;
+            c.destroying_ = true;
+            if (c.awoken_) Guard("OnDestroy", c, [&] { c.OnDestroy(); });
+            Notify([&](SceneService& s) { s.OnComponentDestroyed(c); });
+        });
         if (Object::Resolve(*it))
             Notify([&](SceneService& s) { s.OnObjectDestroyed(*o); });
     }
     // The steps above may have hung new objects under the subtree (they die with it) or moved members
     // out of it (they are unlinked from their new parent, so no transform points at a freed one).
-    std::unordered_set<uint64_t> members;
-    for (ObjectId id : ids) members.insert(Key(id));
+    std::unordered_set<ObjectId> members;
+    for (ObjectId id : ids) members.insert(id);
     for (ObjectId id : ids) {
         auto* o = static_cast<GameObject*>(Object::Resolve(id));
         if (!o) continue;
         std::vector<Ref<GameObject>> strays;
         for (Transform* c : o->transform_.children_)
-            if (!members.count(Key(c->gameObject().Handle()))) strays.emplace_back(&c->gameObject());
+            if (!members.count(c->gameObject().Handle())) strays.emplace_back(&c->gameObject());
         for (auto& r : strays)
             if (GameObject* g = r.Get()) {
                 g->transform_.DetachFromParent();
@@ -427,7 +419,7 @@ void Scene::DestroyObjectNow(GameObject& root) {
         auto* o = static_cast<GameObject*>(Object::Resolve(id));
         if (!o) continue;
         Transform* p = o->transform_.parent_;
-        if (p && !members.count(Key(p->gameObject().Handle()))) o->transform_.DetachFromParent();
+        if (p && !members.count(p->gameObject().Handle())) o->transform_.DetachFromParent();
         o->transform_.parent_ = nullptr;
         o->transform_.children_.clear();
     }

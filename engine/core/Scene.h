@@ -127,9 +127,12 @@ private:
     void DestroyNow(Object* object);
     void DestroyObjectNow(GameObject& o);
     void DestroyComponentNow(Component& c);
-    void ProcessDestroys(bool all);
+    void ProcessDestroys();
     void ApplySwitch();
     void CompactObjects();
+    // Runs f on each component o has now, skipping those an earlier call destroyed: the list is taken
+    // first, since a lifecycle step may add or remove components.
+    template <class F> static void EachComponent(GameObject& o, F&& f);
     struct DestroyBatch;  // closes the holes of the destroys made while it lives, once
     // By index: a handler may create another service.
     template <class F> void Notify(F&& f) {
@@ -148,7 +151,6 @@ private:
     uint64_t nextCreationIndex_ = 1;
     size_t holes_ = 0;    // freed objects' empty places in objects_ (only inside a DestroyBatch)
     int batching_ = 0;
-    int iterating_ = 0;
 };
 
 // Shorthands that act on the active scene.

@@ -469,7 +469,7 @@ void PhysicsWorld::Deliver(const Ref<Collider>& self, const Ref<Collider>& other
     if (!Live(self) || !Live(other)) return;
     GameObject* target = self->gameObject();
     const ObjectId id = target->Handle();
-    const PairKey heard{(uint64_t(id.index) << 32) | id.generation, other->serial_};
+    const PairKey heard{id.Key(), other->serial_};
     if (!delivered_.insert(heard).second) return;
     std::vector<Ref<Component>> receivers;
     for (auto& c : target->components()) receivers.emplace_back(c.get());

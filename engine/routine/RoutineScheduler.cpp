@@ -53,7 +53,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine&& routine) {
     e.owner = owner.Handle();
     e.ownerObject = object->Handle();
     const uint64_t id = MakeId(index, e.generation);
-    byObject_[ObjectKey(e.ownerObject)].push_back(id);
+    byObject_[e.ownerObject].push_back(id);
     ++live_;
     // Like a call: the routine runs at once up to its first wait.
     Resume(index);
@@ -117,7 +117,7 @@ void RoutineScheduler::Free(uint32_t index) {
     Entry& e = At(index);
     const Routine::Handle frame = e.task.root;
     const uint64_t id = MakeId(index, e.generation);
-    if (auto it = byObject_.find(ObjectKey(e.ownerObject)); it != byObject_.end()) {
+    if (auto it = byObject_.find(e.ownerObject); it != byObject_.end()) {
         auto& ids = it->second;
         ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
         if (ids.empty()) byObject_.erase(it);
@@ -140,7 +140,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 void RoutineScheduler::StopAll(const Component& owner) {
     GameObject* object = owner.gameObject();
     if (!object) return;
-    auto it = byObject_.find(ObjectKey(object->Handle()));
+    auto it = byObject_.find(object->Handle());
     if (it == byObject_.end()) return;
     const std::vector<uint64_t> ids = it->second;  // Kill edits the list
     uint32_t index;
@@ -279,7 +279,7 @@ void RoutineScheduler::RunEndOfFrame() {
 }
 
 void RoutineScheduler::OnObjectDeactivated(GameObject& object) {
-    auto it = byObject_.find(ObjectKey(object.Handle()));
+    auto it = byObject_.find(object.Handle());
     if (it == byObject_.end()) return;
     const std::vector<uint64_t> ids = it->second;
     uint32_t index;

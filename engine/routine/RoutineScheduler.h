@@ -60,7 +60,6 @@ private:
     static constexpr long long kWheelSlots = 1024;
 
     static uint64_t MakeId(uint32_t index, uint32_t generation) { return (uint64_t(generation) << 32) | index; }
-    static uint64_t ObjectKey(ObjectId id) { return (uint64_t(id.generation) << 32) | id.index; }
     static long long SlotOf(float time) {
         const double x = static_cast<double>(time) * kSlotsPerSecond;
         const auto s = static_cast<long long>(x);
@@ -90,7 +89,7 @@ private:
     std::vector<std::unique_ptr<Entry[]>> chunks_;
     uint32_t size_ = 0;  // slots made so far
     std::vector<uint32_t> freeSlots_;
-    std::unordered_map<uint64_t, std::vector<uint64_t>> byObject_;  // owner object -> routine ids
+    std::unordered_map<ObjectId, std::vector<uint64_t>> byObject_;  // owner object -> routine ids
     std::vector<std::vector<Timed>> wheel_ = std::vector<std::vector<Timed>>(kWheelSlots);
     long long cursor_ = 0;  // the first bucket not yet done with
     std::priority_queue<Timed, std::vector<Timed>, std::greater<Timed>> far_;  // beyond the wheel

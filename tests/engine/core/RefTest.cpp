@@ -37,7 +37,13 @@ TEST_F(RefTest, HandleOfADestroyedObjectIsNullAndStaysNullWhenItsSlotIsReused) {
     EXPECT_NE(fresh.Id().generation, oldId.generation);
     EXPECT_EQ(stale.Get(), nullptr);
     EXPECT_FALSE(stale == fresh);
-    EXPECT_TRUE(Ref<GameObject>() == stale) << "all dead handles are equal to null and to each other";
+    // A dead handle still names its own object: equality (and the hash) go by that, and == nullptr
+    // alone asks whether the object is gone.
+    EXPECT_FALSE(Ref<GameObject>() == stale);
+    const Ref<GameObject> copy = stale;
+    EXPECT_TRUE(copy == stale);
+    const std::unordered_set<Ref<GameObject>> handles{stale, copy, fresh, Ref<GameObject>()};
+    EXPECT_EQ(handles.size(), 3u);
 }
 
 TEST_F(RefTest, DereferencingADeadOrNullHandleThrowsAndLogs) {
