@@ -13,15 +13,29 @@
 
 namespace gm {
 
-// User index of a Bullet object: which kind of proxy it belongs to. The user pointer is the Component.
-// User index 3 is the creation serial (truncated) of the rigid body that claims it, 0 for none.
+// Which kind of proxy a Bullet object belongs to.
 enum ProxyKind : int { kColliderProxy = 1, kBodyProxy = 2 };
-// Bits of user index 2.
 enum ProxyFlags : int {
     kTriggerFlag = 1,    // a trigger volume
     kBodyOwnedFlag = 2,  // claimed by a simulated rigid body, which stands for it in collisions
     kGhostFlag = 4,      // a rigid body with no solid collider: it falls and moves but touches nothing
 };
+
+// Every Bullet object the world holds carries its Component as the user pointer and three user
+// indices, read and written only through these: (1) its ProxyKind, (2) its ProxyFlags bits, (3) its
+// claim, the creation serial (truncated, never 0) of the rigid body that stands for it, 0 for none.
+inline void SetProxyOwner(btCollisionObject& o, Component& owner, ProxyKind kind) {
+    o.setUserPointer(&owner);
+    o.setUserIndex(kind);
+}
+inline void SetProxyFlags(btCollisionObject& o, int flags, int claim) {
+    o.setUserIndex2(flags);
+    o.setUserIndex3(claim);
+}
+inline Component* ProxyOwner(const btCollisionObject& o) { return static_cast<Component*>(o.getUserPointer()); }
+inline int ProxyKindOf(const btCollisionObject& o) { return o.getUserIndex(); }
+inline int ProxyFlagsOf(const btCollisionObject& o) { return o.getUserIndex2(); }
+inline int ProxyClaimOf(const btCollisionObject& o) { return o.getUserIndex3(); }
 
 struct ColliderProxy {
     btCollisionObject object;

@@ -1,0 +1,70 @@
+// The physics world: overlap and ray queries.
+#include "engine/physics/PhysicsWorldInternal.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsProxy.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace gm {
+
+using namespace physics_world;
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, LayerMask mask,
+                                                   bool includeTriggers) {
+    std::vector<Collider*> out;
+    if (!Finite(centre) || !(radius >= 0) || !std::isfinite(radius)) return out;
+    SyncTransforms();
+    ForEachCandidate(centre - Vec3(radius), centre + Vec3(radius), [&](Collider& c) {
+        if (!mask.Contains(c.gameObject()->layer) || (c.proxy_->trigger && !includeTriggers)) return;
+        if (geom::OverlapsSphere(c.proxy_->world, centre, radius)) out.push_back(&c);
+    });
+    return out;
+}
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                           bool includeTriggers, RaycastHit* hit) {
+    const float len = glm::length(direction);
+    if (!Finite(origin) || !(len > 1e-12f) || !std::isfinite(len) || !(maxDistance > 0)) return false;
+    SyncTransforms();
+    const Vec3 dir = direction / len;
+    const float reach = std::min(maxDistance, kMaxRayLength);
+    Candidates found;
+    for (int k = 0; k < 3; ++k) {
+        found.m_rayDirectionInverse[k] = dir[k] == 0 ? BT_LARGE_FLOAT : 1.0f / dir[k];
+        found.m_signs[k] = found.m_rayDirectionInverse[k] < 0;
+    }
+    found.m_lambda_max = reach;
+    bt_->broadphase.rayTest(Bt(origin), Bt(origin + dir * reach), found);
+    found.Sort();
+    Collider* best = nullptr;
+    float bestDistance = reach;
+    Vec3 bestNormal(0);
+    for (Collider* c : found.found) {
+        if (!c->proxy_ || !mask.Contains(c->gameObject()->layer) || (c->proxy_->trigger && !includeTriggers)) continue;
+        float d;
+        Vec3 n;
+        if (geom::Raycast(c->proxy_->world, origin, dir, bestDistance, d, n) && (!best || d < bestDistance)) {
+            best = c;
+            bestDistance = d;
+            bestNormal = n;
+        }
+    }
+    if (!best) return false;
+    if (hit) {
+        hit->point = origin + dir * bestDistance;
+        hit->normal = bestNormal;
+        hit->distance = bestDistance;
+        hit->collider = best;
+    }
+    return true;
+}
+
+} // namespace gm
