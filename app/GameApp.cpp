@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -214,32 +215,58 @@ bool GameApp::LoadFirstScene(gm::Scene& scene) {
 int GameApp::RunHeadless() {
     // Nobody is at a headless run to look at a store page.
     gm::DeviceLayer::Current().SetExternalOpenAllowed(false);
-    const float dt = static_cast<float>(1.0 / options_.fps);
     // A bot run told when to stop (--levels, --until-map) needs no frame limit.
     const bool botLimited = options_.bot && (options_.levels > 0 || options_.untilMap >= 0);
     const long frames = options_.frames > 0 ? options_.frames : botLimited ? LONG_MAX : kDefaultHeadlessFrames;
     gm::Scene scene("Loading");
     if (!LoadFirstScene(scene)) return 1;
-    auto start = std::chrono::steady_clock::now();
-    long frame = 0;
+    const RunTotals totals = RunFrames(scene, frames, FrameHooks{});
+    return EndRun(scene, totals, "", true);
+}
+
+GameApp::RunTotals GameApp::RunFrames(gm::Scene& scene, long maxFrames, const FrameHooks& hooks) {
+    using Clock = std::chrono::steady_clock;
+    const float fixedDt = static_cast<float>(1.0 / options_.fps);
+    RunTotals totals;
+    double wallSim = 0;
+    const auto start = Clock::now();
+    auto last = start;
     StartBot();
-    for (; frame < frames; ++frame) {
-        if (!StepBot(scene)) break;
+    while (maxFrames <= 0 || totals.frames < maxFrames) {
+        if (hooks.poll && !hooks.poll()) break;
+        if (!StepBot(scene) && !hooks.outlastBot) break;
+        const auto frameStart = Clock::now();
+        const float dt = hooks.fixedStep ? fixedDt
+                                         : std::clamp(std::chrono::duration<float>(frameStart - last).count(), 0.0f, 0.1f);
+        last = frameStart;
         StepAdverts(scene, dt);
-        scene.Tick(dt);
+        const bool lastFrame = maxFrames > 0 && totals.frames + 1 >= maxFrames;
+        if (hooks.render) {
+            scene.Tick(dt, [&] { hooks.render(lastFrame); });
+        } else {
+            scene.Tick(dt);
+        }
+        ++totals.frames;
+        wallSim += dt;
+        if (hooks.present) hooks.present(frameStart);
     }
     FinishBot();
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    double sim = frame / options_.fps;
-    gm::Log::Infof("Ran {} frames ({:.2f} s of game time in {:.2f} s); scene {}", frame, sim, wall, scene.name());
+    totals.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    totals.simSeconds = hooks.fixedStep ? totals.frames / options_.fps : wallSim;
+    return totals;
+}
+
+int GameApp::EndRun(gm::Scene& scene, const RunTotals& totals, const std::string& figures, bool ok) {
+    gm::Log::Infof("Ran {} frames ({:.2f} s of game time in {:.2f} s){}; scene {}", totals.frames, totals.simSeconds,
+                   totals.wallSeconds, figures, scene.name());
     FlushAnalytics();
-    bool reportOk = WriteReport(frame, sim, wall);
+    const bool reportOk = WriteReport(totals.frames, totals.simSeconds, totals.wallSeconds);
     const bool outOfAttempts = BotOutOfAttempts();
     bot_.reset();
     StopAdverts();
     gm::AnalyticsUploader::Uninstall();
     gm::MainThreadQueue::Clear();
-    return !reportOk ? 1 : outOfAttempts ? 3 : 0;
+    return !(reportOk && ok) ? 1 : outOfAttempts ? 3 : 0;
 }
 
 bool GameApp::WriteReport(long frames, double simSeconds, double wallSeconds) {

@@ -1,5 +1,7 @@
 #pragma once
 // One run of the game: saved data, settings, content, the first scene and the frame loop.
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +28,26 @@ private:
     bool LoadFirstScene(gm::Scene& scene);
     // The game in a window; opened is false (and nothing ran) when no window could be had.
     int RunWindowed(bool& opened);
+    // What a run does around its frames; each hook may be left empty.
+    struct FrameHooks {
+        // Each frame is 1/fps s of game time; else the wall clock's time since the last (at most 0.1 s).
+        bool fixedStep = true;
+        // Frames go on after the bot's run is over (a screenshot run still takes its picture).
+        bool outlastBot = false;
+        std::function<bool()> poll;             // before a frame: false ends the run
+        std::function<void(bool last)> render;  // inside the frame, after its late updates
+        std::function<void(std::chrono::steady_clock::time_point frameStart)> present;  // after it
+    };
+    struct RunTotals {
+        long frames = 0;
+        double simSeconds = 0, wallSeconds = 0;
+    };
+    // The one frame loop of every run, headless or in a window: the bot's step, the adverts' clock and
+    // the scene's frame, up to maxFrames (0: until the bot or a hook ends it).
+    RunTotals RunFrames(gm::Scene& scene, long maxFrames, const FrameHooks& hooks);
+    // The run is over: its log line (with figures appended), the analytics, the report, the services
+    // stopped. The exit code: 1 when the report or ok failed, 3 when the bot ran out of attempts.
+    int EndRun(gm::Scene& scene, const RunTotals& totals, const std::string& figures, bool ok);
     bool WriteReport(long frames, double simSeconds, double wallSeconds);
     // --bot: the bot plays the run, headless or in a window. StepBot gives it the frame about to be
     // ticked and answers false once its run is over.

@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include "app/Bot.h"
 #include "engine/audio/AudioMixer.h"
@@ -126,29 +127,26 @@ int GameApp::RunWindowed(bool& opened) {
         ~UnhookCapture() { gm::ScreenCapture::SetHook({}); }
     } unhookCapture;
 
-    const float fixedDt = static_cast<float>(1.0 / options_.fps);
     const long maxFrames = screenshotRun ? std::max(1L, options_.frames) : options_.frames;
     gm::Scene scene("Loading");
     if (!LoadFirstScene(scene)) return 1;
 
     // With --bot the bot plays at the speed of the clock (a screenshot run's fixed step), and the
     // mouse, keys and pad do not reach the game: they would fight the bot's finger.
-    StartBot();
     const bool personPlays = !options_.bot;
 
     render::FrameStats frameTimes;
-    const auto start = Clock::now();
-    auto last = start;
-    long frame = 0;
-    double sim = 0;
-    bool running = true, paused = false, shotOk = !screenshotRun;
+    bool running = true, paused = false, shotOk = !screenshotRun, screenshotKey = false;
     auto setPaused = [&](bool value) {
         if (value == paused) return;
         paused = value;
         scene.SendApplicationPause(value);
     };
-    while (running) {
-        bool screenshotKey = false;
+    FrameHooks hooks;
+    hooks.fixedStep = screenshotRun;
+    hooks.outlastBot = screenshotRun;
+    hooks.poll = [&] {
+        screenshotKey = false;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             overlay.ProcessEvent(e);
@@ -184,59 +182,41 @@ int GameApp::RunWindowed(bool& opened) {
             }
             if (personPlays) input.HandleEvent(e, !overlay.wantsMouse());
         }
-        if (!running) break;
+        if (!running) return false;
         if (personPlays) input.Update(scene, !overlay.wantsKeyboard());
-        // A screenshot run still takes its picture when the bot is done before its last frame.
-        if (!StepBot(scene) && !screenshotRun) break;
-
-        const auto frameStart = Clock::now();
-        const float dt = screenshotRun ? fixedDt
-                                       : std::clamp(std::chrono::duration<float>(frameStart - last).count(), 0.0f, 0.1f);
-        last = frameStart;
-        StepAdverts(scene, dt);
-        const bool lastFrame = maxFrames > 0 && frame + 1 >= maxFrames;
-        scene.Tick(dt, [&] {
-            int w = 0, h = 0;
-            window.DrawableSize(w, h);
-            if (screenshotRun) {
-                renderer.Render(scene, target.framebuffer(), target.width(), target.height());
-                shownFramebuffer = target.framebuffer();
-                shownWidth = target.width();
-                shownHeight = target.height();
-                // Nothing is presented, so wait for the drawing here: the frame times are then real.
-                glFinish();
-                if (lastFrame) shotOk = Capture(target.framebuffer(), target.width(), target.height(), options_.screenshotFile);
-                return;
-            }
-            if (w <= 0 || h <= 0) return;
-            renderer.Render(scene, 0, w, h);
-            shownFramebuffer = 0;
-            shownWidth = w;
-            shownHeight = h;
-            if (screenshotKey) Capture(0, w, h, ScreenshotName());
-            overlay.Draw(scene, frameTimes, renderer.stats());
-        });
+        return true;
+    };
+    hooks.render = [&](bool lastFrame) {
+        int w = 0, h = 0;
+        window.DrawableSize(w, h);
+        if (screenshotRun) {
+            renderer.Render(scene, target.framebuffer(), target.width(), target.height());
+            shownFramebuffer = target.framebuffer();
+            shownWidth = target.width();
+            shownHeight = target.height();
+            // Nothing is presented, so wait for the drawing here: the frame times are then real.
+            glFinish();
+            if (lastFrame) shotOk = Capture(target.framebuffer(), target.width(), target.height(), options_.screenshotFile);
+            return;
+        }
+        if (w <= 0 || h <= 0) return;
+        renderer.Render(scene, 0, w, h);
+        shownFramebuffer = 0;
+        shownWidth = w;
+        shownHeight = h;
+        if (screenshotKey) Capture(0, w, h, ScreenshotName());
+        overlay.Draw(scene, frameTimes, renderer.stats());
+    };
+    hooks.present = [&](Clock::time_point frameStart) {
         if (!screenshotRun) window.Swap();
-        ++frame;
-        sim += dt;
         frameTimes.Add(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
-        if (lastFrame) running = false;
-    }
+    };
+    const RunTotals totals = RunFrames(scene, maxFrames, hooks);
 
-    FinishBot();
-    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    gm::Log::Infof("Ran {} frames ({:.2f} s of game time in {:.2f} s); frame median {:.2f} ms, p95 {:.2f} ms; scene {}",
-                   frame, sim, wall, frameTimes.Median(), frameTimes.P95(), scene.name());
     frameTimes_ = FrameTimes{frameTimes.Median(), frameTimes.P95(), frameTimes.Max()};
-    FlushAnalytics();
-    const bool reportOk = WriteReport(frame, sim, wall);
-    const bool outOfAttempts = BotOutOfAttempts();
-    bot_.reset();
     gm::AudioMixer::Instance().CloseDevice();
-    StopAdverts();
-    gm::AnalyticsUploader::Uninstall();
-    gm::MainThreadQueue::Clear();
-    return !(reportOk && shotOk) ? 1 : outOfAttempts ? 3 : 0;
+    return EndRun(scene, totals,
+                  fmt::format("; frame median {:.2f} ms, p95 {:.2f} ms", frameTimes.Median(), frameTimes.P95()), shotOk);
 }
 
 #else
