@@ -2,34 +2,33 @@
 // The headless player. Each frame, before the scene steps, it looks at the scene as a person looks
 // at the screen (where the player, the enemies, the bullets, the traps and the lift are) and answers
 // through the same input a person has: one finger on the on-screen stick, taps on the buttons. It
-// never calls game logic to win.
+// never calls game logic to win. Its steps live in files of their own: the fight and the walk
+// (BotMoves.cpp), the screens and the shop (BotScreens.cpp); what it sees, its fingers and its paths
+// are BotSight, BotFinger and BotPath.
 #include <cstdint>
 #include <memory>
 #include <random>
 #include <unordered_map>
 #include <vector>
 
+#include "app/BotFinger.h"
+#include "app/BotPath.h"
 #include "app/BotRun.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
 namespace gm {
-class Button;
 class GameObject;
-class NavMesh;
 class Scene;
 } // namespace gm
 class GameCompleted;
 class GameManager;
-class Joystick;
 class PlayerController;
-class dtNavMeshQuery;
 
 class Bot {
 public:
     Bot(uint64_t seed, BotRun run);
-    ~Bot();
     Bot(const Bot&) = delete;
     Bot& operator=(const Bot&) = delete;
 
@@ -45,8 +44,6 @@ public:
 
     // An attempt with no progress for this much game time means the bot is stuck; the run ends.
     static constexpr double kStallSeconds = 600;
-    // The stick is pushed this far (pixels): full speed, and past the flick distance.
-    static constexpr float kReach = 100;
 
 private:
     struct Threat {
@@ -69,7 +66,6 @@ private:
 
     // Where to walk (unit vector on the ground, or zero) and whether to dash that way.
     gm::Vec3 Decide(gm::Scene& scene, PlayerController& player, bool& dash);
-    gm::Vec3 PathStep(gm::Scene& scene, const gm::Vec3& from, const gm::Vec3& to);
     // Notes the enemies that died since the last frame, by where they came from.
     void CountKills(gm::Scene& scene);
     // The nearest closed money case still worth walking to, or null.
@@ -80,12 +76,6 @@ private:
     bool Blocked(const gm::Vec3& from, const gm::Vec3& to) const;
     gm::Vec3 OpenDirection(const gm::Vec3& at, const gm::Vec3& want) const;
 
-    // The stick, through the event system.
-    bool FindStick(gm::Scene& scene);
-    void Steer(gm::Scene& scene, const gm::Vec3& world, bool dash);
-    void ReleaseStick(gm::Scene& scene);
-    void Tap(gm::Scene& scene, gm::Button& button);
-
     float Jitter(float spread);
 
     std::mt19937_64 rng_;
@@ -94,13 +84,8 @@ private:
 
     gm::ObjectId game_{};  // the GameManager of the scene being played
     uint32_t wallMask_ = 0;
-    gm::Ref<Joystick> stick_;
-    gm::Vec2 press_{0, 0};
-    bool held_ = false;
-    int dashPhase_ = 0;  // 1: aimed this frame, 2: released this frame
-    gm::Vec3 dashDir_{0};
-    double lastDash_ = -10;
-    double lastTap_ = -10;
+    BotFinger finger_;
+    BotPath path_;
     double lastPanelTap_ = -10;  // unscaled time
     double waitPanelSince_ = -1;
     bool triedContinue_ = false;
@@ -138,14 +123,6 @@ private:
     float headwayBest_ = 0;
     double headwaySince_ = 0;
     float detourSign_ = 1;
-
-    // The path towards the current goal, refreshed a few times a second.
-    gm::Vec3 pathGoal_{0};
-    gm::Vec3 pathStep_{0};
-    double pathTime_ = -10;
-    const gm::NavMesh* queryMesh_ = nullptr;
-    std::shared_ptr<const gm::NavMesh> meshHold_;
-    dtNavMeshQuery* query_ = nullptr;
 
     // The enemies seen alive this attempt and where they came from (null once their death is counted).
     std::unordered_map<uint64_t, const char*> killSources_;

@@ -132,6 +132,35 @@ bool NavigationWorld::PathEnd(const Vec3& from, const Vec3& to, Vec3& reached) c
     return true;
 }
 
+bool NavigationWorld::PathCorners(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners, int maxCorners) const {
+    corners.clear();
+    if (!query_ || !Finite(from) || !Finite(to) || maxCorners <= 0) return false;
+    dtPolyRef startRef, endRef;
+    Vec3 start, end;
+    if (!FindNearest(query_, from, NearestExtents[1], startRef, start)) return false;
+    bool goal = false;
+    for (int i = 0; i < 3 && !goal; ++i) goal = FindNearest(query_, to, NearestExtents[i], endRef, end);
+    if (!goal) return false;
+    constexpr int MaxPolys = 1024;
+    std::vector<dtPolyRef> polys(MaxPolys);
+    int count = 0;
+    if (dtStatusFailed(query_->findPath(startRef, endRef, &start.x, &end.x, &Filter(), polys.data(), &count, MaxPolys)) ||
+        count == 0)
+        return false;
+    // A partial path aims at the point of its last polygon nearest the goal.
+    if (polys[count - 1] != endRef && dtStatusFailed(query_->closestPointOnPoly(polys[count - 1], &end.x, &end.x, nullptr)))
+        return false;
+    std::vector<float> points(static_cast<size_t>(maxCorners) * 3);
+    std::vector<unsigned char> flags(static_cast<size_t>(maxCorners));
+    std::vector<dtPolyRef> refs(static_cast<size_t>(maxCorners));
+    int n = 0;
+    if (dtStatusFailed(query_->findStraightPath(&start.x, &end.x, polys.data(), count, points.data(), flags.data(), refs.data(),
+                                                 &n, maxCorners)))
+        return false;
+    for (int i = 0; i < n; ++i) corners.push_back(ToVec(&points[static_cast<size_t>(i) * 3]));
+    return !corners.empty();
+}
+
 void NavigationWorld::Register(NavMeshAgent& agent) {
     Ref<NavMeshAgent> ref(agent);
     if (std::find(agents_.begin(), agents_.end(), ref) == agents_.end()) agents_.push_back(ref);

@@ -36,6 +36,10 @@ public:
     // goal itself when it can be reached, else the nearest point short of it). False with no navmesh
     // near either point.
     bool PathEnd(const Vec3& from, const Vec3& to, Vec3& reached) const;
+    // The first corners (at most maxCorners, the last the goal or where the path stops short of it)
+    // of the shortest walk from one point towards another; a goal off the mesh is looked for a few
+    // units around it. False with no navmesh near either point.
+    bool PathCorners(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners, int maxCorners = 8) const;
 
     void Register(NavMeshAgent& agent);
     void Unregister(NavMeshAgent& agent);

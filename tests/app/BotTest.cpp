@@ -8,8 +8,11 @@
 #include "app/Bot.h"
 #include "characters/Player.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "characters/EnemyKnifeController.h"
 #include "characters/Joystick.h"
+#include "characters/ValiController.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -123,6 +126,18 @@ TEST_F(BotTest, FlicksAwayFromABladeAtArmsLength) {
     EXPECT_TRUE(Stick().IsHeld()) << "and the finger comes back to the stick";
 }
 
+TEST_F(BotTest, WalksIntoAClosedMoneyCaseOnceTheFightIsOver) {
+    gm::GameObject* moneyCase = scene->CreateObject("Case");
+    moneyCase->transform().SetPosition(gm::Vec3(12, 0, -40));
+    moneyCase->AddComponent<ValiController>();
+    Frame();
+    EXPECT_GT(Stick().direction.y, 90) << "an enemy is left: the fight comes first";
+    scene->Destroy(&Enemy());
+    Frame();
+    Frame();
+    EXPECT_GT(Stick().direction.x, 90) << "then the case, off to the side";
+}
+
 TEST_F(BotTest, TapsContinueAfterAWinAndStopsAtTheMapItWasToldOf) {
     Frame();
     Game().gameStage = GameStage::GameCompleted;
@@ -136,6 +151,25 @@ TEST_F(BotTest, TapsContinueAfterAWinAndStopsAtTheMapItWasToldOf) {
     ASSERT_EQ(bot.run().attempts().size(), 1u);
     EXPECT_EQ(bot.run().attempts()[0].result, "won");
     EXPECT_EQ(bot.run().attempts()[0].map, 0);
+}
+
+TEST_F(BotTest, ACoveredButtonIsNotPressedUntilItCanBeReached) {
+    Frame();
+    Game().gameStage = GameStage::GameCompleted;
+    Utils::SetStage(1);
+    gm::GameObject* end = scene->Find("/Canvas/End");
+    end->SetActive(true);
+    // A picture over the continue button, as a stray panel would lie over it.
+    gm::GameObject* cover = scene->CreateObject("Cover", &end->transform());
+    auto* rect = cover->AddComponent<gm::RectTransform>();
+    rect->anchoredPosition = gm::Vec2(0, -200);
+    rect->sizeDelta = gm::Vec2(400, 160);
+    cover->AddComponent<gm::Image>();
+    Run(4);
+    EXPECT_FALSE(bot.finished()) << "a finger cannot reach the button under the picture";
+    scene->Destroy(cover);
+    Run(2);
+    EXPECT_TRUE(bot.finished()) << "once it is uncovered the tap goes through";
 }
 
 TEST_F(BotTest, TriesTheContinueOfferThenDeclines) {

@@ -132,6 +132,23 @@ TEST_F(BuildTest, SolidCollidersBlockAndMovingOrSensingOnesDoNot) {
     }
 }
 
+TEST_F(BuildTest, APathAroundAWallTurnsAtItsGap) {
+    NavMeshSurface* surface = StandardMap();
+    ASSERT_TRUE(surface->BuildNavMesh());
+    NavigationWorld& world = scene.Service<NavigationWorld>();
+    std::vector<Vec3> corners;
+    // From behind the wall to the other side of it: the walk bends through the gap (x 3 to 7).
+    ASSERT_TRUE(world.PathCorners({-4, 0, -5}, {-4, 0, 5}, corners));
+    ASSERT_GE(corners.size(), 3u);
+    EXPECT_GT(corners[1].x, 2.5f) << "the first turn is at the gap";
+    EXPECT_LT(Flat(corners.back(), {-4, 0, 5}), 0.1f) << "and the walk ends at the goal";
+    // A goal inside the wall is looked for nearby; a goal far off the floor is not there at all.
+    ASSERT_TRUE(world.PathCorners({-4, 0, -5}, {-4, 0, 0}, corners));
+    EXPECT_LT(Flat(corners.back(), {-4, 0, 0}), 1.5f);
+    EXPECT_FALSE(world.PathCorners({-4, 0, -5}, {200, 0, 0}, corners));
+    EXPECT_TRUE(corners.empty());
+}
+
 TEST_F(BuildTest, UnusableGeometryIsLoggedAndLeftOut) {
     LogCapture log;
     NavMeshSettings settings;
