@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/MathUtil.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
 
@@ -54,7 +55,6 @@ private:
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;  // at the bake size
 };
 
-// Decodes UTF-8; bad bytes read as U+FFFD.
-std::vector<uint32_t> DecodeUtf8(std::string_view text);
+using gm::DecodeUtf8;
 
 } // namespace gm::render

@@ -4,6 +4,8 @@
 #include <locale.h>
 #include <vector>
 
+#include "engine/core/Utf8.h"
+
 namespace {
 
 // Case mapping of the UTF-8 C locale, whatever locale the process runs in; without it, ASCII only.
@@ -12,59 +14,13 @@ locale_t Utf8() {
     return locale;
 }
 
-std::vector<char32_t> Decode(std::string_view s) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || (extra > 0 && i + static_cast<size_t>(extra) >= s.size())) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t cp = extra ? c & (0x3Fu >> extra) : c;
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (cc & 0x3Fu);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += 1 + extra;
-    }
-    return out;
-}
-
-void Encode(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-char32_t Upper(char32_t c) {
-    if (locale_t l = Utf8()) return static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), l));
+uint32_t Upper(uint32_t c) {
+    if (locale_t l = Utf8()) return static_cast<uint32_t>(towupper_l(static_cast<wint_t>(c), l));
     return c >= 'a' && c <= 'z' ? c - 32 : c;
 }
 
-char32_t Lower(char32_t c) {
-    if (locale_t l = Utf8()) return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), l));
+uint32_t Lower(uint32_t c) {
+    if (locale_t l = Utf8()) return static_cast<uint32_t>(towlower_l(static_cast<wint_t>(c), l));
     return c >= 'A' && c <= 'Z' ? c + 32 : c;
 }
 
@@ -75,7 +31,7 @@ std::string ApplyCap(std::string_view text, StateCapText rule) {
     if (rule != StateCapText::FirstCap && rule != StateCapText::FirstCapOnly && rule != StateCapText::AllCap &&
         rule != StateCapText::AllLow)
         return std::string(text);
-    std::vector<char32_t> cps = Decode(text);
+    std::vector<uint32_t> cps = gm::DecodeUtf8(text);
     for (size_t i = 0; i < cps.size(); ++i) {
         switch (rule) {
         case StateCapText::FirstCap: if (i == 0) cps[i] = Upper(cps[i]); break;
@@ -86,6 +42,6 @@ std::string ApplyCap(std::string_view text, StateCapText rule) {
         }
     }
     std::string out;
-    for (char32_t cp : cps) Encode(cp, out);
+    for (uint32_t cp : cps) gm::AppendUtf8(cp, out);
     return out;
 }

@@ -34,16 +34,9 @@ bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9') || c
 
 } // namespace
 
-DeviceLayer::DeviceLayer() : worker_([this] { WorkerLoop(); }) {}
+DeviceLayer::DeviceLayer() = default;
 
-DeviceLayer::~DeviceLayer() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    worker_.join();
-}
+DeviceLayer::~DeviceLayer() = default;
 
 DeviceLayer& DeviceLayer::Current() {
     // The queue's own statics must outlive the layer's worker, which posts into it until it stops.
@@ -52,28 +45,7 @@ DeviceLayer& DeviceLayer::Current() {
     return layer;
 }
 
-void DeviceLayer::Enqueue(std::function<void()> job) {
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
-    }
-    wake_.notify_one();
-}
-
-void DeviceLayer::WorkerLoop() {
-    for (;;) {
-        std::function<void()> job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            // At shutdown the queued jobs are dropped: nobody is left to take their answers.
-            if (stopping_) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-        }
-        job();
-    }
-}
+void DeviceLayer::Enqueue(std::function<void()> job) { worker_.Run(std::move(job)); }
 
 std::string DeviceLayer::LanguageCode() const { return Locale::FromEnvironment().language; }
 

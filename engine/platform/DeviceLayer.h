@@ -3,13 +3,12 @@
 // made once and kept in the preference store), and opening store pages in the desktop's browser.
 // The country and advertising id arrive asynchronously, as on a phone: the answer is made on the
 // layer's worker thread and handed to the main thread through MainThreadQueue, never inside the call.
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
+
+#include "engine/core/JobThread.h"
 
 namespace gm {
 
@@ -68,15 +67,11 @@ public:
 
 private:
     void Enqueue(std::function<void()> job);
-    void WorkerLoop();
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> jobs_;
-    bool stopping_ = false;
     bool externalOpenAllowed_ = true;
     AppOpenAdConfig appOpenAd_;
-    std::thread worker_;
+    JobThread worker_{"device layer"};
 };
 
 } // namespace gm
