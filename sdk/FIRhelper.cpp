@@ -1,9 +1,6 @@
 #include "sdk/FIRhelper.h"
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
-
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
@@ -25,15 +22,6 @@ namespace {
 FIRhelper::RemoteConfigState& State() {
     static FIRhelper::RemoteConfigState state;
     return state;
-}
-
-std::string UtcNow() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
 }
 
 } // namespace
@@ -91,7 +79,7 @@ void FIRhelper::OnFetched(const gm::RemoteConfig::Result& result) {
         gm::Log::Info("Fetch completed successfully!");
         state.status = "ok";
         state.keys = static_cast<int>(result.values.size());
-        gm::Log::Info("Remote data loaded and ready (last fetch time " + UtcNow() + ").");
+        gm::Log::Info("Remote data loaded and ready (last fetch time " + gm::RemoteConfig::UtcTime() + ").");
         // The values are stored by the step at the next drain, as a queued job of the main thread.
         gm::MainThreadQueue::Post([values = result.values] { RemoteConfigStep::Run(values); });
         return;

@@ -9,6 +9,7 @@
 #include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsTransaction.h"
 #include "sdk/AdsHelper.h"
 #include "sdk/GameUpdateInfo.h"
 #include "sdk/ObjectAdsCf.h"
@@ -44,10 +45,13 @@ void Guarded(F&& family) {
 
 void RemoteConfigStep::Run(const gm::RemoteConfig::Values& values) {
     gm::Log::Info("mysdk: parserConfig0");
+    // The values of one fetch reach the disk together: a crash in the middle leaves the last ones.
+    gm::PrefsTransaction save;
     Guarded([&] { Regions(ValueOf(values, KEY_REGIONS)); });
     Guarded([&] { Promotion(ValueOf(values, KEY_PROMO_REMOTE)); });
     Guarded([&] { Update(ValueOf(values, KEY_UPDATE_REMOTE)); });
     Guarded([&] { DifficultyRemoteValues::Apply([&](std::string_view key) { return ValueOf(values, key); }); });
+    save.Commit();
     gm::Log::Info("mysdk: parserConfig1");
 }
 

@@ -10,9 +10,7 @@
 #include "engine/platform/DataDir.h"
 
 namespace gm {
-namespace {
-
-std::string UtcAfter(long seconds) {
+std::string RemoteConfig::UtcTime(long seconds) {
     const std::time_t when = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) + seconds;
     std::tm utc{};
     gmtime_r(&when, &utc);
@@ -20,8 +18,6 @@ std::string UtcAfter(long seconds) {
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return text;
 }
-
-} // namespace
 
 bool RemoteConfig::ParseDocument(std::string_view text, Values& out, std::string& error) {
     JsonLimits limits;
@@ -48,7 +44,7 @@ RemoteConfig::Result RemoteConfig::FromResponse(const HttpResponse& response) {
     Result result;
     if (response.status == 429 && response.retryAfterSeconds > 0) {
         result.status = Status::Throttled;
-        result.throttledUntil = UtcAfter(response.retryAfterSeconds);
+        result.throttledUntil = UtcTime(response.retryAfterSeconds);
         result.error = response.error;
         return result;
     }

@@ -45,6 +45,8 @@ public:
     static Result FromResponse(const HttpResponse& response);
 
     static std::string CachePath();
+    // Now plus `seconds`, as the service's times are written: ISO 8601, UTC, whole seconds.
+    static std::string UtcTime(long seconds = 0);
 };
 
 } // namespace gm
