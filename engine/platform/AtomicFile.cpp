@@ -10,7 +10,7 @@
 
 namespace gm {
 
-bool AtomicFile::Write(const std::string& path, std::string_view text, std::string& error) {
+bool AtomicFile::Write(const std::string& path, std::string_view text, std::string& error, bool durable) {
     const std::string side = path + ".new";
     // A link left in the side file's place must not send the text elsewhere.
     ::unlink(side.c_str());
@@ -31,7 +31,7 @@ bool AtomicFile::Write(const std::string& path, std::string_view text, std::stri
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if ((durable && ::fsync(fd) != 0) || ::close(fd) != 0) {
         error = side + ": " + std::strerror(errno);
         ::unlink(side.c_str());
         return false;
@@ -41,6 +41,7 @@ bool AtomicFile::Write(const std::string& path, std::string_view text, std::stri
         ::unlink(side.c_str());
         return false;
     }
+    if (!durable) return true;
     // The rename itself is on the disk once the folder is.
     std::string folder = std::filesystem::path(path).parent_path().string();
     if (folder.empty()) folder = ".";

@@ -9,7 +9,8 @@ namespace gm {
 class AtomicFile {
 public:
     // Owner-only (0600). False with `error` set when any step fails; the old file then stays.
-    static bool Write(const std::string& path, std::string_view text, std::string& error);
+    // `durable` waits for the disk; a copy kept only to be looked at need not.
+    static bool Write(const std::string& path, std::string_view text, std::string& error, bool durable = true);
 };
 
 } // namespace gm

@@ -55,7 +55,8 @@ RemoteConfig::Result RemoteConfig::FromResponse(const HttpResponse& response) {
     if (!ParseDocument(response.body, result.values, result.error)) return result;
     result.status = Status::Success;
     std::string error;
-    if (!AtomicFile::Write(CachePath(), response.body, error))
+    // Read on the main thread, so the copy does not wait for the disk.
+    if (!AtomicFile::Write(CachePath(), response.body, error, /*durable=*/false))
         Log::Warningf("remote configuration: the document could not be kept ({})", error);
     return result;
 }
