@@ -1,6 +1,7 @@
 // One frame of a real level as a player gets it: the shipped "Game" scene on the map given as the
 // argument (5: the golem's hall) with the bot at the stick, every step of the frame timed. The map is
-// set again before each reload, so a win or a death replays it.
+// set again before each reload, so a win or a death replays it. BM_LevelFrameCoins does the same with
+// a drop of money bursting beside the player every half second, so coins are always in flight.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,10 +18,13 @@
 #include "engine/platform/DeviceLayer.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "base/Utils.h"
+#include "characters/Player.h"
+#include "game/CreateController.h"
 
 namespace {
 
-void BM_LevelFrame(benchmark::State& state) {
+// dropEvery: frames between money drops beside the player (0: none).
+void LevelFrames(benchmark::State& state, int dropEvery) {
     const int map = static_cast<int>(state.range(0));
     gm::Log::SetConsoleLevel(gm::LogLevel::Error);
     gm::PlayerPrefs::UseMemory();
@@ -41,8 +45,12 @@ void BM_LevelFrame(benchmark::State& state) {
         return;
     }
     Bot bot(1, BotRun(0, -1, 1 << 30));
+    int frame = 0;
     for (auto _ : state) {
         if (Utils::GetStage() != map) Utils::SetStage(map);
+        if (dropEvery > 0 && ++frame % dropEvery == 0)
+            if (PlayerController* player = Player::Instance(); player && CreateController::Instance())
+                CreateController::Instance()->CreateMoney(player->transform().position() + gm::Vec3(3, 0, 2));
         bot.Update(*scene);
         scene->Tick(1.0f / 60);
     }
@@ -50,6 +58,10 @@ void BM_LevelFrame(benchmark::State& state) {
     gm::Scene::SetActive(nullptr);
     gm::MainThreadQueue::Clear();
 }
+void BM_LevelFrame(benchmark::State& state) { LevelFrames(state, 0); }
+void BM_LevelFrameCoins(benchmark::State& state) { LevelFrames(state, 30); }
+
 BENCHMARK(BM_LevelFrame)->Arg(5)->Arg(28)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelFrameCoins)->Arg(3)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/StickTarget.h"
 
 namespace gm {
 class RectTransform;
@@ -22,10 +23,15 @@ GM_ENUM_NAMES(AxisOptions, Both, Horizontal, Vertical)
 class Joystick : public gm::Component,
                  public gm::IPointerDownHandler,
                  public gm::IDragHandler,
-                 public gm::IPointerUpHandler {
+                 public gm::IPointerUpHandler,
+                 public gm::StickTarget {
 public:
     // A release at a drag of at least this many pixels is a flick.
     static constexpr float kDashDistance = 90;
+
+    // Keys and pads drag a little short of the flick distance to hold, and well past it to flick.
+    float HoldDistance() const override { return kDashDistance - 10; }
+    float FlickDistance() const override { return kDashDistance + 30; }
 
     float maxRadius = 100;
     bool dynamicJoystick = true;

@@ -1,30 +1,38 @@
 #include "render/VirtualStick.h"
 
-#include "engine/content/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/StickTarget.h"
 
 namespace gm::render {
 
-std::optional<Vec2> VirtualStick::RestPoint(Scene& scene, const EventSystem& events) {
+std::optional<VirtualStick::Target> VirtualStick::Find(Scene& scene, const EventSystem& events) {
     for (const auto& object : scene.Objects()) {
         if (!object || !object->activeInHierarchy()) continue;
         for (const auto& c : object->components()) {
-            if (ComponentRegistry::NameOf(*c) != "Joystick") continue;
+            const auto* target = dynamic_cast<const StickTarget*>(c.get());
+            if (!target || !c->isActiveAndEnabled()) continue;
             const RectTransform* rt = object->GetComponent<RectTransform>();
             if (!rt) continue;
             const Vec2 rest = rt->ScreenRect().center();
-            // What a finger there would touch: the joystick or one of its parts, not a panel over it.
+            // What a finger there would touch: the stick or one of its parts, not a panel over it.
             const GameObject* hit = events.Raycast(rest);
             for (const Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
-                if (&t->gameObject() == object.get()) return rest;
+                if (&t->gameObject() == object.get()) return Target{rest, target->HoldDistance(), target->FlickDistance()};
             return std::nullopt;
         }
     }
     return std::nullopt;
+}
+
+void VirtualStick::Press(EventSystem& events, const Target& target) {
+    rest_ = target.rest;
+    hold_ = target.hold;
+    flick_ = target.flick;
+    events.PointerDown(kPointerId, rest_);
 }
 
 void VirtualStick::Update(Scene& scene, EventSystem& events, const Vec2& stick) {
@@ -36,19 +44,16 @@ void VirtualStick::Update(Scene& scene, EventSystem& events, const Vec2& stick) 
 
     // Without a stick to play (it is hidden or covered) a held finger lets go where it is, and the
     // keys do nothing else; a flick asked for then is dropped.
-    const std::optional<Vec2> rest = down_ ? std::optional(rest_) : RestPoint(scene, events);
-    if (!rest) {
+    const std::optional<Target> found = down_ ? std::optional(Target{rest_, hold_, flick_}) : Find(scene, events);
+    if (!found) {
         flickPending_ = false;
         skipPress_ = false;
         return;
     }
     if (flickPending_) {
         flickPending_ = false;
-        if (!down_) {
-            rest_ = *rest;
-            events.PointerDown(kPointerId, rest_);
-        }
-        const Vec2 end = rest_ + lastDirection_ * kFlickDistance;
+        if (!down_) Press(events, *found);
+        const Vec2 end = rest_ + lastDirection_ * flick_;
         events.PointerMove(kPointerId, end);
         events.PointerUp(kPointerId, end);
         // Pressed again next frame if the stick is still held.
@@ -62,11 +67,10 @@ void VirtualStick::Update(Scene& scene, EventSystem& events, const Vec2& stick) 
             return;
         }
         if (!down_) {
-            rest_ = *rest;
-            events.PointerDown(kPointerId, rest_);
+            Press(events, *found);
             down_ = true;
         }
-        events.PointerMove(kPointerId, rest_ + direction * (std::min(length, 1.0f) * kHoldDistance));
+        events.PointerMove(kPointerId, rest_ + direction * (std::min(length, 1.0f) * hold_));
     } else if (down_) {
         events.PointerMove(kPointerId, rest_);
         events.PointerUp(kPointerId, rest_);

@@ -18,8 +18,13 @@ namespace gm::render {
 class VirtualStick {
 public:
     static constexpr int kPointerId = 100;  // clear of the mouse (0) and the fingers
-    static constexpr float kHoldDistance = 80;   // pixels: below the joystick's dash distance of 90
-    static constexpr float kFlickDistance = 120;  // pixels: beyond it
+
+    // The shown stick a finger reaches: where its rest point is, and its own drag distances.
+    struct Target {
+        Vec2 rest{0};
+        float hold = 0;
+        float flick = 0;
+    };
 
     // Once a frame before the scene's tick. stick: the held direction, length 0..1 (y up the screen).
     void Update(Scene& scene, EventSystem& events, const Vec2& stick);
@@ -27,15 +32,18 @@ public:
     void Flick() { flickPending_ = true; }
     bool down() const { return down_; }
 
-    // The centre of the shown joystick's rectangle (the first component registered as "Joystick"),
-    // when a touch there reaches the joystick; else none.
-    static std::optional<Vec2> RestPoint(Scene& scene, const EventSystem& events);
+    // The first shown stick (a StickTarget with a rectangle) whose centre a touch reaches, with that
+    // centre as its rest point; else none.
+    static std::optional<Target> Find(Scene& scene, const EventSystem& events);
 
 private:
+    void Press(EventSystem& events, const Target& target);
+
     bool down_ = false;
     bool flickPending_ = false;
     bool skipPress_ = false;  // the frame after a flick, so the flick's lift is seen before a new press
     Vec2 rest_{0};
+    float hold_ = 0, flick_ = 0;
     Vec2 lastDirection_{0, 1};
 };
 

@@ -58,14 +58,18 @@ protected:
 };
 
 TEST_F(VirtualStickTest, HeldKeysDragTheStickAndLettingGoIsNoFlick) {
-    EXPECT_EQ(render::VirtualStick::RestPoint(scene, Events()), Vec2(270, 192)) << "the centre of the joystick's area";
+    const auto target = render::VirtualStick::Find(scene, Events());
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->rest, Vec2(270, 192)) << "the centre of the joystick's area";
+    EXPECT_LT(target->hold, Joystick::kDashDistance) << "the joystick's own distances: holding is no flick";
+    EXPECT_GT(target->flick, Joystick::kDashDistance);
     Frame({1, 0});
     ASSERT_TRUE(joystick->IsHeld());
-    EXPECT_NEAR(joystick->direction.x, render::VirtualStick::kHoldDistance, 1e-3f);
+    EXPECT_NEAR(joystick->direction.x, joystick->HoldDistance(), 1e-3f);
     EXPECT_NEAR(joystick->direction.y, 0, 1e-3f);
     EXPECT_EQ(joystick->speed, 1);
     Frame({0, 0.5f});  // a half-pushed pad stick, now up the screen
-    EXPECT_NEAR(joystick->direction.y, render::VirtualStick::kHoldDistance * 0.5f, 1e-3f);
+    EXPECT_NEAR(joystick->direction.y, joystick->HoldDistance() * 0.5f, 1e-3f);
     EXPECT_NEAR(joystick->direction.x, 0, 1e-3f);
     Frame({0, 0});
     EXPECT_FALSE(joystick->IsHeld());

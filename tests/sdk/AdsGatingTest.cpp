@@ -1,7 +1,10 @@
 // What the facade lets through: interstitial pacing (request count, level bands, first level, time
 // between adverts), rewarded results, the daily quotas and their reset, and the rotation over the
 // networks.
+#include <fmt/format.h>
+
 #include "engine/platform/AdDiagnostics.h"
+#include "game/GameManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "sdk/AdvertTestFixture.h"
 #include "sdk/AnalyticCommonParam.h"
@@ -172,6 +175,33 @@ TEST_F(AdsGatingTest, TheOverlayShowsTheNetworkTheCountersAndTheQuotas) {
                              "left today: 200 interstitials of 200, 200 rewarded of 200", "iron: banner",
                              "interstitial: 1 asked, 1 loaded"})
         EXPECT_NE(all.find(part), std::string::npos) << part << " in\n" << all;
+}
+
+// A level's start asks the facade for an interstitial of the level after next, counted against the
+// requests a show needs, and shows the banner at the top after its delay.
+TEST_F(AdsGatingTest, ALevelStartPreloadsTheInterstitialOfTheLevelAfterNextAndShowsTheBannerAtTheTop) {
+    struct Case {
+        int levelsPassed;
+        int requestsBefore;  // shows asked for already this run
+        bool loads;
+    };
+    for (const Case c : {Case{1, 1, true}, Case{0, 1, false} /* level 2: before the first level */,
+                         Case{1, 0, false} /* the request that makes up the count is still to come */}) {
+        SCOPED_TRACE(testing::Message() << c.levelsPassed << " passed, " << c.requestsBefore << " asked");
+        Restart();
+        PlayerPrefs::SetString("stageData", fmt::format(R"({{"stage":1,"level":{}}})", c.levelsPassed));
+        Build();
+        for (int i = 0; i < c.requestsBefore; ++i) ads_->showFull(false, 5, true, nullptr);
+        const int before = gm::SimulatedAdNetwork::Installed()->stats(gm::AdKind::Interstitial).requests;
+        GameManager::isFirstLoad = false;
+        Create<GameManager>("GameManager");
+        Seconds(0.5);
+        const int asked = gm::SimulatedAdNetwork::Installed()->stats(gm::AdKind::Interstitial).requests - before;
+        EXPECT_EQ(asked > 0, c.loads);
+        Seconds(1.5);  // the banner comes a second after the start
+        const auto banner = gm::SimulatedAdNetwork::Installed()->banner();
+        EXPECT_TRUE(banner.visible && banner.top);
+    }
 }
 
 } // namespace
