@@ -1,4 +1,5 @@
-// The bot's screens: the continue offer, the win screen and its doubled reward, stray panels, adverts
+// The bot's screens: the continue offer, the win screen and its doubled reward, stray panels (the
+// update prompt among them), adverts
 // waited out, and the weapon shop before a level.
 #include "app/Bot.h"
 
@@ -21,6 +22,7 @@
 #include "ui/SettingController.h"
 #include "ui/ShopController.h"
 #include "ui/UIController.h"
+#include "ui/UpdatePrompt.h"
 
 void Bot::UseScreens(gm::Scene& scene, GameManager& game) {
     auto* ui = scene.FindObjectOfType<UIController>();
@@ -64,8 +66,20 @@ bool Bot::CloseStrayPanel(gm::Scene& scene) {
     auto* settingPanel = setting ? setting->GetComponent<SettingController>() : nullptr;
     ButtonController* back = ratingPanel ? ratingPanel->btnBack.Get() : nullptr;
     gm::Button* closeSetting = settingPanel ? settingPanel->btnClosePopup.Get() : nullptr;
+    // An update the player may put off is put off. A required one ends the game for the bot as for
+    // a player; game time stands still under it, so the stall check would never see it.
+    auto* update = scene.FindObjectOfType<UpdatePrompt>();
+    gm::GameObject* updateCard = update ? update->panel.Get() : nullptr;
+    gm::Button* later = update ? update->btnLater.Get() : nullptr;
+    if (update && update->isShowing() && !(later && later->gameObject()->activeSelf())) {
+        gm::Log::Warning("A required update covers the game and the bot cannot play on; the attempt is recorded as "
+                         "stuck and the run ends");
+        verdict_ = run_.CheckStall(gm::Time::timeAsDouble(), -1);
+        return true;
+    }
     for (auto [panel, close] : {std::pair<gm::GameObject*, gm::Component*>{rating, back},
-                                std::pair<gm::GameObject*, gm::Component*>{setting, closeSetting}}) {
+                                std::pair<gm::GameObject*, gm::Component*>{setting, closeSetting},
+                                std::pair<gm::GameObject*, gm::Component*>{updateCard, later}}) {
         if (!panel || !panel->activeInHierarchy()) continue;
         finger_.Release(scene);
         // The game's time stands still under the panel: wait on the wall clock between taps.
