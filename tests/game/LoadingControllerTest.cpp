@@ -1,5 +1,5 @@
 // The loading scene: its caption cycles with an irregular rhythm, and "Game" is asked for once, two
-// seconds in, and replaces it.
+// seconds in, and replaces it; the device's identity is in by then, however late it was asked for.
 #include <string>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameTestContent.h"
 #include "game/LoadingController.h"
+#include "sdk/GameHelper.h"
 
 namespace {
 
@@ -56,6 +57,50 @@ TEST(LoadingControllerTest, CaptionCyclesUntilGameIsLoadedOnceAtTwoSeconds) {
             EXPECT_LE(shown, 0.4f + dt + 1e-4) << "change " << i;
         }
     }
+}
+
+// Asks for the device's identity only in the frame the loading ends (as a slow device would answer
+// then), and looks, after that frame's routines, whether it was in when "Game" was asked for.
+struct IdentitySeen {
+    bool requested = false;
+    bool knownAtRequest = false;
+    float requestedAt = -1;
+};
+
+class LateIdentity : public gm::Component {
+public:
+    IdentitySeen* seen = nullptr;  // outlives the loading scene
+    bool created = false;
+    void Update() override {
+        if (!created && gm::Time::time() >= LoadingController::kDelayLoadGame - 1e-4f) {
+            created = true;
+            scene().CreateObject("GameHelper")->AddComponent<qelta::sdk::GameHelper>();
+        }
+    }
+    void LateUpdate() override {
+        if (seen->requested || gm::SceneManager::RequestHistory().empty()) return;
+        seen->requested = true;
+        seen->requestedAt = gm::Time::time();
+        const qelta::sdk::GameHelper* helper = qelta::sdk::GameHelper::Instance();
+        seen->knownAtRequest = helper && helper->IdentityKnown();
+    }
+};
+
+TEST(LoadingControllerTest, TheGameIsAskedForInTheSameFrameOnceTheDeviceIdentityIsIn) {
+    gametest::GameTestContent content;
+    content.Write("scenes/Loading.json", R"({ "name": "Loading", "objects": [
+        { "name": "LoadingController", "components": [ { "type": "LoadingController" } ] } ] })");
+    content.Write("scenes/Game.json", R"({ "name": "Game", "objects": [ { "name": "Level" } ] })");
+    content.Install();
+    gm::Scene scene("Loading");
+    gm::Scene::SetActive(&scene);
+    ASSERT_TRUE(gm::SceneManager::LoadInto(scene, "Loading"));
+    IdentitySeen seen;
+    scene.CreateObject("Probe")->AddComponent<LateIdentity>()->seen = &seen;
+    for (int frame = 0; frame < 180 && !seen.requested; ++frame) scene.Tick(1.0f / 60);
+    ASSERT_TRUE(seen.requested);
+    EXPECT_TRUE(seen.knownAtRequest) << "the first reports of the game carry the country";
+    EXPECT_NEAR(seen.requestedAt, LoadingController::kDelayLoadGame, 1.0f / 60 + 1e-4f) << "the wait stays inside the frame";
 }
 
 } // namespace
