@@ -15,6 +15,7 @@ struct BossMap {
     int map;
     int stage;
     const char* boss;
+    int weapon;  // what a player reaching the map has bought by then
 };
 
 class BossLevelE2E : public ::testing::TestWithParam<BossMap> {};
@@ -34,6 +35,8 @@ TEST_P(BossLevelE2E, TheBotWinsTheBossLevelForMostSeedsAndTakesDamageDoingIt) {
         ASSERT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "set", "STAGE_DATA_", std::to_string(m.map)}).exitCode, 0);
         const std::string record = "{\"stage\":" + std::to_string(m.stage) + ",\"level\":5}";
         ASSERT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "set", "stageData", record}).exitCode, 0);
+        ASSERT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "set", "INDEX_WEAPON_DATA_", std::to_string(m.weapon)}).exitCode, 0);
+        ASSERT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "set", "INDEX_WEAPON_DATA_" + std::to_string(m.weapon), "1"}).exitCode, 0);
         auto run = RunGunman({"--headless", "--bot", "--levels", "1", "--seed", std::to_string(seed), "--data-dir",
                               data.Path().string(), "--report", data.File("r.json")});
         ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -52,7 +55,7 @@ TEST_P(BossLevelE2E, TheBotWinsTheBossLevelForMostSeedsAndTakesDamageDoingIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bosses, BossLevelE2E,
-                         ::testing::Values(BossMap{10, 2, "BossKnife"}, BossMap{20, 4, "BossSpear"}),
+                         ::testing::Values(BossMap{10, 2, "BossKnife", 1}, BossMap{20, 4, "BossSpear", 2}),
                          [](const auto& info) { return std::string(info.param.boss); });
 
 } // namespace
