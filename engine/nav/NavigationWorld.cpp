@@ -45,6 +45,24 @@ bool FindNearest(const dtNavMeshQuery* query, const Vec3& point, const float* ex
 
 Vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
 
+// The polygons of the shortest walk between two points of the mesh. A partial path ends on the
+// polygon nearest the goal: end moves to the point of it nearest the goal, which is how far one gets.
+bool FindPolys(const dtNavMeshQuery* query, dtPolyRef startRef, dtPolyRef endRef, const Vec3& start, Vec3& end,
+               std::vector<dtPolyRef>& polys) {
+    constexpr int MaxPolys = 1024;
+    polys.resize(MaxPolys);
+    int count = 0;
+    if (dtStatusFailed(query->findPath(startRef, endRef, &start.x, &end.x, &Filter(), polys.data(), &count, MaxPolys)) ||
+        count == 0)
+        return false;
+    polys.resize(static_cast<size_t>(count));
+    Vec3 reached = end;
+    if (polys.back() != endRef && dtStatusFailed(query->closestPointOnPoly(polys.back(), &end.x, &reached.x, nullptr)))
+        return false;
+    end = reached;
+    return true;
+}
+
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // A field set to nonsense (NaN, a negative size) must not poison the crowd's arithmetic.
@@ -119,16 +137,9 @@ bool NavigationWorld::PathEnd(const Vec3& from, const Vec3& to, Vec3& reached) c
     Vec3 start, end;
     if (!FindNearest(query_, from, PlaceExtents, startRef, start) || !FindNearest(query_, to, PlaceExtents, endRef, end))
         return false;
-    constexpr int MaxPolys = 1024;
-    std::vector<dtPolyRef> polys(MaxPolys);
-    int count = 0;
-    if (dtStatusFailed(query_->findPath(startRef, endRef, &start.x, &end.x, &Filter(), polys.data(), &count, MaxPolys)) ||
-        count == 0)
-        return false;
-    // A partial path ends on the polygon nearest the goal; the point on it nearest the goal is how far one gets.
+    std::vector<dtPolyRef> polys;
+    if (!FindPolys(query_, startRef, endRef, start, end, polys)) return false;
     reached = end;
-    if (polys[count - 1] != endRef && dtStatusFailed(query_->closestPointOnPoly(polys[count - 1], &end.x, &reached.x, nullptr)))
-        return false;
     return true;
 }
 
@@ -141,15 +152,9 @@ bool NavigationWorld::PathCorners(const Vec3& from, const Vec3& to, std::vector<
     bool goal = false;
     for (int i = 0; i < 3 && !goal; ++i) goal = FindNearest(query_, to, NearestExtents[i], endRef, end);
     if (!goal) return false;
-    constexpr int MaxPolys = 1024;
-    std::vector<dtPolyRef> polys(MaxPolys);
-    int count = 0;
-    if (dtStatusFailed(query_->findPath(startRef, endRef, &start.x, &end.x, &Filter(), polys.data(), &count, MaxPolys)) ||
-        count == 0)
-        return false;
-    // A partial path aims at the point of its last polygon nearest the goal.
-    if (polys[count - 1] != endRef && dtStatusFailed(query_->closestPointOnPoly(polys[count - 1], &end.x, &end.x, nullptr)))
-        return false;
+    std::vector<dtPolyRef> polys;
+    if (!FindPolys(query_, startRef, endRef, start, end, polys)) return false;
+    const int count = static_cast<int>(polys.size());
     std::vector<float> points(static_cast<size_t>(maxCorners) * 3);
     std::vector<unsigned char> flags(static_cast<size_t>(maxCorners));
     std::vector<dtPolyRef> refs(static_cast<size_t>(maxCorners));
