@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -152,29 +150,6 @@ void EventSystem::Up(int pointerId, const Vec2& position) {
     GameObject* click = p.clickTarget.Get();
     if (click && HandlerFor<IPointerClickHandler>(hit) == click)
         Execute<IPointerClickHandler>(p.clickTarget, "OnPointerClick", [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
-}
-
-bool EventSystem::PressButton(std::string_view path) {
-    GameObject* o = scene_->Find(path);
-    Button* button = o ? o->GetComponent<Button>() : nullptr;
-    if (!button) {
-        Log::Warningf("PressButton: no button at \"{}\"", path);
-        return false;
-    }
-    if (!button->isActiveAndEnabled() || !button->interactable) {
-        Log::Warningf("PressButton: the button at \"{}\" is hidden or not interactable", path);
-        return false;
-    }
-    PointerEventData data;
-    data.pointerId = 0;
-    if (auto* rt = o->GetComponent<RectTransform>()) data.position = data.pressPosition = rt->ScreenRect().center();
-    data.pointerCurrentRaycast = o;
-    data.pointerPress = o;
-    Ref<GameObject> node(o);
-    Execute<IPointerDownHandler>(node, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
-    Execute<IPointerUpHandler>(node, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-    Execute<IPointerClickHandler>(node, "OnPointerClick", [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
-    return true;
 }
 
 void EventSystem::RunPhase(ScenePhase phase) {

@@ -11,7 +11,6 @@
 // A node that is destroyed or deactivated in between gets nothing more.
 #include <deque>
 #include <map>
-#include <string_view>
 
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
@@ -45,11 +44,6 @@ public:
     // The topmost raycast-target graphic's node under a screen point, or null.
     GameObject* Raycast(const Vec2& screenPoint) const;
     bool IsPointerDown(int pointerId) const { return pointers_.count(pointerId) != 0; }
-
-    // Presses a button found by its scene path ("/Canvas/Hud/BtnShop") or name as a tap at its centre
-    // would reach it, but without regard to what covers it: the down, up and click handlers of the
-    // button's node run at once. False, with a log line, when there is no live interactable button.
-    bool PressButton(std::string_view path);
 
     void RunPhase(ScenePhase phase) override;
     void OnSceneUnloading() override;

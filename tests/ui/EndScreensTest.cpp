@@ -18,6 +18,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
@@ -61,8 +62,8 @@ std::string GameScene() {
           {{ "type": "GameWaitContinue", "btnContinue": "WaitContinue/Yes", "btnNoThask": "WaitContinue/No",
             "txtTimeCountDown": "WaitContinue/Digit", "bgContent": "WaitContinue/Markers", "slider": "WaitContinue/Fill", "grayIcon": "gray" }} ],
         "children": [
-          {{ "name": "Yes", "components": [ {{ "type": "RectTransform" }}, {{ "type": "Image" }}, {{ "type": "Button" }} ] }},
-          {{ "name": "No", "components": [ {{ "type": "RectTransform" }}, {{ "type": "Image" }}, {{ "type": "Button" }} ] }},
+          {{ "name": "Yes", "components": [ {{ "type": "RectTransform", "anchoredPosition": [0, 150] }}, {{ "type": "Image" }}, {{ "type": "Button" }} ] }},
+          {{ "name": "No", "components": [ {{ "type": "RectTransform", "anchoredPosition": [0, -150] }}, {{ "type": "Image" }}, {{ "type": "Button" }} ] }},
           {{ "name": "Digit", "components": [ {{ "type": "RectTransform" }}, {{ "type": "Text" }} ] }},
           {{ "name": "Fill", "components": [ {{ "type": "RectTransform" }}, {{ "type": "Image", "fillAmount": 0 }} ] }},
           {{ "name": "Markers", "components": [ {{ "type": "RectTransform" }} ], "children": [ {} ] }} ] }},
@@ -74,9 +75,9 @@ std::string GameScene() {
           {{ "name": "Count", "components": [ {{ "type": "Text" }} ] }},
           {{ "name": "Earn", "components": [ {{ "type": "Text" }} ] }},
           {{ "name": "Star1", "active": false }}, {{ "name": "Star2", "active": false }}, {{ "name": "Star3", "active": false }},
-          {{ "name": "X2", "active": false, "components": [ {{ "type": "RectTransform" }}, {{ "type": "Image" }}, {{ "type": "Button" }} ] }},
+          {{ "name": "X2", "active": false, "components": [ {{ "type": "RectTransform", "anchoredPosition": [0, 150] }}, {{ "type": "Image" }}, {{ "type": "Button" }} ] }},
           {{ "name": "Continue", "active": false,
-            "components": [ {{ "type": "RectTransform" }}, {{ "type": "Image" }}, {{ "type": "Button" }} ],
+            "components": [ {{ "type": "RectTransform", "anchoredPosition": [0, -150] }}, {{ "type": "Image" }}, {{ "type": "Button" }} ],
             "children": [ {{ "name": "Caption", "components": [ {{ "type": "Text" }} ] }} ] }} ] }} ] }} ] }})",
                        Markers());
 }
@@ -113,6 +114,17 @@ protected:
     }
     void Run(float seconds) {
         for (int frames = static_cast<int>(seconds * 60 + 0.5f); frames > 0; --frames) Frame();
+    }
+    // A finger's tap on the button's middle; the tap lands in the next frame, which runs.
+    void Tap(const std::string& path) {
+        gm::GameObject* button = scene->Find(path);
+        ASSERT_TRUE(button) << path;
+        const gm::Vec2 at = button->GetComponent<gm::RectTransform>()->ScreenRect().center();
+        gm::EventSystem& events = scene->Service<gm::EventSystem>();
+        gm::GameObject* hit = events.Raycast(at);
+        ASSERT_TRUE(hit && hit->GetComponentInParent<gm::Button>() == button->GetComponent<gm::Button>()) << path << " is covered";
+        events.Click(at);
+        Frame();
     }
     bool Shown(const std::string& path) const { return scene->Find("/Canvas/" + path)->activeInHierarchy(); }
     std::string Digit() const { return scene->Find("/Canvas/WaitContinue/Digit")->GetComponent<gm::Text>()->text; }
@@ -202,7 +214,7 @@ TEST_F(EndScreensTest, ContinueReloadsAtOnceWithoutAnAdvertAndTheRewardDoublesTh
     Run(3.6f);
 
     // No rewarded advert to be had: the money stays as it is.
-    ASSERT_TRUE(scene->Service<gm::EventSystem>().PressButton("/Canvas/Completed/X2"));
+    Tap("/Canvas/Completed/X2");
     EXPECT_EQ(Utils::GetTotalMoney(), 100);
     EXPECT_TRUE(Shown("Completed/X2"));
 
@@ -217,7 +229,7 @@ TEST_F(EndScreensTest, ContinueReloadsAtOnceWithoutAnAdvertAndTheRewardDoublesTh
     Run(1.6f);
     EXPECT_EQ(scene->Find("/Canvas/Completed/Earn")->GetComponent<gm::Text>()->text, "+80");
 
-    ASSERT_TRUE(scene->Service<gm::EventSystem>().PressButton("/Canvas/Completed/Continue"));
+    Tap("/Canvas/Completed/Continue");
     EXPECT_EQ(GameLoads(), 1) << "straight to the next scene";
     EXPECT_EQ(Utils::GetTotalEnemyDead(), 0);
 }
@@ -236,7 +248,7 @@ TEST_F(EndScreensTest, ContinueCountdownWithoutAnAdvertEndsInTheFailureScreen) {
         while (Digit() != std::to_string(digit) && gm::Time::time() - opened < 6) Frame();
         EXPECT_NEAR(gm::Time::time() - opened, 5 - digit, kFrame + 1e-4f) << "digit " << digit;
         if (digit == 2) {
-            ASSERT_TRUE(scene->Service<gm::EventSystem>().PressButton("/Canvas/WaitContinue/Yes"));
+            Tap("/Canvas/WaitContinue/Yes");
             EXPECT_FALSE(waitContinue->isShowAds);
         }
         if (digit > 0) {
@@ -288,7 +300,7 @@ TEST_F(EndScreensTest, DecliningShowsTheFailureScreen) {
     Load(3, 2);
     game->CheckAdsShowPopup(true);
     Run(1.6f);
-    ASSERT_TRUE(scene->Service<gm::EventSystem>().PressButton("/Canvas/WaitContinue/No"));
+    Tap("/Canvas/WaitContinue/No");
     EXPECT_FALSE(Shown("WaitContinue"));
     EXPECT_EQ(game->gameStage, GameStage::GameOver);
     Run(1.1f);
@@ -359,7 +371,7 @@ TEST_F(AdvertEndScreensTest, TheDoubledRewardPlaysAnAdvertOverTheStoppedGameAndP
     Utils::SetMoney(100);
     ui->panelGameCompleted->SetActive(true);
     Run(3.6f);
-    ASSERT_TRUE(scene->Service<gm::EventSystem>().PressButton("/Canvas/Completed/X2"));
+    Tap("/Canvas/Completed/X2");
     Run(0.2f);
     EXPECT_TRUE(presenter->screenUp());
     EXPECT_EQ(gm::Time::timeScale(), 0) << "the game stands still under the advert";
@@ -375,7 +387,7 @@ TEST_F(AdvertEndScreensTest, TheDoubledRewardPlaysAnAdvertOverTheStoppedGameAndP
     EXPECT_TRUE(completed->isWatchAdsBonus);
     EXPECT_EQ(gm::EventCounter::Count("click_x2_money"), 1);
     Run(3);
-    ASSERT_TRUE(scene->Service<gm::EventSystem>().PressButton("/Canvas/Completed/Continue"));
+    Tap("/Canvas/Completed/Continue");
     EXPECT_EQ(GameLoads(), 1) << "no interstitial after a doubled reward";
     EXPECT_EQ(gm::EventCounter::Count("show_ads_full_call"), 0);
 }
@@ -393,7 +405,7 @@ TEST_F(AdvertEndScreensTest, TheContinueOfferPlaysARewardedAdvert) {
         Utils::SetValueHealth(0);
         game->CheckAdsShowPopup(true);
         Run(1.6f);
-        ASSERT_TRUE(scene->Service<gm::EventSystem>().PressButton("/Canvas/WaitContinue/Yes"));
+        Tap("/Canvas/WaitContinue/Yes");
         EXPECT_TRUE(waitContinue->isShowAds);
         Run(7);
         EXPECT_EQ(GameLoads(), c.loads);
@@ -421,7 +433,7 @@ TEST_F(AdvertEndScreensTest, WithNoFillTheContinueOfferHasNoVideo) {
     LoadWithAdverts(2, 3, s);
     game->CheckAdsShowPopup(true);
     Run(1.6f);
-    ASSERT_TRUE(scene->Service<gm::EventSystem>().PressButton("/Canvas/WaitContinue/Yes"));
+    Tap("/Canvas/WaitContinue/Yes");
     EXPECT_FALSE(waitContinue->isShowAds);
     EXPECT_EQ(gm::EventCounter::Count("show_ads_reward_call"), 1);
     EXPECT_EQ(gm::EventCounter::Count("wait_continue_no_ads"), 1);
@@ -437,7 +449,7 @@ TEST_F(AdvertEndScreensTest, AnInterstitialAfterAWinLoadsTheNextLevelOnce) {
     Run(0.5f);
     ui->panelGameCompleted->SetActive(true);
     Run(3.6f);
-    ASSERT_TRUE(scene->Service<gm::EventSystem>().PressButton("/Canvas/Completed/Continue"));
+    Tap("/Canvas/Completed/Continue");
     EXPECT_EQ(GameLoads(), 0);
     Run(0.1f);
     EXPECT_TRUE(presenter->screenUp());

@@ -200,27 +200,6 @@ TEST_F(PointerTest, AButtonShownAfterTheFramesStartsIsWiredBeforeTheNextTapArriv
     EXPECT_EQ(wiring->clicks, 1);
 }
 
-TEST_F(PointerTest, PressButtonFindsTheButtonByPathAndRunsItsHandlers) {
-    GameObject* hud = Node("Hud", {0, 0}, {540, 960})->gameObject();
-    Image* face = Picture("BtnShop", {0, 0}, {100, 100}, hud);
-    auto* button = face->gameObject()->AddComponent<Button>();
-    Logged(face);
-    Picture("Cover", {0, 0}, {540, 960});  // covers it: a tap would not reach it, PressButton does
-    int clicks = 0;
-    button->onClick.Add(button, [&] { ++clicks; });
-
-    LogCapture logs;
-    EXPECT_TRUE(input().PressButton("/Canvas/Hud/BtnShop"));
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(Take(), (Lines{"BtnShop down 0 (270,480)", "BtnShop up 0", "BtnShop click 0"}));
-
-    EXPECT_FALSE(input().PressButton("/Canvas/Hud/Missing"));
-    EXPECT_TRUE(logs.Contains("no button at \"/Canvas/Hud/Missing\""));
-    face->gameObject()->SetActive(false);
-    EXPECT_FALSE(input().PressButton("/Canvas/Hud/BtnShop"));
-    EXPECT_EQ(clicks, 1);
-}
-
 TEST_F(PointerTest, AHandlerThatFailsIsLoggedAndTheOthersStillRun) {
     class Throws : public Component, public IPointerDownHandler {
     public:
