@@ -23,11 +23,11 @@
 #include "engine/platform/DataDir.h"
 #include "engine/platform/DeviceLayer.h"
 #include "engine/ui/Screen.h"
-#include "engine/visual/ScreenCapture.h"
 #include "render/DebugOverlay.h"
 #include "render/FrameStats.h"
 #include "render/InputRouter.h"
 #include "render/RenderTarget.h"
+#include "render/ScreenCaptureSource.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
 
@@ -111,21 +111,7 @@ int GameApp::RunWindowed(bool& opened) {
     }
 
     // What the game's screenshot service reads: the picture last drawn, before it is presented.
-    GLuint shownFramebuffer = 0;
-    int shownWidth = 0, shownHeight = 0;
-    gm::ScreenCapture::SetHook([&] {
-        gm::RgbImage image;
-        if (shownWidth <= 0 || shownHeight <= 0) return image;
-        const std::vector<uint8_t> rgba = render::ReadPixels(shownFramebuffer, shownWidth, shownHeight);
-        image.width = shownWidth;
-        image.height = shownHeight;
-        image.rgb.resize(static_cast<size_t>(shownWidth) * shownHeight * 3);
-        for (size_t i = 0, n = image.rgb.size() / 3; i < n; ++i) std::copy_n(&rgba[i * 4], 3, &image.rgb[i * 3]);
-        return image;
-    });
-    struct UnhookCapture {
-        ~UnhookCapture() { gm::ScreenCapture::SetHook({}); }
-    } unhookCapture;
+    render::ScreenCaptureSource capture;
 
     const long maxFrames = screenshotRun ? std::max(1L, options_.frames) : options_.frames;
     gm::Scene scene("Loading");
@@ -191,9 +177,7 @@ int GameApp::RunWindowed(bool& opened) {
         window.DrawableSize(w, h);
         if (screenshotRun) {
             renderer.Render(scene, target.framebuffer(), target.width(), target.height());
-            shownFramebuffer = target.framebuffer();
-            shownWidth = target.width();
-            shownHeight = target.height();
+            capture.Shown(target.framebuffer(), target.width(), target.height());
             // Nothing is presented, so wait for the drawing here: the frame times are then real.
             glFinish();
             if (lastFrame) shotOk = Capture(target.framebuffer(), target.width(), target.height(), options_.screenshotFile);
@@ -201,9 +185,7 @@ int GameApp::RunWindowed(bool& opened) {
         }
         if (w <= 0 || h <= 0) return;
         renderer.Render(scene, 0, w, h);
-        shownFramebuffer = 0;
-        shownWidth = w;
-        shownHeight = h;
+        capture.Shown(0, w, h);
         if (screenshotKey) Capture(0, w, h, ScreenshotName());
         overlay.Draw(scene, frameTimes, renderer.stats());
     };
