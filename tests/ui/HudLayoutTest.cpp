@@ -1,6 +1,6 @@
-// The in-game HUD of the shipped "Game" scene on phone screens: a compact bar at the top in which no
-// two elements overlap, whatever the level's mode shows in the middle, and the stage caption and the
-// hint fading once play has begun.
+// The in-game HUD of the shipped "Game" scene on phone screens and a wide desktop window: a compact
+// bar at the top in which no two elements overlap, whatever the level's mode shows in the middle, and
+// the stage caption and the hint fading once play has begun.
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,11 +22,11 @@
 
 namespace {
 
-struct Phone {
+struct Display {
     int width, height;
 };
 
-class HudLayoutTest : public ::testing::TestWithParam<Phone> {
+class HudLayoutTest : public ::testing::TestWithParam<Display> {
 protected:
     void SetUp() override {
         gm::Resources::SetContentRoot(gm::Resources::DefaultContentRoot());
@@ -104,6 +104,6 @@ TEST_P(HudLayoutTest, TheStageCaptionAndTheHintFadeOnceThePlayerMoves) {
     EXPECT_EQ(caption->color.a, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, HudLayoutTest, ::testing::Values(Phone{540, 960}, Phone{1080, 1920}));
+INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest, ::testing::Values(Display{540, 960}, Display{1080, 1920}, Display{1280, 720}));
 
 } // namespace
