@@ -126,7 +126,7 @@ void AdsHelper::configWithRegion() {
     chosenRegion_ = chosen->first;
     if (cf.openAdShowAt != -1) {
         const int type = cf.openAdType.value_or(
-            gm::PlayerPrefs::GetInt(ObjectAdsCf::KEY_OPEN_AD_TYPE, game ? game->openAdType : 1));
+            gm::PlayerPrefs::GetInt(GameHelper::KEY_CF_OPEN_TYPE, game ? game->openAdType : 1));
         gm::DeviceLayer::Current().ConfigAppOpenAd({type, cf.openAdShowAt, cf.openAdShowFirstOpen, cf.openAdDeltime});
     }
     // The network lists are read from the stored orders at each use; the rotation starts over.

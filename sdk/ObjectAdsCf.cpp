@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "sdk/GameHelper.h"
 
 namespace qelta::sdk {
 namespace {
@@ -140,9 +141,9 @@ void ObjectAdsCf::Store() const {
     PlayerPrefs::SetInt(KEY_GIFT_TOTAL, giftTotalOfday);
     PlayerPrefs::SetInt(KEY_GIFT_DELTATIME, giftDeltatime);
     PlayerPrefs::SetString(KEY_STEP_GIFT, stepGift);
-    if (openAdType) PlayerPrefs::SetInt(KEY_OPEN_AD_TYPE, *openAdType);
-    if (openAdLevelShow) PlayerPrefs::SetInt(KEY_OPEN_AD_LEVEL, *openAdLevelShow);
-    if (countOpenShowAdsOpen) PlayerPrefs::SetInt(KEY_COUNT_OPEN, *countOpenShowAdsOpen);
+    if (openAdType) PlayerPrefs::SetInt(GameHelper::KEY_CF_OPEN_TYPE, *openAdType);
+    if (openAdLevelShow) PlayerPrefs::SetInt(GameHelper::KEY_CF_OPEN_LEVEL, *openAdLevelShow);
+    if (countOpenShowAdsOpen) PlayerPrefs::SetInt(GameHelper::KEY_CF_COUNT_OPEN, *countOpenShowAdsOpen);
 }
 
 std::string ObjectAdsCf::FormatBands(const std::vector<IntervalLevelShowfull>& bands) {

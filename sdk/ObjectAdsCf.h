@@ -30,9 +30,8 @@ struct ObjectAdsCf {
     static inline const std::string KEY_STEP_GIFT = "cf_step_gift";
     static inline const std::string KEY_TYPE_FULL_START = "cf_type_full_start";
     static inline const std::string KEY_WAIT_SPLASH = "cf_wait_splash";
-    static inline const std::string KEY_OPEN_AD_TYPE = "cf_open_ad_type";
-    static inline const std::string KEY_OPEN_AD_LEVEL = "cf_open_ad_level_show";
-    static inline const std::string KEY_COUNT_OPEN = "cf_count_open_show_ads_open";
+    // The app-open keys a record also writes are GameHelper's (KEY_CF_OPEN_TYPE, KEY_CF_OPEN_LEVEL,
+    // KEY_CF_COUNT_OPEN).
 
     int fullTotalOfday = 200;
     int fullLevelStart = 3;

@@ -84,16 +84,16 @@ TEST_F(RemoteConfigStepTest, TheDevicesRegionIsStoredElseDefault) {
 TEST_F(RemoteConfigStepTest, OnlyTheChosenRecordsAppOpenAndNetworkKeysAreWritten) {
     RunWithCountry("US", {{"ads_region_android", kRegions}});
     // "VN" came last in the table, yet none of its values reached the store.
-    EXPECT_FALSE(PlayerPrefs::HasKey(ObjectAdsCf::KEY_OPEN_AD_TYPE));
-    EXPECT_FALSE(PlayerPrefs::HasKey(ObjectAdsCf::KEY_COUNT_OPEN));
+    EXPECT_FALSE(PlayerPrefs::HasKey(GameHelper::KEY_CF_OPEN_TYPE));
+    EXPECT_FALSE(PlayerPrefs::HasKey(GameHelper::KEY_CF_COUNT_OPEN));
     EXPECT_EQ(PlayerPrefs::GetString(ObjectAdsCf::KEY_STEP_GIFT, "?"), "");
     EXPECT_EQ(PlayerPrefs::GetString(ObjectAdsCf::KEY_STEP_FULL, "?"), "cir:1,0");
-    EXPECT_EQ(PlayerPrefs::GetInt(ObjectAdsCf::KEY_OPEN_AD_LEVEL, 0), 7);
+    EXPECT_EQ(PlayerPrefs::GetInt(GameHelper::KEY_CF_OPEN_LEVEL, 0), 7);
     EXPECT_EQ(ObjectAdsCf::ParseSteps(PlayerPrefs::GetString(ObjectAdsCf::KEY_STEP_FULL)), (std::vector<int>{1, 0}));
 
     RunWithCountry("VN", {{"ads_region_android", kRegions}});
-    EXPECT_EQ(PlayerPrefs::GetInt(ObjectAdsCf::KEY_OPEN_AD_TYPE, -5), 0);
-    EXPECT_EQ(PlayerPrefs::GetInt(ObjectAdsCf::KEY_COUNT_OPEN, -5), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt(GameHelper::KEY_CF_OPEN_TYPE, -5), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt(GameHelper::KEY_CF_COUNT_OPEN, -5), 2);
     EXPECT_EQ(ObjectAdsCf::ParseSteps(PlayerPrefs::GetString(ObjectAdsCf::KEY_STEP_GIFT)), (std::vector<int>{2, 0}));
     const auto appOpen = gm::DeviceLayer::Current().AppOpenAd();
     EXPECT_EQ(appOpen.type, 0);
