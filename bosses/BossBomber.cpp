@@ -19,12 +19,7 @@ void BossBomber::Describe(gm::Fields& f) {
 }
 
 void BossBomber::Start() {
-    Init();
-    if (gm::NavMeshAgent* agent = pathfinder.Get()) agent->speed = speedMovement;
-    state = State::Idle;
-    canAttack = false;
-    if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Idle", 0.1f);
-    StartCoroutine(CheckDistance());
+    StartWaiting();
 }
 
 void BossBomber::WakeUp() {
@@ -37,25 +32,8 @@ void BossBomber::UpdateCharacter() {
 }
 
 void BossBomber::AttackBehavior() {
-    gm::NavMeshAgent* agent = pathfinder.Get();
-    if (state == State::Die || state == State::Win || isDead || CombatUtil::Stage() == GameStage::GameOver) {
-        if (agent) agent->speed = 0;
-        return;
-    }
-    gm::Animator* anim = animator.Get();
-    if (SqrDistanceToPlayer() <= kAttackRangeSquared) {
-        FacePoint(PlayerPosition());
-        if (state == State::Attack) return;
-        if (agent) agent->speed = 0;
-        if (anim) anim->CrossFadeInFixedTime("Attack", 0.1f);
-        state = State::Attack;
-        return;
-    }
-    if (agent) agent->SetDestination(PlayerPosition());
-    if (state == State::Run) return;
-    if (agent) agent->speed = speedMovement;
-    if (anim) anim->CrossFadeInFixedTime("Run", 0.1f);
-    state = State::Run;
+    if (!ChaseToStrike(kAttackRangeSquared, "Run")) return;
+    if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Attack", 0.1f);
 }
 
 void BossBomber::CreateBomb() {

@@ -4,6 +4,7 @@
 
 #include "characters/ValiController.h"
 #include "combat/CombatUtil.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -75,6 +76,36 @@ bool BossController::ChaserRefresh(bool endAtGameOver, bool& chase) {
         return !endAtGameOver;
     }
     chase = Target() && DistanceToPlayer() <= fovDistance;
+    return true;
+}
+
+void BossController::StartWaiting(bool moveAgent) {
+    Init();
+    if (gm::NavMeshAgent* agent = pathfinder.Get(); agent && moveAgent) agent->speed = speedMovement;
+    state = State::Idle;
+    canAttack = false;
+    if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Idle", 0.1f);
+    StartCoroutine(CheckDistance());
+}
+
+bool BossController::ChaseToStrike(float strikeRangeSquared, const char* runClip) {
+    gm::NavMeshAgent* agent = pathfinder.Get();
+    if (state == State::Die || state == State::Win || isDead || CombatUtil::Stage() == GameStage::GameOver) {
+        if (agent) agent->speed = 0;
+        return false;
+    }
+    if (SqrDistanceToPlayer() > strikeRangeSquared) {
+        if (agent) agent->SetDestination(PlayerPosition());
+        if (state == State::Run) return false;
+        if (agent) agent->speed = speedMovement;
+        if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime(runClip, 0.1f);
+        state = State::Run;
+        return false;
+    }
+    FacePoint(PlayerPosition());
+    if (state == State::Attack) return false;
+    if (agent) agent->speed = 0;
+    state = State::Attack;
     return true;
 }
 

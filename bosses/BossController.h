@@ -26,6 +26,13 @@ public:
     void FacePoint(const gm::Vec3& point);
 
 protected:
+    // The start of a boss that waits for the player: Init, the agent at its movement speed (when
+    // moveAgent), idle with no attack until WakeUp, and the wake-up test running.
+    void StartWaiting(bool moveAgent = true);
+    // A chaser's frame towards its striking range: stopped when it is dead, has won or the game is
+    // over; beyond strikeRangeSquared it runs at the player playing runClip; within it, it faces him
+    // and stops. True on the frame it enters the strike, for the boss to play its strike clip.
+    bool ChaseToStrike(float strikeRangeSquared, const char* runClip);
     // The wake-up test: once a frame while Engaged; when the player is within fovDistance, WakeUp and end.
     gm::Routine CheckDistance();
     virtual void WakeUp() {}

@@ -22,12 +22,7 @@ void BossFlame::Describe(gm::Fields& f) {
 }
 
 void BossFlame::Start() {
-    Init();
-    if (gm::NavMeshAgent* agent = pathfinder.Get()) agent->speed = speedMovement;
-    state = State::Idle;
-    canAttack = false;
-    if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Idle", 0.1f);
-    StartCoroutine(CheckDistance());
+    StartWaiting();
 }
 
 void BossFlame::WakeUp() {

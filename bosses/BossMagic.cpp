@@ -28,11 +28,7 @@ void BossMagic::Describe(gm::Fields& f) {
 }
 
 void BossMagic::Start() {
-    Init();
-    state = State::Idle;
-    canAttack = false;
-    if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Idle", 0.1f);
-    StartCoroutine(CheckDistance());
+    StartWaiting(false);
 }
 
 void BossMagic::UpdateCharacter() {

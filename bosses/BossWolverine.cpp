@@ -23,12 +23,7 @@ void BossWolverine::Describe(gm::Fields& f) {
 }
 
 void BossWolverine::Start() {
-    Init();
-    if (gm::NavMeshAgent* agent = pathfinder.Get()) agent->speed = speedMovement;
-    state = State::Idle;
-    canAttack = false;
-    if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Idle", 0.1f);
-    StartCoroutine(CheckDistance());
+    StartWaiting();
 }
 
 void BossWolverine::WakeUp() {
@@ -41,25 +36,9 @@ void BossWolverine::UpdateCharacter() {
 }
 
 void BossWolverine::AttackBehavior() {
-    gm::NavMeshAgent* agent = pathfinder.Get();
-    if (state == State::Die || state == State::Win || isDead || CombatUtil::Stage() == GameStage::GameOver) {
-        if (agent) agent->speed = 0;
-        return;
-    }
-    gm::Animator* anim = animator.Get();
-    if (SqrDistanceToPlayer() > kClawRangeSquared) {
-        if (agent) agent->SetDestination(PlayerPosition());
-        if (state == State::Run) return;
-        if (agent) agent->speed = speedMovement;
-        if (anim) anim->CrossFadeInFixedTime("RunAttack", 0.1f);
-        state = State::Run;
-        return;
-    }
-    FacePoint(PlayerPosition());
-    if (state == State::Attack) return;
-    if (anim) anim->CrossFadeInFixedTime("Attack" + std::to_string(gm::Random::Range(1, 3)), 0.1f);
-    state = State::Attack;
-    if (agent) agent->speed = 0;
+    if (!ChaseToStrike(kClawRangeSquared, "RunAttack")) return;
+    if (gm::Animator* anim = animator.Get())
+        anim->CrossFadeInFixedTime("Attack" + std::to_string(gm::Random::Range(1, 3)), 0.1f);
 }
 
 void BossWolverine::CreateBomb() {

@@ -29,40 +29,13 @@
 #include "ui/SettingController.h"
 #include "ui/UI.h"
 #include "support/TempDir.h"
+#include "GameSceneTest.h"
 
 namespace {
 
-class PanelsTest : public ::testing::Test {
+class PanelsTest : public GameSceneTest {
 protected:
-    void SetUp() override {
-        gm::Resources::SetContentRoot(gm::Resources::DefaultContentRoot());
-        std::string error;
-        ASSERT_TRUE(gm::ContentLoader::Install(error)) << error;
-        gm::PlayerPrefs::UseMemory();
-        gm::Time::Reset();
-        gm::Input::Reset();
-        gm::AudioListener::SetVolume(1);
-        ObjectPooling::dic_PoolingObject().clear();
-    }
-    void TearDown() override {
-        scene.reset();
-        gm::Scene::SetActive(nullptr);
-        ObjectPooling::dic_PoolingObject().clear();
-        gm::AudioListener::SetVolume(1);
-        gm::Input::Reset();
-    }
-    void Load() {
-        scene.reset();
-        scene = std::make_unique<gm::Scene>("Game");
-        gm::Scene::SetActive(scene.get());
-        ASSERT_TRUE(gm::SceneManager::LoadInto(*scene, "Game"));
-        Frames(1);
-        ui = UI::Instance();
-        ASSERT_TRUE(ui);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene->Tick(1.0f / 60);
-    }
+    void Load() { LoadGame(); }
     // A tap at the middle of the node, through the event system.
     void Tap(gm::GameObject& node) {
         auto* rect = node.GetComponent<gm::RectTransform>();
@@ -74,9 +47,6 @@ protected:
     T* Panel(const gm::Ref<gm::GameObject>& panel) {
         return panel ? panel->GetComponent<T>() : nullptr;
     }
-
-    std::unique_ptr<gm::Scene> scene;
-    UIController* ui = nullptr;
 };
 
 TEST_F(PanelsTest, SoundOffIsSavedMutesAtOnceAndStaysOffAfterARestart) {

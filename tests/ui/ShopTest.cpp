@@ -27,37 +27,22 @@
 #include "ui/SelectWeapon.h"
 #include "ui/ShopController.h"
 #include "ui/UI.h"
+#include "GameSceneTest.h"
 
 namespace {
 
-class ShopTest : public ::testing::Test {
+class ShopTest : public GameSceneTest {
 protected:
     void SetUp() override {
-        gm::Resources::SetContentRoot(gm::Resources::DefaultContentRoot());
-        std::string error;
-        ASSERT_TRUE(gm::ContentLoader::Install(error)) << error;
-        gm::PlayerPrefs::UseMemory();
-        gm::Time::Reset();
-        gm::SceneManager::ClearHistory();
-        ObjectPooling::dic_PoolingObject().clear();
+        GameSceneTest::SetUp();
         // The first map of stage 1, so the HUD has its markers and the shop its stage locks.
         Utils::SetStage(1);
         gm::PlayerPrefs::SetString("stageData", R"({"stage":1,"level":1})");
     }
-    void TearDown() override {
-        scene.reset();
-        gm::Scene::SetActive(nullptr);
-        ObjectPooling::dic_PoolingObject().clear();
-    }
     // Loads the scene for the progress saved now and opens the shop.
     void Open() {
-        scene.reset();
-        scene = std::make_unique<gm::Scene>("Game");
-        gm::Scene::SetActive(scene.get());
-        ASSERT_TRUE(gm::SceneManager::LoadInto(*scene, "Game"));
-        Frames(1);
-        ui = UI::Instance();
-        ASSERT_TRUE(ui && ui->btnShop.Get());
+        LoadGame();
+        ASSERT_TRUE(ui->btnShop.Get());
         ASSERT_TRUE(ui->btnShop->Click());
         Frames(1);
         shop = ShopController::Instance();
@@ -67,9 +52,6 @@ protected:
         items.clear();
         grid->GetComponentsInChildren<SelectWeapon>(items, true);
         gm::SceneManager::ClearHistory();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene->Tick(1.0f / 60);
     }
     SelectWeapon& Item(int index) {
         for (SelectWeapon* s : items)
@@ -102,8 +84,6 @@ protected:
         return w ? w->name : "";
     }
 
-    std::unique_ptr<gm::Scene> scene;
-    UIController* ui = nullptr;
     ShopController* shop = nullptr;
     std::vector<SelectWeapon*> items;
 };
