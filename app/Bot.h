@@ -14,6 +14,7 @@
 #include "app/BotFinger.h"
 #include "app/BotPath.h"
 #include "app/BotRun.h"
+#include "app/BotSight.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -64,8 +65,16 @@ private:
     // On the win screen: true while the doubled reward is being taken (the continue waits).
     bool TakeDoubledReward(gm::Scene& scene, GameCompleted& panel);
 
-    // Where to walk (unit vector on the ground, or zero) and whether to dash that way.
+    // Where to walk (unit vector on the ground, or zero) and whether to dash that way, in steps:
+    // the goal (a case, the lift, the nearest enemy kept at range), what to keep off, getting
+    // unstuck, and the dash.
     gm::Vec3 Decide(gm::Scene& scene, PlayerController& player, bool& dash);
+    gm::Vec3 Goal(gm::Scene& scene, const PlayerController& player, const gm::Vec3& at, const std::vector<bot::Enemy>& enemies,
+                  bool& travelling);
+    gm::Vec3 Unstick(const gm::Vec3& at, const gm::Vec3& want, gm::Vec3 dir);
+    // The way to dash now, or zero.
+    gm::Vec3 Dash(gm::Scene& scene, const gm::Vec3& at, const std::vector<bot::Enemy>& enemies, const gm::Vec3& dir, bool urgent,
+                  bool travelling);
     // Notes the enemies that died since the last frame, by where they came from.
     void CountKills(gm::Scene& scene);
     // The nearest closed money case still worth walking to, or null.

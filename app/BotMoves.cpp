@@ -24,6 +24,29 @@ namespace {
 
 constexpr double kDashCooldown = 1.15;  // the game's is 1 s from the start of a dash
 constexpr float kDashLength = 5.5f;
+constexpr float kDashTrapClearance = 0.9f;  // how near a dash may pass a trap
+constexpr float kBladeClose = 1.8f;         // a blade this near is dashed away from
+constexpr float kTravelDashChance = 0.15f;  // of a frame's dash on the way somewhere far
+// Keeping range: a share of the gun's sight, within bounds; nearer than a share of that it backs off.
+constexpr float kRangeOfSight = 0.75f;
+constexpr float kRangeMin = 3.5f;
+constexpr float kRangeMax = 9.0f;
+constexpr float kTooCloseToABlade = 0.75f;
+constexpr float kTooCloseToAGun = 0.45f;
+constexpr float kFarBeyondRange = 6;  // this far past its range it is travelling, not fighting
+constexpr float kCircleSpeed = 0.6f;
+constexpr double kStrafeFlipEvery = 2.5;  // seconds between turns of the way it circles, give or take
+constexpr float kStrafeFlipJitter = 1.5f;
+constexpr float kAvoidanceWeight = 2.0f;
+// Getting unstuck: how often it checks, how little movement is stuck, how long it tries another way.
+constexpr double kStuckCheckEvery = 1.5;
+constexpr float kStuckDistance = 0.4f;
+constexpr double kEscapeTime = 0.6;
+// Headway towards a path's goal: reached, moved, made, and how long it goes round without it.
+constexpr float kGoalReached = 1.5f;
+constexpr float kGoalMoved = 3.0f;
+constexpr float kHeadway = 1.0f;
+constexpr double kDetourTime = 1.5;
 constexpr float kTrapMargin = 2.0f;
 constexpr float kBulletMargin = 1.2f;
 constexpr float kBulletHorizon = 1.2f;  // seconds ahead a bullet counts as incoming
@@ -36,121 +59,125 @@ gm::Vec3 Bot::Decide(gm::Scene& scene, PlayerController& player, bool& dash) {
     const double now = gm::Time::timeAsDouble();
     const gm::Vec3 at = bot::Flat(player.transform().position());
     const std::vector<bot::Enemy> enemies = bot::LiveEnemies(scene);
-    GameMode mode = GameMode::Normal;
-    if (auto* map = scene.FindObjectOfType<MapController>()) mode = map->gameMode;
-    auto* exit = scene.FindObjectOfType<ElevatorController>();
-
     if (now >= nextStrafeFlip_) {
         strafeSign_ = -strafeSign_;
-        nextStrafeFlip_ = now + 2.5 + Jitter(1.5f);
+        nextStrafeFlip_ = now + kStrafeFlipEvery + Jitter(kStrafeFlipJitter);
     }
+    bool travelling = false;
+    const gm::Vec3 want = Goal(scene, player, at, enemies, travelling);
+    bool urgent = false;
+    gm::Vec3 dir = bot::Unit(want + Avoidance(scene, at, urgent) * kAvoidanceWeight);
+    dir = Unstick(at, want, dir);
+    const gm::Vec3 dashDir = Dash(scene, at, enemies, dir, urgent, travelling);
+    if (dashDir != gm::Vec3(0)) {
+        dash = true;
+        dir = dashDir;
+    }
+    return dir;
+}
 
-    gm::Vec3 want(0);
+gm::Vec3 Bot::Goal(gm::Scene& scene, const PlayerController& player, const gm::Vec3& at, const std::vector<bot::Enemy>& enemies,
+                   bool& travelling) {
+    GameMode mode = GameMode::Normal;
+    if (auto* map = scene.FindObjectOfType<MapController>()) mode = map->gameMode;
     travellingPath_ = false;
-    bool travelling = false;  // heading for something far away, not fighting
-    const bot::Enemy* melee = nullptr;
+    travelling = false;
     // The map's own enemies hold the lift shut, but the player's gun takes any enemy in sight: the bot
     // fights whatever is alive, waves included, and heads for the lift when nothing is left.
-    const bool anyListed = !enemies.empty();
-    for (const bot::Enemy& e : enemies)
-        if (e.melee && glm::distance(e.position, at) < 1.8f && (!melee || glm::distance(e.position, at) < glm::distance(melee->position, at)))
-            melee = &e;
+    const bool anyLeft = !enemies.empty();
     // Closed cases pay when walked into: on a collection map they are the point, elsewhere the bot
     // takes them on its way to the lift once the fight is over.
-    const gm::GameObject* moneyCase = mode == GameMode::Collection || !anyListed ? CaseToCollect(scene, at) : nullptr;
-    if (moneyCase) {
-        want = path_.Step(scene, at, bot::Flat(moneyCase->transform().position()));
-        travellingPath_ = true;
-        travelling = true;
-    } else if (!anyListed || mode == GameMode::Collection) {
-        if (exit) {
-            gm::BoxCollider* box = exit->box.Get();
-            const gm::Vec3 lift = box ? box->bounds().center : exit->transform().position();
-            want = path_.Step(scene, at, bot::Flat(lift));
-            travellingPath_ = true;
-            travelling = true;
-        }
-    } else {
-        const bot::Enemy* nearest = nullptr;
-        for (const bot::Enemy& e : enemies)
-            if (!nearest || glm::distance(e.position, at) < glm::distance(nearest->position, at)) nearest = &e;
-        const float d = glm::distance(nearest->position, at);
-        float range = std::clamp(player.fovDistance * 0.75f + rangeBias_, 3.5f, 9.0f);
-        float close = nearest->melee ? range * 0.75f : range * 0.45f;
-        bot::KeepOutOfReach(*nearest, player.fovDistance, range, close);
-        const gm::Vec3 toEnemy = bot::Unit(nearest->position - at);
-        if (d > range || Blocked(at, nearest->position)) {
-            want = path_.Step(scene, at, nearest->position);
-            travellingPath_ = true;
-            travelling = d > range + 6;
-        } else if (d < close) {
-            want = OpenDirection(at, -toEnemy);
-        } else {
-            // In range: circle it, so its shots miss while the player's guns do the work.
-            want = OpenDirection(at, bot::Turn(toEnemy, 90 * strafeSign_)) * 0.6f;
-        }
+    if (const gm::GameObject* moneyCase = mode == GameMode::Collection || !anyLeft ? CaseToCollect(scene, at) : nullptr) {
+        travellingPath_ = travelling = true;
+        return path_.Step(scene, at, bot::Flat(moneyCase->transform().position()));
     }
+    if (!anyLeft || mode == GameMode::Collection) {
+        auto* exit = scene.FindObjectOfType<ElevatorController>();
+        if (!exit) return gm::Vec3(0);
+        gm::BoxCollider* box = exit->box.Get();
+        const gm::Vec3 lift = box ? box->bounds().center : exit->transform().position();
+        travellingPath_ = travelling = true;
+        return path_.Step(scene, at, bot::Flat(lift));
+    }
+    const bot::Enemy* nearest = nullptr;
+    for (const bot::Enemy& e : enemies)
+        if (!nearest || glm::distance(e.position, at) < glm::distance(nearest->position, at)) nearest = &e;
+    const float d = glm::distance(nearest->position, at);
+    float range = std::clamp(player.fovDistance * kRangeOfSight + rangeBias_, kRangeMin, kRangeMax);
+    float close = range * (nearest->melee ? kTooCloseToABlade : kTooCloseToAGun);
+    bot::KeepOutOfReach(*nearest, player.fovDistance, range, close);
+    const gm::Vec3 toEnemy = bot::Unit(nearest->position - at);
+    if (d > range || Blocked(at, nearest->position)) {
+        travellingPath_ = true;
+        travelling = d > range + kFarBeyondRange;
+        return path_.Step(scene, at, nearest->position);
+    }
+    if (d < close) return OpenDirection(at, -toEnemy);
+    // In range: circle it, so its shots miss while the player's guns do the work.
+    return OpenDirection(at, bot::Turn(toEnemy, 90 * strafeSign_)) * kCircleSpeed;
+}
 
-    bool urgent = false;
-    gm::Vec3 dir = bot::Unit(want + Avoidance(scene, at, urgent) * 2.0f);
-
+gm::Vec3 Bot::Unstick(const gm::Vec3& at, const gm::Vec3& want, gm::Vec3 dir) {
+    const double now = gm::Time::timeAsDouble();
     // Stuck against something: try another way for a moment.
-    if (now - lastCheckTime_ > 1.5) {
-        if (glm::length(want) > 0.1f && glm::distance(at, lastCheckPos_) < 0.4f) {
+    if (now - lastCheckTime_ > kStuckCheckEvery) {
+        if (glm::length(want) > 0.1f && glm::distance(at, lastCheckPos_) < kStuckDistance) {
             escapeDir_ = bot::Turn(dir == gm::Vec3(0) ? gm::Vec3(0, 0, 1) : dir, 90 + Jitter(60) + (Jitter(1) < 0 ? 180 : 0));
-            escapeUntil_ = now + 0.6;
+            escapeUntil_ = now + kEscapeTime;
         }
         lastCheckPos_ = at;
         lastCheckTime_ = now;
     }
     // Walking somewhere and getting no nearer for a while, though moving (a blade swinging across the
     // way pushes it back each time it steps in): go round, one side and then the other.
-    const bool pathing = travellingPath_ && glm::distance(path_.goal(), bot::Flat(at)) > 1.5f;
-    if (!pathing || glm::distance(path_.goal(), headwayGoal_) > 3.0f) {
+    const bool pathing = travellingPath_ && glm::distance(path_.goal(), bot::Flat(at)) > kGoalReached;
+    if (!pathing || glm::distance(path_.goal(), headwayGoal_) > kGoalMoved) {
         headwayGoal_ = path_.goal();
         headwayBest_ = glm::distance(bot::Flat(at), path_.goal());
         headwaySince_ = now;
-    } else if (const float d = glm::distance(bot::Flat(at), path_.goal()); d < headwayBest_ - 1.0f) {
+    } else if (const float d = glm::distance(bot::Flat(at), path_.goal()); d < headwayBest_ - kHeadway) {
         headwayBest_ = d;
         headwaySince_ = now;
     } else if (now - headwaySince_ > kNoHeadway && now >= escapeUntil_) {
         detourSign_ = -detourSign_;
         escapeDir_ = bot::Turn(bot::Unit(path_.goal() - at), 90 * detourSign_);
-        escapeUntil_ = now + 1.5;
+        escapeUntil_ = now + kDetourTime;
         headwaySince_ = now;
     }
-    if (now < escapeUntil_) dir = OpenDirection(at, escapeDir_);
+    return now < escapeUntil_ ? OpenDirection(at, escapeDir_) : dir;
+}
 
-    // Dashing: out of a bullet's way, away from a blade, or to cover open ground.
-    if (now - finger_.lastDash() > kDashCooldown) {
-        gm::Vec3 dashDir(0);
-        const gm::Vec3 dodge = bot::BossDodge(enemies, at, strafeSign_);
-        if (urgent) {
-            dashDir = dir;
-        } else if (dodge != gm::Vec3(0)) {
-            dashDir = OpenDirection(at, dodge);
-        } else if (melee) {
-            dashDir = OpenDirection(at, bot::Unit(at - melee->position));
-        } else if (travelling && Jitter(1) > 0.7f) {
-            dashDir = dir;
-        }
-        if (dashDir != gm::Vec3(0) && !Blocked(at, at + dashDir * kDashLength)) {
-            bool intoTrap = false;
-            for (gm::GameObject* o : scene.FindGameObjectsWithTag("Obstacle")) {
-                if (!o->activeInHierarchy()) continue;
-                auto* c = o->GetComponent<gm::Collider>();
-                if (!c || !c->isActiveAndEnabled()) continue;
-                for (float s = 0; s <= kDashLength && !intoTrap; s += 0.5f)
-                    intoTrap = glm::distance(bot::ClosestOnBounds(c->bounds(), at + dashDir * s), at + dashDir * s) < 0.9f;
-                if (intoTrap) break;
-            }
-            if (!intoTrap) {
-                dash = true;
-                dir = dashDir;
-            }
-        }
+gm::Vec3 Bot::Dash(gm::Scene& scene, const gm::Vec3& at, const std::vector<bot::Enemy>& enemies, const gm::Vec3& dir, bool urgent,
+                   bool travelling) {
+    if (gm::Time::timeAsDouble() - finger_.lastDash() <= kDashCooldown) return gm::Vec3(0);
+    // Out of a bullet's way, away from a boss's blow or a blade at arm's length, or to cover open ground.
+    const bot::Enemy* melee = nullptr;
+    for (const bot::Enemy& e : enemies)
+        if (e.melee && glm::distance(e.position, at) < kBladeClose &&
+            (!melee || glm::distance(e.position, at) < glm::distance(melee->position, at)))
+            melee = &e;
+    gm::Vec3 dashDir(0);
+    const gm::Vec3 dodge = bot::BossDodge(enemies, at, strafeSign_);
+    if (urgent) {
+        dashDir = dir;
+    } else if (dodge != gm::Vec3(0)) {
+        dashDir = OpenDirection(at, dodge);
+    } else if (melee) {
+        dashDir = OpenDirection(at, bot::Unit(at - melee->position));
+    } else if (travelling && Jitter(1) > 1 - 2 * kTravelDashChance) {
+        dashDir = dir;
     }
-    return dir;
+    if (dashDir == gm::Vec3(0) || Blocked(at, at + dashDir * kDashLength)) return gm::Vec3(0);
+    // Never into a trap.
+    for (gm::GameObject* o : scene.FindGameObjectsWithTag("Obstacle")) {
+        if (!o->activeInHierarchy()) continue;
+        auto* c = o->GetComponent<gm::Collider>();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        for (float s = 0; s <= kDashLength; s += 0.5f)
+            if (glm::distance(bot::ClosestOnBounds(c->bounds(), at + dashDir * s), at + dashDir * s) < kDashTrapClearance)
+                return gm::Vec3(0);
+    }
+    return dashDir;
 }
 
 
