@@ -59,13 +59,45 @@ inline constexpr SavedKey kEnemyHealth{"VALUE_HEALTH_ENEMY_DATA_CONFIG_FIREBASE_
 inline constexpr SavedKey kEnemyDamage{"VALUE_DAMAGE_ENEMY_DATA_CONFIG_FIREBASE_", PrefType::Float};
 inline constexpr SavedKey kEnemySpeed{"VALUE_SPEED_ENEMY_DATA_CONFIG_FIREBASE_", PrefType::Float};
 inline constexpr SavedKey kEnemyBulletSpeed{"VALUE_SPEED_WEAPON_ENEMY_DATA_CONFIG_FIREBASE", PrefType::Float};
+// The advert pacing and the app-open advert of the region the remote configuration chose.
+inline constexpr SavedKey kAdsFullTotal{"cf_fullTotalOfday", PrefType::Int};
+inline constexpr SavedKey kAdsFullLevelStart{"cf_fullLevelStart", PrefType::Int};
+inline constexpr SavedKey kAdsFullDeltatime{"cf_fullDeltatime", PrefType::Int};
+inline constexpr SavedKey kAdsFullNumover{"cf_fulldefaultnumover", PrefType::Int};
+inline constexpr SavedKey kAdsFullBands{"cf_fullNumover", PrefType::String};
+inline constexpr SavedKey kAdsGiftTotal{"cf_giftTotalOfday", PrefType::Int};
+inline constexpr SavedKey kAdsGiftDeltatime{"cf_giftDeltatime", PrefType::Int};
+inline constexpr SavedKey kAdsStepBanner{"cf_step_banner", PrefType::String};
+inline constexpr SavedKey kAdsStepFull{"cf_step_full", PrefType::String};
+inline constexpr SavedKey kAdsStepGift{"cf_step_gift", PrefType::String};
+inline constexpr SavedKey kAdsTypeFullStart{"cf_type_full_start", PrefType::Int};
+inline constexpr SavedKey kAdsWaitSplash{"cf_wait_splash", PrefType::Int};
+inline constexpr SavedKey kOpenAdType{"cf_open_ad_type", PrefType::Int};
+inline constexpr SavedKey kOpenAdLevel{"cf_open_ad_level_show", PrefType::Int};
+inline constexpr SavedKey kOpenAdLaunches{"cf_count_open_show_ads_open", PrefType::Int};
+// The promotion list and the game it promotes next.
+inline constexpr SavedKey kPromoList{"cf_my_game_promo", PrefType::String};
+inline constexpr SavedKey kPromoNext{"mem_game_will_promo", PrefType::String};
+// The update the remote configuration offers, and when the prompt last showed which version.
+inline constexpr SavedKey kUpdateVersion{"update_ver", PrefType::String};
+inline constexpr SavedKey kUpdateStatus{"update_status", PrefType::Int};
+inline constexpr SavedKey kUpdateGameid{"update_gameid", PrefType::String};
+inline constexpr SavedKey kUpdateLink{"update_link", PrefType::String};
+inline constexpr SavedKey kUpdateTitle{"update_title", PrefType::String};
+inline constexpr SavedKey kUpdateDes{"update_des", PrefType::String};
+inline constexpr SavedKey kUpdateVersionShown{"update_ver_show", PrefType::String};
+inline constexpr SavedKey kUpdateTimeShown{"update_memtime_show", PrefType::Int};
 
 inline constexpr SavedKey kAll[] = {
     kStageRecord, kStageRecordUnreadable, kMapIndex, kLevelMarker, kStageText, kCountLevel, kCountLevelColor,
     kEnemiesKilled, kRatingShown, kHealth, kMoney, kDiamonds, kWeapon, kWeaponUnlocked, kMoneyConfig,
     kLevelsPassed, kLevelsPerWindow, kDeaths, kDeathsVeryEasy, kDeathsEasy, kDeathsMedium, kDeathsHard,
     kDeathsVeryHard, kPercentVeryEasy, kPercentEasy, kPercentMedium, kPercentHard, kPercentVeryHard,
-    kEnemyHealth, kEnemyDamage, kEnemySpeed, kEnemyBulletSpeed,
+    kEnemyHealth, kEnemyDamage, kEnemySpeed, kEnemyBulletSpeed, kAdsFullTotal, kAdsFullLevelStart,
+    kAdsFullDeltatime, kAdsFullNumover, kAdsFullBands, kAdsGiftTotal, kAdsGiftDeltatime, kAdsStepBanner, kAdsStepFull,
+    kAdsStepGift, kAdsTypeFullStart, kAdsWaitSplash, kOpenAdType, kOpenAdLevel, kOpenAdLaunches, kPromoList,
+    kPromoNext, kUpdateVersion, kUpdateStatus, kUpdateGameid, kUpdateLink, kUpdateTitle, kUpdateDes,
+    kUpdateVersionShown, kUpdateTimeShown,
 };
 
 // The row a stored key belongs to (an exact key first, then a numbered family), if it is the game's.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "base/SavedKeys.h"
 #include "engine/core/Component.h"
 #include "sdk/PersistentInstance.h"
 
@@ -12,9 +13,9 @@ namespace qelta::sdk {
 class GameHelper : public gm::Component, public PersistentInstance<GameHelper> {
 public:
     static inline const std::string KEY_COUNT_OPEN = "count_open_show_ads_open";
-    static inline const std::string KEY_CF_COUNT_OPEN = "cf_count_open_show_ads_open";
-    static inline const std::string KEY_CF_OPEN_LEVEL = "cf_open_ad_level_show";
-    static inline const std::string KEY_CF_OPEN_TYPE = "cf_open_ad_type";
+    static inline const std::string KEY_CF_COUNT_OPEN = SavedKeys::kOpenAdLaunches.str();
+    static inline const std::string KEY_CF_OPEN_LEVEL = SavedKeys::kOpenAdLevel.str();
+    static inline const std::string KEY_CF_OPEN_TYPE = SavedKeys::kOpenAdType.str();
     static inline const std::string KEY_PLAY_LEVEL = "play_level";
 
     int gameid = 0;

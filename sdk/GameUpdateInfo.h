@@ -8,18 +8,20 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "base/SavedKeys.h"
+
 namespace qelta::sdk {
 
 struct GameUpdateInfo {
-    static inline const std::string KEY_VERSION = "update_ver";
-    static inline const std::string KEY_STATUS = "update_status";
-    static inline const std::string KEY_GAMEID = "update_gameid";
-    static inline const std::string KEY_LINK = "update_link";
-    static inline const std::string KEY_TITLE = "update_title";
-    static inline const std::string KEY_DES = "update_des";
+    static inline const std::string KEY_VERSION = SavedKeys::kUpdateVersion.str();
+    static inline const std::string KEY_STATUS = SavedKeys::kUpdateStatus.str();
+    static inline const std::string KEY_GAMEID = SavedKeys::kUpdateGameid.str();
+    static inline const std::string KEY_LINK = SavedKeys::kUpdateLink.str();
+    static inline const std::string KEY_TITLE = SavedKeys::kUpdateTitle.str();
+    static inline const std::string KEY_DES = SavedKeys::kUpdateDes.str();
     // The version last shown and when (minutes since 1970).
-    static inline const std::string KEY_VERSION_SHOWN = "update_ver_show";
-    static inline const std::string KEY_TIME_SHOWN = "update_memtime_show";
+    static inline const std::string KEY_VERSION_SHOWN = SavedKeys::kUpdateVersionShown.str();
+    static inline const std::string KEY_TIME_SHOWN = SavedKeys::kUpdateTimeShown.str();
 
     // This build's version, compared with the remote "version".
     static inline const std::string kBuildVersion = "1.0.0";

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "base/SavedKeys.h"
+
 namespace qelta::sdk {
 
 // Levels startlevel..endLevel need deltal4Show interstitial requests for one show.
@@ -17,19 +19,19 @@ struct IntervalLevelShowfull {
 };
 
 struct ObjectAdsCf {
-    static inline const std::string KEY_FULL_TOTAL = "cf_fullTotalOfday";
-    static inline const std::string KEY_FULL_LEVEL_START = "cf_fullLevelStart";
-    static inline const std::string KEY_FULL_DELTATIME = "cf_fullDeltatime";
-    static inline const std::string KEY_FULL_NUMOVER = "cf_fulldefaultnumover";
-    static inline const std::string KEY_FULL_BANDS = "cf_fullNumover";
-    static inline const std::string KEY_GIFT_TOTAL = "cf_giftTotalOfday";
-    static inline const std::string KEY_GIFT_DELTATIME = "cf_giftDeltatime";
+    static inline const std::string KEY_FULL_TOTAL = SavedKeys::kAdsFullTotal.str();
+    static inline const std::string KEY_FULL_LEVEL_START = SavedKeys::kAdsFullLevelStart.str();
+    static inline const std::string KEY_FULL_DELTATIME = SavedKeys::kAdsFullDeltatime.str();
+    static inline const std::string KEY_FULL_NUMOVER = SavedKeys::kAdsFullNumover.str();
+    static inline const std::string KEY_FULL_BANDS = SavedKeys::kAdsFullBands.str();
+    static inline const std::string KEY_GIFT_TOTAL = SavedKeys::kAdsGiftTotal.str();
+    static inline const std::string KEY_GIFT_DELTATIME = SavedKeys::kAdsGiftDeltatime.str();
     // Which networks, by their place in the facade's list, are tried for each kind: "0,1,2".
-    static inline const std::string KEY_STEP_BANNER = "cf_step_banner";
-    static inline const std::string KEY_STEP_FULL = "cf_step_full";
-    static inline const std::string KEY_STEP_GIFT = "cf_step_gift";
-    static inline const std::string KEY_TYPE_FULL_START = "cf_type_full_start";
-    static inline const std::string KEY_WAIT_SPLASH = "cf_wait_splash";
+    static inline const std::string KEY_STEP_BANNER = SavedKeys::kAdsStepBanner.str();
+    static inline const std::string KEY_STEP_FULL = SavedKeys::kAdsStepFull.str();
+    static inline const std::string KEY_STEP_GIFT = SavedKeys::kAdsStepGift.str();
+    static inline const std::string KEY_TYPE_FULL_START = SavedKeys::kAdsTypeFullStart.str();
+    static inline const std::string KEY_WAIT_SPLASH = SavedKeys::kAdsWaitSplash.str();
     // The app-open keys a record also writes are GameHelper's (KEY_CF_OPEN_TYPE, KEY_CF_OPEN_LEVEL,
     // KEY_CF_COUNT_OPEN).
 

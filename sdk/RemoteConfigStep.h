@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/SavedKeys.h"
 #include "engine/platform/RemoteConfig.h"
 
 namespace qelta::sdk {
@@ -15,8 +16,8 @@ public:
     static inline const std::string KEY_REGIONS = "ads_region_android";
     static inline const std::string KEY_PROMO_REMOTE = "cf_my_game_promo_android";
     static inline const std::string KEY_UPDATE_REMOTE = "cf_game_update_android";
-    static inline const std::string KEY_PROMO = "cf_my_game_promo";
-    static inline const std::string KEY_PROMO_NEXT = "mem_game_will_promo";
+    static inline const std::string KEY_PROMO = SavedKeys::kPromoList.str();
+    static inline const std::string KEY_PROMO_NEXT = SavedKeys::kPromoNext.str();
 
     // Main thread, after a successful fetch.
     static void Run(const gm::RemoteConfig::Values& values);

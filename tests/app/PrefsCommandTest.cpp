@@ -116,6 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"OwnKeyRefusesAnotherTypeFlag", {"set", "STAGE_DATA_", "3", "--float"}, 2, kSeeded, "",
                     "is the game's own and holds an int"},
         CommandCase{"OwnNumberedKey", {"set", "INDEX_WEAPON_DATA_12", "x"}, 2, kSeeded, "", "not an integer"},
+        // the remote configuration's stored values: a version of digits is still a version
+        CommandCase{"RemoteVersionIsText", {"set", "update_ver", "2"}, 0,
+                    "coin=int:5 name=string:gun update_ver=string:2 volume=float:0.5"},
         // reset
         CommandCase{"ResetNeedsYesWithoutATerminal", {"reset"}, 2, kSeeded, "", "--yes"},
         CommandCase{"ResetYes", {"reset", "--yes"}, 0, ""},
