@@ -137,6 +137,10 @@ void Bot::Play(gm::Scene& scene, PlayerController& player) {
 }
 
 void Bot::CountKills(gm::Scene& scene) {
+    // A body lies a few seconds before it goes: a look ten times a second sees every death.
+    const double now = gm::Time::timeAsDouble();
+    if (now < nextKillLook_ && !killSources_.empty()) return;
+    nextKillLook_ = now + kKillLookInterval;
     const std::vector<bot::Enemy> alive = bot::LiveEnemies(scene);
     for (gm::GameObject* o : scene.FindGameObjectsWithTag("Enemy")) {
         auto* c = o->GetComponent<BaseCharacter>();

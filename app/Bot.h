@@ -135,6 +135,8 @@ private:
 
     // The enemies seen alive this attempt and where they came from (null once their death is counted).
     std::unordered_map<uint64_t, const char*> killSources_;
+    static constexpr double kKillLookInterval = 0.1;
+    double nextKillLook_ = 0;
 
     // Last seen positions of flying things, to tell where they are heading.
     std::unordered_map<uint64_t, gm::Vec3> moverSeen_;
