@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsTransaction.h"
 #include "sdk/GameHelper.h"
 
 namespace qelta::sdk {
@@ -129,6 +130,8 @@ ObjectAdsCf ObjectAdsCf::FromRegionRecord(const Json& record, ObjectAdsCf cf) {
 
 void ObjectAdsCf::Store() const {
     using gm::PlayerPrefs;
+    // One record's values go to the disk together (also when the country arrives late).
+    gm::PrefsTransaction save;
     PlayerPrefs::SetInt(KEY_WAIT_SPLASH, countWaitSplash);
     PlayerPrefs::SetString(KEY_STEP_BANNER, stepBanner);
     PlayerPrefs::SetInt(KEY_FULL_TOTAL, fullTotalOfday);
@@ -144,6 +147,7 @@ void ObjectAdsCf::Store() const {
     if (openAdType) PlayerPrefs::SetInt(GameHelper::KEY_CF_OPEN_TYPE, *openAdType);
     if (openAdLevelShow) PlayerPrefs::SetInt(GameHelper::KEY_CF_OPEN_LEVEL, *openAdLevelShow);
     if (countOpenShowAdsOpen) PlayerPrefs::SetInt(GameHelper::KEY_CF_COUNT_OPEN, *countOpenShowAdsOpen);
+    save.Commit();
 }
 
 std::string ObjectAdsCf::FormatBands(const std::vector<IntervalLevelShowfull>& bands) {
