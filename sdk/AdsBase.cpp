@@ -54,4 +54,18 @@ void AdsBase::GiveOnce(AdCallBack& cb, AD_State state) {
 
 void AdsBase::Log(const std::string& text) const { gm::Log::Info(getname() + " " + text); }
 
+bool AdsBase::showBannerCustom(int, const std::string&, AdCallBack cb) {
+    if (cb) cb(AD_State::AD_LOAD_FAIL);
+    return false;
+}
+
+void AdsBase::loadNative(AdCallBack cb) {
+    if (cb) cb(AD_State::AD_LOAD_FAIL);
+}
+
+bool AdsBase::showNative(int, AdCallBack cb) {
+    if (cb) cb(AD_State::AD_LOAD_FAIL);
+    return false;
+}
+
 } // namespace qelta::sdk

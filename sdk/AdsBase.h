@@ -58,14 +58,16 @@ public:
     virtual void tryLoadBanner(int type) = 0;
     virtual void loadBanner(int type, AdCallBack cb) = 0;
     virtual bool showBanner(int type, int pos, AdCallBack cb) = 0;
-    // A banner in a given rectangle (x, y, width, height in screen units).
-    virtual bool showBannerCustom(int type, const std::string& poscustom, AdCallBack cb) = 0;
+    // A banner in a given rectangle (x, y, width, height in screen units). No network here places
+    // one: the callback hears that it failed.
+    virtual bool showBannerCustom(int type, const std::string& poscustom, AdCallBack cb);
     virtual void hideBanner(int type) = 0;
     virtual void destroyBanner(int type) = 0;
-    virtual void tryLoadNative() = 0;
-    virtual void loadNative(AdCallBack cb) = 0;
-    virtual bool showNative(int pos, AdCallBack cb) = 0;
-    virtual void hideNative() = 0;
+    // Native adverts: no network here has them. Loading and showing one fails.
+    virtual void tryLoadNative() {}
+    virtual void loadNative(AdCallBack cb);
+    virtual bool showNative(int pos, AdCallBack cb);
+    virtual void hideNative() {}
     virtual void tryLoadFull(bool isOpenAds) = 0;
     virtual void loadFull(bool isOpenAds, AdCallBack cb) = 0;
     virtual bool showFull(bool isOpenAds, AdCallBack cb) = 0;

@@ -28,18 +28,8 @@ bool AdsDisabled::showBanner(int, int, AdCallBack cb) {
     return false;
 }
 
-bool AdsDisabled::showBannerCustom(int, const std::string&, AdCallBack cb) {
-    if (cb) cb(AD_State::AD_LOAD_FAIL);
-    return false;
-}
-
 void AdsDisabled::loadNative(AdCallBack cb) {
-    if (answersNative() && cb) cb(AD_State::AD_LOAD_FAIL);
-}
-
-bool AdsDisabled::showNative(int, AdCallBack cb) {
-    if (cb) cb(AD_State::AD_LOAD_FAIL);
-    return false;
+    if (answersNative()) AdsBase::loadNative(std::move(cb));
 }
 
 void AdsDisabled::tryLoadFull(bool) {

@@ -10,13 +10,9 @@ public:
     void tryLoadBanner(int type) override;
     void loadBanner(int type, AdCallBack cb) override;
     bool showBanner(int type, int pos, AdCallBack cb) override;
-    bool showBannerCustom(int type, const std::string& poscustom, AdCallBack cb) override;
     void hideBanner(int) override { dicBanner[0].isBNShow = false; }
     void destroyBanner(int) override {}
-    void tryLoadNative() override {}
     void loadNative(AdCallBack cb) override;
-    bool showNative(int pos, AdCallBack cb) override;
-    void hideNative() override {}
     void tryLoadFull(bool isOpenAds) override;
     void loadFull(bool isOpenAds, AdCallBack cb) override;
     bool showFull(bool isOpenAds, AdCallBack cb) override;

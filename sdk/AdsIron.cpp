@@ -82,11 +82,6 @@ bool AdsIron::showBanner(int, int pos, AdCallBack cb) {
     return false;
 }
 
-bool AdsIron::showBannerCustom(int, const std::string&, AdCallBack cb) {
-    if (cb) cb(AD_State::AD_LOAD_FAIL);
-    return false;
-}
-
 void AdsIron::hideBanner(int) {
     Slot().isBNShow = false;
     if (gm::AdNetwork* network = Network(); network && started_) network->HideBanner();
@@ -95,15 +90,6 @@ void AdsIron::hideBanner(int) {
 void AdsIron::destroyBanner(int) {
     Slot().isBNloaded = false;
     if (gm::AdNetwork* network = Network(); network && started_) network->DestroyBanner();
-}
-
-void AdsIron::loadNative(AdCallBack cb) {
-    if (cb) cb(AD_State::AD_LOAD_FAIL);
-}
-
-bool AdsIron::showNative(int, AdCallBack cb) {
-    if (cb) cb(AD_State::AD_LOAD_FAIL);
-    return false;
 }
 
 // --- Interstitial ---
