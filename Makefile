@@ -12,7 +12,11 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 FUZZERS := stage_record settings server_answer content image remote_config
 
-.PHONY: run test build deps configure bench clean fuzz
+# make clang  builds the whole tree (engine, game, render, app, tests, benchmarks) with clang++ in
+#             $(CLANG_BUILD), warnings as errors, so it keeps building with both compilers.
+CLANG_BUILD ?= build-clang
+
+.PHONY: run test build deps configure bench clean fuzz clang
 
 deps:
 	./scripts/install-deps
@@ -49,6 +53,11 @@ fuzz: deps
 		$(FUZZ_BUILD)/fuzz/fuzz_$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
 			-print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$f fuzz/corpus/$$f; \
 	done
+
+clang: deps
+	cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+		-DCMAKE_CXX_COMPILER=clang++ $(CMAKE_ARGS)
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD)

@@ -258,13 +258,15 @@ void Scene::RunSteps(int step) {
 }
 
 void Scene::RunPhase(ScenePhase phase) {
+    // By index: a service may create another one.
     for (size_t i = 0; i < serviceOrder_.size(); ++i) {
+        SceneService& service = *serviceOrder_[i];
         try {
-            serviceOrder_[i]->RunPhase(phase);
+            service.RunPhase(phase);
         } catch (const std::exception& e) {
-            Log::Errorf("{} failed: {}", TypeName(typeid(*serviceOrder_[i])), e.what());
+            Log::Errorf("{} failed: {}", TypeName(typeid(service)), e.what());
         } catch (...) {
-            Log::Errorf("{} failed with an unknown error", TypeName(typeid(*serviceOrder_[i])));
+            Log::Errorf("{} failed with an unknown error", TypeName(typeid(service)));
         }
     }
 }
