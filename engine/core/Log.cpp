@@ -4,7 +4,6 @@
 
 #include <mutex>
 
-#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -17,7 +16,6 @@ struct LogState {
     // a listener may itself log.
     std::recursive_mutex listenerMutex;
     std::shared_ptr<spdlog::logger> console;
-    std::shared_ptr<spdlog::logger> file;
     std::vector<std::pair<int, Log::Listener>> listeners;
     int nextId = 1;
     LogLevel consoleLevel = LogLevel::Info;
@@ -60,7 +58,6 @@ void Log::Write(LogLevel level, std::string_view raw) {
     {
         std::lock_guard lock(s.mutex);
         if (level >= s.consoleLevel) Console(s)->log(ToSpd(level), "{}", message);
-        if (s.file) s.file->log(ToSpd(level), "{}", message);
         for (auto& [id, fn] : s.listeners) toCall.push_back(fn);
     }
     if (toCall.empty()) return;
@@ -71,24 +68,6 @@ void Log::Write(LogLevel level, std::string_view raw) {
 void Log::SetConsoleLevel(LogLevel level) {
     std::lock_guard lock(State().mutex);
     State().consoleLevel = level;
-}
-
-void Log::SetFile(const std::string& path) {
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
-    if (s.file) {
-        spdlog::drop(s.file->name());
-        s.file.reset();
-    }
-    if (path.empty()) return;
-    try {
-        s.file = spdlog::basic_logger_mt("gunman-file", path);
-        s.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
-        s.file->set_level(spdlog::level::trace);
-        s.file->flush_on(spdlog::level::warn);
-    } catch (const spdlog::spdlog_ex& e) {
-        Console(s)->error("cannot open log file {}: {}", path, e.what());
-    }
 }
 
 int Log::AddListener(Listener listener) {

@@ -28,8 +28,6 @@ public:
 
     // Lines below this level are not printed (they still reach listeners).
     static void SetConsoleLevel(LogLevel level);
-    // Also write every line to this file (appending); empty closes it.
-    static void SetFile(const std::string& path);
 
     using Listener = std::function<void(LogLevel, std::string_view)>;
     static int AddListener(Listener listener);

@@ -17,7 +17,6 @@ struct Slot {
 struct Registry {
     std::vector<Slot> slots{Slot{}};  // index 0 is reserved for null
     std::vector<uint32_t> freeList;
-    size_t live = 0;
 };
 
 Registry& Reg() {
@@ -39,7 +38,6 @@ Object::Object() {
     }
     r.slots[index].object = this;
     id_ = ObjectId{index, r.slots[index].generation};
-    ++r.live;
 }
 
 Object::~Object() {
@@ -48,7 +46,6 @@ Object::~Object() {
     s.object = nullptr;
     if (++s.generation == 0) s.generation = 1;
     r.freeList.push_back(id_.index);
-    --r.live;
 }
 
 Object* Object::Resolve(ObjectId id) {
@@ -57,8 +54,6 @@ Object* Object::Resolve(ObjectId id) {
     const Slot& s = r.slots[id.index];
     return s.generation == id.generation ? s.object : nullptr;
 }
-
-size_t Object::LiveCount() { return Reg().live; }
 
 void ReportListenerFailure(const char* what) { Log::Errorf("event listener failed: {}", what); }
 

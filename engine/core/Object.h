@@ -28,7 +28,6 @@ public:
     ObjectId Handle() const { return id_; }
     // The live object behind a handle, or null once it has been destroyed.
     static Object* Resolve(ObjectId id);
-    static size_t LiveCount();
 
 private:
     ObjectId id_;

@@ -1,6 +1,5 @@
 #include "engine/core/Random.h"
 
-#include <chrono>
 #include <cmath>
 
 namespace gm {
@@ -12,10 +11,6 @@ uint64_t seedValue = 20260101;
 void Random::InitState(uint64_t seed) {
     seedValue = seed;
     engine.seed(seed);
-}
-
-void Random::InitFromClock() {
-    InitState(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 }
 
 uint64_t Random::Seed() { return seedValue; }

@@ -11,7 +11,6 @@ namespace gm {
 class Random {
 public:
     static void InitState(uint64_t seed);
-    static void InitFromClock();
     static uint64_t Seed();
 
     // Whole-number ranges exclude max (max <= min returns min); float ranges include both ends.

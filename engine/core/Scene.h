@@ -87,7 +87,6 @@ public:
 
     // Scene switching, applied at the end of the frame by the scene manager's loader.
     void RequestSwitch(std::string sceneName);
-    const std::string& pendingSwitch() const { return pendingSwitch_; }
     // Destroys every object not marked DontDestroyOnLoad (with their OnDisable/OnDestroy).
     void UnloadSceneObjects();
 

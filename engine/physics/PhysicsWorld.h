@@ -45,7 +45,6 @@ public:
 
     // The colliders in the world, in creation order. The pointers are for the caller's current call.
     const std::vector<Collider*>& colliders() const { return colliders_; }
-    size_t bodyCount() const { return bodies_.size(); }
 
     void Register(Collider& collider);
     void Unregister(Collider& collider);

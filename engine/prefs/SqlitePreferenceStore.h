@@ -37,7 +37,6 @@ public:
     // False when the store fell back to memory because its file could not be used.
     bool IsPersistent() const { return persistent_; }
     // True when the file could only be opened for reading.
-    bool IsReadOnly() const { return readOnly_; }
     std::uint64_t UnsavedWrites() const override { return unsavedWrites_.load(); }
 
     int GetInt(std::string_view key, int defaultValue) override;

@@ -22,7 +22,7 @@ class Scene;
 
 class RoutineScheduler : public SceneService {
 public:
-    explicit RoutineScheduler(Scene& scene) : scene_(scene) {}
+    explicit RoutineScheduler(Scene&) {}
     ~RoutineScheduler() override;
 
     RoutineHandle Start(Component& owner, Routine&& routine);
@@ -85,7 +85,6 @@ private:
     void RunPolled(long long frame);
     void RunEndOfFrame();
 
-    Scene& scene_;
     std::vector<std::unique_ptr<Entry[]>> chunks_;
     uint32_t size_ = 0;  // slots made so far
     std::vector<uint32_t> freeSlots_;

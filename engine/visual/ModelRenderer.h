@@ -47,7 +47,6 @@ public:
     void Hit(float amount);
     // 0..1: how much of the flash colour shows at game time now.
     float FlashAmount(float now) const;
-    float lastHitTime() const { return lastHit_; }
     // 0..1: how strongly the wind-up warning shows (it flickers faster as the strike nears).
     float WarningAmount(float now) const;
     const std::deque<Popup>& popups() const { return popups_; }
