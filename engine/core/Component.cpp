@@ -5,7 +5,17 @@
 
 namespace gm {
 
+namespace {
+ObjectId running;
+} // namespace
+
 Component::~Component() = default;
+
+Component* Component::Running() { return running.generation ? dynamic_cast<Component*>(Object::Resolve(running)) : nullptr; }
+
+Component::RunningScope::RunningScope(ObjectId now) : previous_(running) { running = now; }
+
+Component::RunningScope::~RunningScope() { running = previous_; }
 
 Transform& Component::transform() const { return owner_->transform(); }
 

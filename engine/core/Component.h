@@ -79,6 +79,23 @@ public:
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
 
+    // The component whose code the engine runs now (a lifecycle step, an update, a trigger, one of its
+    // routines or a callback of a tween linked to it), or null. A tween given callbacks while one runs
+    // is linked to it, so those callbacks never run on it once it is gone.
+    static Component* Running();
+    // Marks c as running for the scope's life (nested scopes restore the one before).
+    class RunningScope {
+    public:
+        explicit RunningScope(ObjectId running);
+        explicit RunningScope(const Object& running) : RunningScope(running.Handle()) {}
+        ~RunningScope();
+        RunningScope(const RunningScope&) = delete;
+        RunningScope& operator=(const RunningScope&) = delete;
+
+    private:
+        ObjectId previous_;
+    };
+
 private:
     template <class T, class... A> friend std::unique_ptr<T> MakeComponent(A&&... args);
     friend class GameObject;

@@ -61,6 +61,7 @@ template <class F> void Scene::EachComponent(GameObject& o, F&& f) {
 }
 
 void Scene::Guard(const char* what, Component& c, const std::function<void()>& fn) {
+    Component::RunningScope running(c);
     try {
         fn();
     } catch (const std::exception& e) {
@@ -242,6 +243,7 @@ void Scene::RunSteps(int step) {
     for (size_t i = 0; i < n; ++i) {
         Component* c = l.items[i];
         if (!c || !c->started_) continue;
+        Component::RunningScope running(*c);
         try {
             switch (step) {
             case StepUpdate: c->Update(); break;

@@ -73,7 +73,10 @@ void RoutineScheduler::Resume(uint32_t index) {
     if (t.until) t.until = nullptr;
     if (t.signal) t.signal.reset();
     t.running = true;
-    t.leaf.resume();
+    {
+        Component::RunningScope running(e.owner);
+        t.leaf.resume();
+    }
     t.running = false;
     Settle(index);
 }

@@ -1,5 +1,7 @@
 #include "engine/tween/Tween.h"
 
+#include "engine/core/Component.h"
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -54,27 +56,53 @@ Tween Tween::SetTarget(const Object& target) const {
 }
 
 Tween Tween::SetLink(const Object& link) const {
-    if (TweenData* d = Data()) d->link = link.Handle();
+    if (TweenData* d = Data()) {
+        d->link = link.Handle();
+        d->linkChosen = true;
+    }
     return *this;
 }
 
-Tween Tween::SetId(int64_t id) const {
-    if (TweenData* d = Data()) d->Extra().id = id;
+Tween Tween::Unlinked() const {
+    if (TweenData* d = Data()) {
+        d->link = {};
+        d->linkChosen = true;
+    }
     return *this;
 }
+
+namespace {
+
+// A tween given a callback while a component's code runs is that component's: it links to it.
+void LinkToRunning(TweenData& d) {
+    if (d.linkChosen) return;
+    d.linkChosen = true;
+    if (Component* c = Component::Running()) d.link = c->Handle();
+}
+
+} // namespace
 
 Tween Tween::OnStart(std::function<void()> fn) const {
-    if (TweenData* d = Data()) d->Extra().onStart = std::move(fn);
+    if (TweenData* d = Data()) {
+        LinkToRunning(*d);
+        d->Extra().onStart = std::move(fn);
+    }
     return *this;
 }
 
 Tween Tween::OnUpdate(std::function<void()> fn) const {
-    if (TweenData* d = Data()) d->Extra().onUpdate = std::move(fn);
+    if (TweenData* d = Data()) {
+        LinkToRunning(*d);
+        d->Extra().onUpdate = std::move(fn);
+    }
     return *this;
 }
 
 Tween Tween::OnComplete(std::function<void()> fn) const {
-    if (TweenData* d = Data()) d->Extra().onComplete = std::move(fn);
+    if (TweenData* d = Data()) {
+        LinkToRunning(*d);
+        d->Extra().onComplete = std::move(fn);
+    }
     return *this;
 }
 

@@ -40,12 +40,13 @@ public:
     // Binds a tween made without a target (a value tween, a delayed call) to an object: it stops
     // with the object, and KillTweens(object) finds it.
     Tween SetTarget(const Object& target) const;
-    // The tween also stops, silently, when this object is destroyed. A component whose callbacks use
-    // its own `this` links its tweens to itself.
+    // The tween also stops, silently, when this object is destroyed.
     Tween SetLink(const Object& link) const;
-    // A number to kill the tween by (TweenManager::KillById).
-    Tween SetId(int64_t id) const;
+    // No link: the callbacks outlive the component that gave them (they must not use it).
+    Tween Unlinked() const;
 
+    // A callback given while a component's code runs (Component::Running) links the tween to that
+    // component unless SetLink or Unlinked came first: its callbacks never run once it is gone.
     Tween OnStart(std::function<void()> fn) const;     // once, when the delay is over
     Tween OnUpdate(std::function<void()> fn) const;    // after every step that moved the value
     Tween OnComplete(std::function<void()> fn) const;  // once, when the last loop ends

@@ -40,7 +40,6 @@ struct TweenExtra {
     float randomness = 90;
     bool snapping = false;
     bool fadeOut = true;
-    int64_t id = 0;
 };
 
 struct TweenData {
@@ -61,6 +60,7 @@ struct TweenData {
     ObjectId target;    // dies with it; a GameObject for the transform kinds
     ObjectId owner;     // the game object the target belongs to (KillTweens matches it)
     ObjectId link;
+    bool linkChosen = false;  // SetLink or Unlinked was called: no link by default
     Vec4 from{0};       // start value (a quaternion x,y,z,w for the short-way rotations; the offset
                         // applied so far for shakes)
     Vec4 to{0};

@@ -367,6 +367,8 @@ void TweenManager::EndSilently(uint32_t slot) {
 void TweenManager::RunCallback(uint32_t slot, std::function<void()> TweenExtra::*which, bool once) {
     TweenData& d = slots_[slot];
     if (!d.extra || !(d.extra.get()->*which) || !Alive(d)) return;
+    // The callback is the linked component's code: tweens it makes with callbacks link to it too.
+    Component::RunningScope running(d.link);
     if (once) {
         std::function<void()> fn = std::move(d.extra.get()->*which);
         d.extra.get()->*which = nullptr;
@@ -419,10 +421,6 @@ int TweenManager::KillWhere(Match match, bool complete) {
 int TweenManager::KillTweens(const Object& target, bool complete) {
     const ObjectId id = target.Handle();
     return KillWhere([id](const TweenData& d) { return d.target == id || d.owner == id || d.link == id; }, complete);
-}
-
-int TweenManager::KillById(int64_t id, bool complete) {
-    return KillWhere([id](const TweenData& d) { return d.extra && d.extra->id == id; }, complete);
 }
 
 int TweenManager::KillAll(bool complete) {

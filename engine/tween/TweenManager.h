@@ -27,7 +27,6 @@ public:
 
     // Tweens whose target, its game object or its link is this object. Returns how many ended.
     int KillTweens(const Object& target, bool complete = false);
-    int KillById(int64_t id, bool complete = false);
     int KillAll(bool complete = false);
 
     size_t ActiveCount() const;

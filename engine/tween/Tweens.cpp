@@ -172,8 +172,7 @@ Tween DelayedCall(float seconds, std::function<void()> fn, bool ignoreTimeScale)
     TweenData d = Make(TweenKind::Call, seconds);
     d.ease = Ease::Linear;
     d.unscaled = ignoreTimeScale;
-    d.Extra().onComplete = std::move(fn);
-    return m->Add(std::move(d));
+    return m->Add(std::move(d)).OnComplete(std::move(fn));
 }
 
 int KillTweens(Transform& t, bool complete) { return KillTweens(t.gameObject(), complete); }

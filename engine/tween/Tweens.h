@@ -10,12 +10,13 @@
 //   Tweens::DOLookAt(transform(), point, 0.12f);
 //   Tweens::DOShakePosition(camera, 0.1f, 0.35f, 10, 90, false, false);
 //   Tweens::To([&] { return fov; }, [&](float v) { fov = v; }, 90, 1).SetTarget(camera);
-//   Tweens::DelayedCall(0.5f, [this] { ResetHit(); }).SetLink(*this);
+//   Tweens::DelayedCall(0.5f, [this] { ResetHit(); });  // linked to the component that calls it
 //   Tweens::KillTweens(transform());
 //   Tweens::KillAll();
 //
 // A transform tween belongs to the transform's game object and stops, without callbacks, when that
-// object is destroyed. Tweens ease OutQuad unless told otherwise (shakes and delayed calls run
+// object is destroyed; a tween given callbacks by a component's code also stops when that component
+// goes (Tween::OnComplete). Tweens ease OutQuad unless told otherwise (shakes and delayed calls run
 // linearly). Start values are read when a tween starts, after its delay. A killed shake puts its object
 // back where the shake found it; every other killed tween stays where it was.
 #include <functional>

@@ -52,6 +52,37 @@ TEST_F(TweenLifetime, LinkedComponentStopsTheTweensThatUseIt) {
     EXPECT_FALSE(obj.gameObject().isDestroying());
 }
 
+// A component that gives a tween callbacks links it to itself unless it says otherwise; a tween it
+// starts on another object without callbacks is not its own.
+struct Mover : Component {
+    Transform* other = nullptr;
+    int done = 0, calls = 0;
+    Tween slide, free, push, call;
+    void Start() override {
+        slide = Tweens::DOMoveX(transform(), 5, 1).OnComplete([this] { ++done; });
+        free = Tweens::DOMoveX(transform(), 5, 1).Unlinked().OnComplete([] {});
+        push = Tweens::DOMoveZ(*other, 5, 1);
+        call = Tweens::DelayedCall(0.5f, [this] { ++calls; });
+    }
+};
+
+TEST_F(TweenLifetime, TweensWhoseCallbacksUseAComponentGoWithIt) {
+    Transform& obj = Make("Saw");
+    Transform& crate = Make("Crate");
+    auto* mover = obj.gameObject().AddComponent<Mover>();
+    mover->other = &crate;
+    Frames(5);
+    const Tween slide = mover->slide, call = mover->call;  // the handles, kept past the component
+    ASSERT_TRUE(slide.IsActive());
+    scene.DestroyImmediate(mover);  // the component goes, its object stays
+    Frames(2);
+    EXPECT_FALSE(slide.IsActive()) << "its callback would run on a destroyed component";
+    EXPECT_FALSE(call.IsActive());
+    Frames(70);
+    EXPECT_EQ(crate.position().z, 5) << "a tween on another object without callbacks plays on";
+    EXPECT_EQ(obj.position().x, 5) << "the unlinked tween played to its end";
+}
+
 TEST_F(TweenLifetime, KillTweensEndsOnlyThatTargetsTweens) {
     Transform& ninja = Make("Ninja");
     Transform& other = Make("Other");
