@@ -1,7 +1,9 @@
 // The remote configuration service: the document's values as text, and what each kind of answer
 // from a loopback server (or a local file) becomes.
+#include <chrono>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,10 @@ protected:
         server_.Get("/huge", [](const gm::test::ServedRequest&, gm::test::ServedReply& res) {
             res.Set("{\"k\":\"" + std::string(RemoteConfig::kMaxDocumentBytes, 'x') + "\"}", "application/json");
         });
+        server_.Get("/slow", [](const gm::test::ServedRequest&, gm::test::ServedReply& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            res.Set("{}", "application/json");
+        });
         ASSERT_TRUE(server_.Start());
     }
     void TearDown() override {
@@ -70,9 +76,9 @@ protected:
         MainThreadQueue::Clear();
     }
 
-    RemoteConfig::Result Fetch(const std::string& url) {
+    RemoteConfig::Result Fetch(const std::string& url, HttpClient& client = HttpClient::Default()) {
         std::optional<RemoteConfig::Result> result;
-        RemoteConfig::Fetch(url, [&](RemoteConfig::Result r) { result = std::move(r); });
+        RemoteConfig::Fetch(url, [&](RemoteConfig::Result r) { result = std::move(r); }, client);
         EXPECT_EQ(result, std::nullopt) << "the completion ran inside Fetch";
         EXPECT_TRUE(test::PumpUntil([&] { return result.has_value(); }));
         return result.value_or(RemoteConfig::Result{});
@@ -124,6 +130,15 @@ TEST_F(RemoteConfigFetch, NoServerIsAFailureWithTheReason) {
     const auto result = Fetch(server_.Url("/ok"));
     EXPECT_EQ(result.status, Status::Failure);
     EXPECT_FALSE(result.error.empty());
+}
+
+TEST_F(RemoteConfigFetch, AnAnswerPastTheTimeOutIsAFailure) {
+    HttpSettings quick;
+    quick.totalTimeoutMs = 150;
+    HttpClient client(quick);
+    const auto result = Fetch(server_.Url("/slow"), client);
+    EXPECT_EQ(result.status, Status::Failure);
+    EXPECT_NE(result.error.find("imeout"), std::string::npos) << result.error;
 }
 
 } // namespace
