@@ -277,7 +277,8 @@ void SimulatedAdNetwork::Advance(double seconds) {
     std::unique_lock lock(mutex_);
     if (!paused_ && seconds > 0) clock_ += seconds;
     stepping_ = true;
-    wake_.notify_one();
+    // Most frames nothing falls due: waking the worker for nothing costs more than the frame's game.
+    if (HasDueJobLocked()) wake_.notify_one();
     idle_.wait(lock, [this] { return stopping_ || (!busy_ && !HasDueJobLocked()); });
     stepping_ = false;
 }
