@@ -1,9 +1,9 @@
 #pragma once
 // The value pair that health is built on: its full value and what is left of it.
 #include "engine/content/Fields.h"
-#include "engine/core/Component.h"
+#include "engine/routine/Behaviour.h"
 
-class ProcessingController : public gm::Component {
+class ProcessingController : public gm::Behaviour {
 public:
     float GetMaxValue() const { return maxValue; }
     float GetCurrentsValue() const { return currentsValue; }

@@ -3,14 +3,14 @@
 // looked up once and cached until that object is destroyed. It never creates one.
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeName.h"
+#include "engine/routine/Behaviour.h"
 
 template <class T>
-class Singleton : public gm::Component {
+class Singleton : public gm::Behaviour {
 public:
     static T* Instance() {
         if (T* cached = instance.Get()) return cached;

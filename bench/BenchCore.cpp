@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/routine/Behaviour.h"
 #include "engine/routine/Routine.h"
 
 namespace {
@@ -29,7 +30,7 @@ void BM_UpdateDispatch(benchmark::State& state) {
 BENCHMARK(BM_UpdateDispatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Owns routines and has no per-frame step of its own.
-class Blinker : public gm::Component {
+class Blinker : public gm::Behaviour {
 public:
     gm::Routine Loop(float offset) {
         gm::WaitForSeconds first(offset);

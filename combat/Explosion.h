@@ -2,10 +2,10 @@
 // The timer on pooled effects (blood, decals, the health effect): each time the pool hands one out it
 // counts timeDestroy seconds down and then switches the effect off, back into the pool.
 #include "engine/content/Fields.h"
-#include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
+#include "engine/routine/Behaviour.h"
 
-class Explosion : public gm::Component {
+class Explosion : public gm::Behaviour {
 public:
     float timeDestroy = 1;
     float timer = 0;

@@ -4,16 +4,16 @@
 // the background.
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "engine/routine/Behaviour.h"
 
 namespace gm {
 class Image;
 class Text;
 }
 
-class LoadingController : public gm::Component {
+class LoadingController : public gm::Behaviour {
 public:
     gm::Ref<gm::Text> loadingText;
     // A bar that fills over the wait (optional).

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/http/HttpRequest.h"
 #include "engine/routine/Routine.h"
+#include "engine/routine/Behaviour.h"
 
 namespace Myapi {
 
 class BaseApi;
 
-class ApiManager : public gm::Component {
+class ApiManager : public gm::Behaviour {
 public:
     using Result = std::function<void(bool, std::string)>;
 

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "sdk/AD_State.h"
+#include "engine/routine/Behaviour.h"
 
 namespace qelta::sdk {
 
@@ -23,7 +23,7 @@ struct BannerType {
     int typeSize = 0;
 };
 
-class AdsBase : public gm::Component {
+class AdsBase : public gm::Behaviour {
 public:
     int toTryLoad = 2;
     int adsType = 0;

@@ -11,17 +11,17 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "sdk/AD_State.h"
 #include "sdk/AdsBase.h"
 #include "sdk/ObjectAdsCf.h"
 #include "sdk/PersistentInstance.h"
+#include "engine/routine/Behaviour.h"
 
 namespace qelta::sdk {
 
-class AdsHelper : public gm::Component, public PersistentInstance<AdsHelper> {
+class AdsHelper : public gm::Behaviour, public PersistentInstance<AdsHelper> {
 public:
     // The facade's own level preference; nothing in the game writes it.
     static inline const std::string KEY_PLAY_LEVEL = "play_level";

@@ -5,15 +5,15 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/visual/ImageCodec.h"
 #include "sdk/PersistentInstance.h"
+#include "engine/routine/Behaviour.h"
 
 namespace qelta::sdk {
 
-class SDKManager : public gm::Component, public PersistentInstance<SDKManager> {
+class SDKManager : public gm::Behaviour, public PersistentInstance<SDKManager> {
 public:
     using ScreenshotCallback = std::function<void(const gm::RgbImage&)>;
     using IdCallback = std::function<void(const std::string&)>;

@@ -3,12 +3,12 @@
 // moveCurve, and each one that arrives credits its value. After the last coin the drop goes back to
 // the pool (it deactivates, standing at the origin where the next burst expects it).
 #include "engine/anim/AnimationCurve.h"
-#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Ease.h"
+#include "engine/routine/Behaviour.h"
 
-class FXD_Money : public gm::Component {
+class FXD_Money : public gm::Behaviour {
 public:
     // Seconds of the burst, and of the pause before the flight.
     float speedOut = 0.4f;

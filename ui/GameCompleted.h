@@ -4,17 +4,17 @@
 // usually after an interstitial.
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "sdk/AD_State.h"
+#include "engine/routine/Behaviour.h"
 
 namespace gm {
 class Button;
 }
 
-class GameCompleted : public gm::Component {
+class GameCompleted : public gm::Behaviour {
 public:
 
     gm::Ref<gm::Button> btnContinue;

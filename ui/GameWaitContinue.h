@@ -1,13 +1,13 @@
 #pragma once
 // The continue offer after a death from stage 2 on: a 5 ... 0 countdown, a continue for a rewarded
 // advert, and a decline; without an advert the countdown runs out into the failure screen.
-#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Sprite.h"
 #include "sdk/AD_State.h"
+#include "engine/routine/Behaviour.h"
 
 namespace gm {
 class Button;
@@ -15,7 +15,7 @@ class Image;
 class Text;
 } // namespace gm
 
-class GameWaitContinue : public gm::Component {
+class GameWaitContinue : public gm::Behaviour {
 public:
     gm::Ref<gm::Button> btnContinue;
     gm::Ref<gm::Button> btnNoThask;

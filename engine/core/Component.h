@@ -18,16 +18,9 @@ class Transform;
 class Scene;
 class Collider;
 class Fields;
-class Routine;
 
 // The per-frame steps a component's type overrides; the scene calls only those.
 enum StepFlag : uint8_t { kStepUpdate = 1, kStepLateUpdate = 2, kStepFixedUpdate = 4, kAllSteps = 7 };
-
-struct RoutineHandle {
-    uint64_t id = 0;
-    explicit operator bool() const { return id != 0; }
-    bool operator==(const RoutineHandle&) const = default;
-};
 
 class Component : public Object {
 public:
@@ -46,11 +39,6 @@ public:
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
     bool CompareTag(std::string_view tag) const;
-
-    // Routines belong to this component and stop when its object is deactivated or destroyed.
-    RoutineHandle StartCoroutine(Routine&& routine);
-    void StopCoroutine(RoutineHandle handle);
-    void StopAllCoroutines();
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -1,5 +1,7 @@
 #include "engine/routine/RoutineScheduler.h"
 
+#include "engine/routine/Behaviour.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -292,7 +294,7 @@ void RoutineScheduler::OnObjectDeactivated(GameObject& object) {
 
 void RoutineScheduler::OnComponentDestroyed(Component& component) { StopAll(component); }
 
-RoutineHandle Component::StartCoroutine(Routine&& routine) {
+RoutineHandle Behaviour::StartCoroutine(Routine&& routine) {
     if (!gameObject()) {
         Log::Warningf("StartCoroutine on {}, which belongs to no object: the routine does not run",
                       TypeName(typeid(*this)));
@@ -301,12 +303,12 @@ RoutineHandle Component::StartCoroutine(Routine&& routine) {
     return scene().Service<RoutineScheduler>().Start(*this, std::move(routine));
 }
 
-void Component::StopCoroutine(RoutineHandle handle) {
+void Behaviour::StopCoroutine(RoutineHandle handle) {
     if (!handle || !gameObject()) return;
     if (auto* s = scene().FindService<RoutineScheduler>()) s->Stop(handle);
 }
 
-void Component::StopAllCoroutines() {
+void Behaviour::StopAllCoroutines() {
     if (!gameObject()) return;
     if (auto* s = scene().FindService<RoutineScheduler>()) s->StopAll(*this);
 }

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneService.h"
 #include "engine/routine/Routine.h"
+#include "engine/routine/RoutineHandle.h"
 
 namespace gm {
 

@@ -12,12 +12,13 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/routine/Behaviour.h"
 
 namespace gm::test {
 
 using Trace = std::vector<std::string>;
 
-class Recorder : public Component {
+class Recorder : public Behaviour {
 public:
     Recorder(Trace& trace, std::string label) : trace_(&trace), label_(std::move(label)) {}
 

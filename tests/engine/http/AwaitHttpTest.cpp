@@ -7,6 +7,7 @@
 
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
+#include "engine/routine/Behaviour.h"
 #include "support/EngineGlobals.h"
 #include "support/LoopbackServer.h"
 #include "support/PumpUntil.h"
@@ -17,7 +18,7 @@ namespace gm {
 namespace {
 
 // A component whose routine sends one request and keeps what came back.
-class Fetcher : public Component {
+class Fetcher : public Behaviour {
 public:
     std::optional<HttpResponse> reply;
     int framesWaited = 0;
