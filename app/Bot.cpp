@@ -146,7 +146,7 @@ void Bot::CountKills(gm::Scene& scene) {
         auto* c = o->GetComponent<BaseCharacter>();
         if (!c) continue;
         const gm::ObjectId id = o->Handle();
-        const uint64_t key = (static_cast<uint64_t>(id.index) << 32) | id.generation;
+        const uint64_t key = id.Key();
         const bool living = std::any_of(alive.begin(), alive.end(), [&](const bot::Enemy& e) { return e.body == c; });
         auto seen = killSources_.find(key);
         if (living) {

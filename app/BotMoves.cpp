@@ -211,7 +211,7 @@ void Bot::TrackMovers(gm::Scene& scene) {
     std::unordered_map<uint64_t, gm::Vec3> seen;
     for (MoveController* m : scene.FindObjectsOfType<MoveController>()) {
         const gm::ObjectId id = m->gameObject()->Handle();
-        const uint64_t key = (static_cast<uint64_t>(id.index) << 32) | id.generation;
+        const uint64_t key = id.Key();
         const gm::Vec3 p = bot::Flat(m->transform().position());
         seen[key] = p;
         auto it = moverSeen_.find(key);
