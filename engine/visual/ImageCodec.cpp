@@ -8,6 +8,8 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "engine/visual/PngCheck.h"
+
 namespace gm {
 
 namespace {
@@ -72,6 +74,8 @@ std::shared_ptr<SpritePixels> ImageCodec::Decode(std::string_view bytes, const I
         error = fmt::format("the picture is {}x{}, larger than {}x{}", w, h, limits.maxWidth, limits.maxHeight);
         return nullptr;
     }
+    // The decoder sizes its buffers from what the chunks claim: they are checked against the file first.
+    if (Sniff(bytes) == ImageFormat::Png && !PngCheck::Check(bytes, error)) return nullptr;
     stbi_uc* decoded = stbi_load_from_memory(data, length, &w, &h, &n, 4);
     if (!decoded) {
         error = fmt::format("the picture cannot be decoded ({})", stbi_failure_reason());
