@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
+#include <turbojpeg.h>
 
 #include "engine/visual/PngCheck.h"
 
@@ -46,6 +47,39 @@ bool Encode(const uint8_t* bottomFirst, int width, int height, int channels, std
     return true;
 }
 
+// JPEGs go through libjpeg-turbo: the packaged stb_image asserts (and so aborts the game) on some
+// damaged Huffman tables, where this decoder reports an error.
+class JpegDecoder {
+public:
+    JpegDecoder() : handle_(tjInitDecompress()) {}
+    ~JpegDecoder() {
+        if (handle_) tjDestroy(handle_);
+    }
+    JpegDecoder(const JpegDecoder&) = delete;
+    JpegDecoder& operator=(const JpegDecoder&) = delete;
+
+    bool Header(std::string_view bytes, int& w, int& h, std::string& error) {
+        int subsampling = 0, colourspace = 0;
+        if (handle_ && tjDecompressHeader3(handle_, Data(bytes), Size(bytes), &w, &h, &subsampling, &colourspace) == 0) return true;
+        error = fmt::format("the picture's header cannot be read ({})", Reason());
+        return false;
+    }
+    // RGBA rows, top row first; false on a fatal error (a warning leaves a usable picture).
+    bool Decode(std::string_view bytes, int w, int h, std::vector<uint8_t>& rgba, std::string& error) {
+        rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
+        if (tjDecompress2(handle_, Data(bytes), Size(bytes), rgba.data(), w, 0, h, TJPF_RGBA, TJFLAG_LIMITSCANS) == 0) return true;
+        if (tjGetErrorCode(handle_) == TJERR_WARNING) return true;
+        error = fmt::format("the picture cannot be decoded ({})", Reason());
+        return false;
+    }
+
+private:
+    static const unsigned char* Data(std::string_view b) { return reinterpret_cast<const unsigned char*>(b.data()); }
+    static unsigned long Size(std::string_view b) { return static_cast<unsigned long>(b.size()); }
+    std::string Reason() const { return handle_ ? tjGetErrorStr2(handle_) : "no decoder"; }
+    tjhandle handle_;
+};
+
 } // namespace
 
 ImageFormat ImageCodec::Sniff(std::string_view bytes) {
@@ -63,27 +97,36 @@ std::shared_ptr<SpritePixels> ImageCodec::Decode(std::string_view bytes, const I
         error = "not a PNG or JPEG picture";
         return nullptr;
     }
+    const bool png = Sniff(bytes) == ImageFormat::Png;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     int w = 0, h = 0, n = 0;
-    if (!stbi_info_from_memory(data, length, &w, &h, &n)) {
+    JpegDecoder jpeg;
+    if (png && !stbi_info_from_memory(data, length, &w, &h, &n)) {
         error = fmt::format("the picture's header cannot be read ({})", stbi_failure_reason());
         return nullptr;
     }
+    if (!png && !jpeg.Header(bytes, w, h, error)) return nullptr;
     if (w <= 0 || h <= 0 || w > limits.maxWidth || h > limits.maxHeight) {
         error = fmt::format("the picture is {}x{}, larger than {}x{}", w, h, limits.maxWidth, limits.maxHeight);
-        return nullptr;
-    }
-    // The decoder sizes its buffers from what the chunks claim: they are checked against the file first.
-    if (Sniff(bytes) == ImageFormat::Png && !PngCheck::Check(bytes, error)) return nullptr;
-    stbi_uc* decoded = stbi_load_from_memory(data, length, &w, &h, &n, 4);
-    if (!decoded) {
-        error = fmt::format("the picture cannot be decoded ({})", stbi_failure_reason());
         return nullptr;
     }
     auto pixels = std::make_shared<SpritePixels>();
     pixels->width = w;
     pixels->height = h;
+    if (!png) {
+        std::vector<uint8_t> top;
+        if (!jpeg.Decode(bytes, w, h, top, error)) return nullptr;
+        pixels->rgba = Flipped(top.data(), h, static_cast<std::size_t>(w) * 4);
+        return pixels;
+    }
+    // The decoder sizes its buffers from what the chunks claim: they are checked against the file first.
+    if (!PngCheck::Check(bytes, error)) return nullptr;
+    stbi_uc* decoded = stbi_load_from_memory(data, length, &w, &h, &n, 4);
+    if (!decoded) {
+        error = fmt::format("the picture cannot be decoded ({})", stbi_failure_reason());
+        return nullptr;
+    }
     pixels->rgba = Flipped(decoded, h, static_cast<std::size_t>(w) * 4);
     stbi_image_free(decoded);
     return pixels;

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include <stb_image_write.h>
 #include <zlib.h>
 
 #include "engine/visual/ImageCodec.h"
 #include "engine/visual/PngCheck.h"
+#include "BuildPaths.h"
 
 namespace {
 
@@ -145,6 +150,21 @@ TEST(ImageCodec, RefusesChunksThatClaimMoreThanThePictureHolds) {
     EXPECT_EQ(gm::PngCheck::RawBytes(8, 8, 6, 8, true), 5u + 5u + 9u + 18u + 34u + 68u + 132u);
     EXPECT_EQ(gm::PngCheck::RawBytes(8, 8, 6, 8, false), 33u * 8);
     EXPECT_EQ(gm::PngCheck::RawBytes(8, 8, 6, 4, false), 0u) << "RGBA has no 4-bit depth";
+}
+
+// Pictures the fuzzer found, kept among its seeds: each is refused with a reason, and none stops the
+// process (a damaged JPEG Huffman table made the packaged decoder assert).
+TEST(ImageCodec, TheFuzzersFindsAreRefused) {
+    const std::filesystem::path seeds = std::filesystem::path(GUNMAN_SOURCE_CONTENT).parent_path() / "fuzz/corpus/image";
+    for (const char* name : {"jpeg-bad-huffman.jpg", "png-chunk-claims-1gb.png"}) {
+        std::ifstream in(seeds / name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        std::string error;
+        EXPECT_FALSE(gm::ImageCodec::Decode(bytes.str(), {}, error)) << name;
+        EXPECT_FALSE(error.empty()) << name;
+    }
 }
 
 TEST(ImageCodec, EncodesTheScreenAsRgb) {
