@@ -2,6 +2,7 @@
 // A fixture over the shipped "Game" scene for the HUD's panels: the shipped content installed, fresh
 // engine globals and pools, the scene loaded into a scene of the test's own and stepped at 60 frames
 // a second.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,12 +34,14 @@ protected:
         gm::AudioListener::SetVolume(1);
         EngineTest::TearDown();
     }
-    // Loads "Game" afresh for what is saved now and steps its first frame.
-    void LoadGame() {
+    // Loads "Game" afresh for what is saved now and steps its first frame; beforeFirstFrame may set up
+    // the loaded scene before anything in it has started.
+    void LoadGame(const std::function<void()>& beforeFirstFrame = {}) {
         scene.reset();
         scene = std::make_unique<gm::Scene>("Game");
         gm::Scene::SetActive(scene.get());
         ASSERT_TRUE(gm::SceneManager::LoadInto(*scene, "Game"));
+        if (beforeFirstFrame) beforeFirstFrame();
         Frames(1);
         ui = UI::Instance();
         ASSERT_TRUE(ui);

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "game/ObjectPooling.h"
+#include "GameSceneTest.h"
 
 namespace {
 
@@ -26,30 +27,13 @@ struct Display {
     int width, height;
 };
 
-class HudLayoutTest : public ::testing::TestWithParam<Display> {
+class HudLayoutTest : public GameSceneTest, public ::testing::WithParamInterface<Display> {
 protected:
     void SetUp() override {
-        gm::Resources::SetContentRoot(gm::Resources::DefaultContentRoot());
-        std::string error;
-        ASSERT_TRUE(gm::ContentLoader::Install(error)) << error;
-        gm::PlayerPrefs::UseMemory();
-        gm::Time::Reset();
-        ObjectPooling::dic_PoolingObject().clear();
-        gm::Screen::Reset();
+        GameSceneTest::SetUp();
         gm::Screen::SetResolution(GetParam().width, GetParam().height);
-        scene = std::make_unique<gm::Scene>("Game");
-        gm::Scene::SetActive(scene.get());
-        ASSERT_TRUE(gm::SceneManager::LoadInto(*scene, "Game"));
-        Frames(2);
-    }
-    void TearDown() override {
-        scene.reset();
-        gm::Scene::SetActive(nullptr);
-        ObjectPooling::dic_PoolingObject().clear();
-        gm::Screen::Reset();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene->Tick(1.0f / 60);
+        LoadGame();
+        Frames(1);
     }
     gm::GameObject* Node(const std::string& path) {
         gm::GameObject* o = scene->Find("/Canvas/PanelIngame/" + path);
@@ -63,8 +47,6 @@ protected:
     static bool Overlap(const gm::Rect& a, const gm::Rect& b) {
         return a.xMin() < b.xMax() - 0.5f && b.xMin() < a.xMax() - 0.5f && a.yMin() < b.yMax() - 0.5f && b.yMin() < a.yMax() - 0.5f;
     }
-
-    std::unique_ptr<gm::Scene> scene;
 };
 
 TEST_P(HudLayoutTest, NoTwoElementsOfTheTopBarOverlap) {

@@ -20,43 +20,31 @@
 #include "game/ObjectPooling.h"
 #include "sdk/GameUpdateInfo.h"
 #include "ui/UpdatePrompt.h"
+#include "GameSceneTest.h"
 
 namespace {
 
 using qelta::sdk::GameUpdateInfo;
 
-class UpdatePromptTest : public ::testing::Test {
+class UpdatePromptTest : public GameSceneTest {
 protected:
     void SetUp() override {
-        gm::Resources::SetContentRoot(gm::Resources::DefaultContentRoot());
-        std::string error;
-        ASSERT_TRUE(gm::ContentLoader::Install(error)) << error;
-        gm::PlayerPrefs::UseMemory();
-        gm::Time::Reset();
-        ObjectPooling::dic_PoolingObject().clear();
+        GameSceneTest::SetUp();
         gm::DeviceLayer::Current().SetExternalOpenAllowed(true);
     }
     void TearDown() override {
-        scene.reset();
-        gm::Scene::SetActive(nullptr);
-        ObjectPooling::dic_PoolingObject().clear();
         gm::DeviceLayer::Current().SetExternalOpenAllowed(false);
-        gm::Time::SetTimeScale(1);
+        GameSceneTest::TearDown();
     }
 
     // A level starts at minute `now`.
     UpdatePrompt& Load(std::int64_t now) {
-        scene.reset();
-        scene = std::make_unique<gm::Scene>("Game");
-        gm::Scene::SetActive(scene.get());
-        EXPECT_TRUE(gm::SceneManager::LoadInto(*scene, "Game"));
-        prompt = scene->FindObjectOfType<UpdatePrompt>();
-        prompt->nowMinutes = [now] { return now; };
-        Frames(2);
+        LoadGame([&] {
+            prompt = scene->FindObjectOfType<UpdatePrompt>();
+            prompt->nowMinutes = [now] { return now; };
+        });
+        Frames(1);
         return *prompt;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene->Tick(1.0f / 60);
     }
     void Tap(const char* path) {
         gm::GameObject* node = scene->Find(path);
@@ -78,7 +66,6 @@ protected:
         info.Store();
     }
 
-    std::unique_ptr<gm::Scene> scene;
     UpdatePrompt* prompt = nullptr;
     static constexpr std::int64_t kNow = 30'000'000;
 };
