@@ -67,6 +67,8 @@ void MutilLanguage::reInitRes() {
 }
 
 void MutilLanguage::Select(const std::string& language, const std::string& country) {
+    // The fallback table is read again too, from the content root in use now.
+    ReadTable(kEnglish, english_);
     std::map<std::string, std::string> table;
     std::string chosen = kEnglish;
     if (language != kEnglish && ReadTable(language, table)) {

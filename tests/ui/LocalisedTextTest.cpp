@@ -2,6 +2,8 @@
 // label whose key no table has keeping its own text.
 #include <gtest/gtest.h>
 
+#include "engine/content/Resources.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
@@ -42,6 +44,8 @@ TEST(StateCapTextTest, EachRuleRecasesAsNamed) {
 class LocalisedLabelTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The shipped tables, whatever content root an earlier test left.
+        gm::Resources::SetContentRoot(gm::Resources::DefaultContentRoot());
         gm::Scene::SetActive(&scene);
         MutilLanguage::Instance().Select("en", "");
     }

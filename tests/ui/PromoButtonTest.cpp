@@ -59,6 +59,7 @@ protected:
     void TearDown() override {
         scene_.UnloadSceneObjects();
         gm::DataDir::Set("");
+        gm::DeviceLayer::Current().SetExternalOpenAllowed(true);  // the device's default
         EngineTest::TearDown();
     }
 

@@ -33,7 +33,7 @@ protected:
         gm::DeviceLayer::Current().SetExternalOpenAllowed(true);
     }
     void TearDown() override {
-        gm::DeviceLayer::Current().SetExternalOpenAllowed(false);
+        gm::DeviceLayer::Current().SetExternalOpenAllowed(true);  // the device's default
         GameSceneTest::TearDown();
     }
 
