@@ -113,11 +113,12 @@ void UIController::Update() {
     const bool pause = open(panelSetting) || open(panelRating);
     if (pause == pausedByPanel_) return;
     pausedByPanel_ = pause;
-    gm::Time::SetTimeScale(pause ? 0.0f : 1.0f);
+    if (pause) gm::Time::HoldPause();
+    else gm::Time::ReleasePause();
 }
 
 void UIController::OnDestroy() {
-    if (pausedByPanel_) gm::Time::SetTimeScale(1);
+    if (pausedByPanel_) gm::Time::ReleasePause();
     pausedByPanel_ = false;
 }
 

@@ -90,7 +90,7 @@ void UpdatePrompt::Show(const GameUpdateInfo& info) {
     p->SetActive(true);
     if (!paused_) {
         paused_ = true;
-        gm::Time::SetTimeScale(0);
+        gm::Time::HoldPause();
     }
     gm::Log::Infof("mysdk: update prompt version={} status={}", info.version, info.status);
 }
@@ -99,7 +99,7 @@ void UpdatePrompt::Hide() {
     if (gm::GameObject* p = panel.Get()) p->SetActive(false);
     if (paused_) {
         paused_ = false;
-        gm::Time::SetTimeScale(1);
+        gm::Time::ReleasePause();
     }
 }
 
@@ -116,6 +116,6 @@ void UpdatePrompt::OnUpdate() {
 }
 
 void UpdatePrompt::OnDestroy() {
-    if (paused_) gm::Time::SetTimeScale(1);
+    if (paused_) gm::Time::ReleasePause();
     paused_ = false;
 }

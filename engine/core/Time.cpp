@@ -15,7 +15,7 @@ void Time::BeginFrame(float unscaledDelta) {
     if (unscaledDelta < 0) unscaledDelta = 0;
     unscaledDeltaTime_ = unscaledDelta;
     unscaledTime_ += unscaledDelta;
-    deltaTime_ = unscaledDelta * timeScale_;
+    deltaTime_ = unscaledDelta * timeScale();
     time_ += deltaTime_;
     ++frameCount_;
 }
@@ -32,6 +32,7 @@ void Time::Reset() {
     deltaTime_ = unscaledDeltaTime_ = 0;
     fixedDeltaTime_ = 0.02f;
     timeScale_ = 1;
+    pauseHolds_ = 0;
     frameCount_ = 0;
     inFixed_ = false;
 }

@@ -11,12 +11,20 @@ public:
     static float fixedDeltaTime() { return fixedDeltaTime_; }
     static float unscaledTime() { return static_cast<float>(unscaledTime_); }
     static float unscaledDeltaTime() { return unscaledDeltaTime_; }
-    static float timeScale() { return timeScale_; }
+    // The scale in force: 0 while anything holds the game paused, else the one set.
+    static float timeScale() { return pauseHolds_ > 0 ? 0.0f : timeScale_; }
+    static bool paused() { return pauseHolds_ > 0; }
     static float fixedTime() { return static_cast<float>(fixedTime_); }
     static long long frameCount() { return frameCount_; }
     static double realtimeSinceStartup();
 
     static void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    // Whatever stops play (a panel, a card, an advert) holds a pause and gives it back when it goes;
+    // play goes on once the last hold is given back, at the scale set before.
+    static void HoldPause() { ++pauseHolds_; }
+    static void ReleasePause() {
+        if (pauseHolds_ > 0) --pauseHolds_;
+    }
     static void SetFixedDeltaTime(float dt) { fixedDeltaTime_ = dt; }
 
     // Frame loop only.
@@ -31,6 +39,7 @@ private:
     static inline float deltaTime_ = 0, unscaledDeltaTime_ = 0;
     static inline float fixedDeltaTime_ = 0.02f, timeScale_ = 1;
     static inline long long frameCount_ = 0;
+    static inline int pauseHolds_ = 0;
     static inline bool inFixed_ = false;
 };
 

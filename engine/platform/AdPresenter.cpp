@@ -128,12 +128,11 @@ void AdPresenter::PauseGame(bool pause) {
     if (pause == pausedGame_) return;
     pausedGame_ = pause;
     if (pause) {
-        timeScaleBefore_ = Time::timeScale();
         soundPausedBefore_ = AudioListener::pause();
-        Time::SetTimeScale(0);
+        Time::HoldPause();
         AudioListener::SetPause(true);
     } else {
-        Time::SetTimeScale(timeScaleBefore_);
+        Time::ReleasePause();
         AudioListener::SetPause(soundPausedBefore_);
     }
 }

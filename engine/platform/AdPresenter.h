@@ -40,7 +40,6 @@ private:
     Ref<GameObject> banner_;
     Ref<Text> bannerText_;
     bool pausedGame_ = false;
-    float timeScaleBefore_ = 1;
     bool soundPausedBefore_ = false;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/ObjectPooling.h"
 #include "sdk/GameUpdateInfo.h"
+#include "ui/UIController.h"
 #include "ui/UpdatePrompt.h"
 #include "GameSceneTest.h"
 
@@ -106,6 +107,20 @@ TEST_F(UpdatePromptTest, ARequiredUpdateHasNoLaterAndStaysUpAfterOpeningItsLink)
     EXPECT_EQ(xdg.Opened(), std::vector<std::string>{"https://example.com/up"});
     EXPECT_TRUE(p.isShowing());
     EXPECT_TRUE(Load(kNow + 1).isShowing()) << "at every level";
+}
+
+TEST_F(UpdatePromptTest, ThePanelsOpenedAndClosedOverTheCardLeaveTheGameStopped) {
+    Offer(1, "9.0");
+    ASSERT_TRUE(Load(kNow).isShowing());
+    UIController* ui = scene->FindObjectOfType<UIController>();
+    ASSERT_TRUE(ui && ui->panelSetting.Get());
+    ui->panelSetting.Get()->SetActive(true);
+    Frames(1);
+    ui->panelSetting.Get()->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(gm::Time::timeScale(), 0.0f) << "the card still holds the game";
+    Tap("/Canvas/UpdatePrompt/Panel/Card/BtnLater");
+    EXPECT_EQ(gm::Time::timeScale(), 1.0f);
 }
 
 TEST_F(UpdatePromptTest, AnOfferArrivingMidLevelShowsAndAPlainLinkIsNotOpened) {

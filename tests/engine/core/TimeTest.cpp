@@ -23,5 +23,22 @@ TEST(Time, ScalesGameTimeAndDoesNotDriftOverALongRun) {
     Time::Reset();
 }
 
+TEST(Time, PlayGoesOnOnlyWhenTheLastPauseIsGivenBackAtTheScaleSetBefore) {
+    Time::Reset();
+    Time::SetTimeScale(0.5f);
+    Time::HoldPause();  // a panel
+    Time::HoldPause();  // an advert over it
+    Time::ReleasePause();
+    Time::BeginFrame(0.1f);
+    EXPECT_EQ(Time::deltaTime(), 0.0f) << "one hold is still there";
+    Time::ReleasePause();
+    Time::ReleasePause();  // a stray give-back leaves no credit behind
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+    Time::HoldPause();
+    EXPECT_TRUE(Time::paused());
+    Time::Reset();
+    EXPECT_FALSE(Time::paused());
+}
+
 } // namespace
 } // namespace gm
