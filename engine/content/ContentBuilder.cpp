@@ -233,6 +233,10 @@ bool ContentBuilder::ApplyOverrides(GameObject& instanceRoot, const Json& overri
                 }
             if (!found) return Fail(file, where, "overrides: no " + key + " on this node");
             if (!value.is_object()) return Fail(file, where, key + ": an override must be an object");
+            if (auto e = value.find("enabled"); e != value.end()) {
+                if (!e->is_boolean()) return Fail(file, where, key + ": \"enabled\" must be true or false");
+                found->SetEnabled(e->get<bool>());
+            }
             jobs_.push_back({Ref<Component>(found), &value, file, Ref<GameObject>(&instanceRoot), where, key});
         }
         if (!ApplyNodeProperties(target, props, file, where, false)) return false;

@@ -151,7 +151,7 @@ TEST_F(ContentTest, TemplateInstancesWithOverridesAndNesting) {
         "children": [ { "name": "Hand", "children": [ { "template": "Weapon/Gun" } ] } ] })");
     Write("scenes/Main.json", R"({ "objects": [
       { "template": "Enemy/Knife", "name": "Knife 1", "position": [5, 0, 0],
-        "overrides": { "": { "Probe": { "count": 40 } }, "Hand/Gun": { "position": [0, 1, 0], "Probe": { "speed": 9 } } } }
+        "overrides": { "": { "Probe": { "count": 40 } }, "Hand/Gun": { "position": [0, 1, 0], "Probe": { "speed": 9, "enabled": false } } } }
     ] })");
     std::string error;
     ASSERT_TRUE(ContentLoader::LoadScene(scene, "Main", error)) << error;
@@ -167,6 +167,8 @@ TEST_F(ContentTest, TemplateInstancesWithOverridesAndNesting) {
     Probe* gp = gun->GetComponent<Probe>();
     EXPECT_EQ(gp->label, "gun");
     EXPECT_FLOAT_EQ(gp->speed, 9);
+    EXPECT_FALSE(gp->enabled()) << "an instance can switch a template's component off";
+    EXPECT_TRUE(kp->enabled());
     // Paths inside a template start at that template's root.
     EXPECT_EQ(gp->target.Get(), scene.Find("/Knife 1/Hand/Gun/Barrel"));
     EXPECT_EQ(kp->target.Get(), gp->target.Get());
@@ -214,6 +216,8 @@ TEST_F(ContentTest, LoadErrorsNameTheFileTheNodeAndTheField) {
          {"Bad.json", "node \"Arm\"", "\"speed\""}},
         {"BadOverride", R"({"objects": [ {"template": "Enemy/Bad", "overrides": {"Leg": {"position": [0, 0, 0]}}} ]})",
          {"BadOverride.json", "Leg"}},
+        {"BadEnabled", R"({"objects": [ {"template": "Enemy/Bad", "overrides": {"Arm": {"Probe": {"enabled": 1}}}} ]})",
+         {"BadEnabled.json", "\"enabled\""}},
         {"NotJson", R"({"objects": [ )", {"NotJson.json"}},
     };
     for (const Case& c : cases) {
