@@ -410,7 +410,10 @@ void CanvasRenderer::DrawText(const Text& text, const Rect& rect, float unitScal
     const int use = fontTexture_[face] ? face : 0;
     if (!fontTexture_[use]) return;
     Use(fontTexture_[use], ModeCoverage);
-    const float pixelSize = static_cast<float>(std::max(1, text.fontSize)) * (unitScale > 0 ? unitScale : 1);
+    const float scale = unitScale > 0 ? unitScale : 1;
+    float pixelSize = static_cast<float>(std::max(1, text.fontSize)) * scale;
+    if (text.bestFit)
+        pixelSize = fonts_[use].FitSize(text.text, rect, pixelSize, static_cast<float>(std::max(1, text.minFontSize)) * scale);
     for (const GlyphQuad& q : fonts_[use].Layout(text.text, rect, pixelSize, text.alignment))
         PushQuad(q.min, q.max, q.uvMin, q.uvMax, color);
 }

@@ -96,54 +96,73 @@ float FontAtlas::LineWidth(std::string_view line, float pixelSize) const {
     return w * pixelSize / kBakeSize;
 }
 
-std::vector<GlyphQuad> FontAtlas::Layout(std::string_view text, const Rect& rect, float pixelSize,
-                                         TextAnchor alignment) const {
-    std::vector<GlyphQuad> quads;
-    if (!loaded() || !(pixelSize > 0)) return quads;
-    const float s = pixelSize / kBakeSize;
-    const std::vector<uint32_t> cps = DecodeUtf8(text);
+std::vector<FontAtlas::Line> FontAtlas::BreakLines(const std::vector<uint32_t>& cps, float width, float s,
+                                                bool* brokeAWord) const {
     auto advanceOf = [&](uint32_t cp) {
         const Glyph* g = Find(cp);
         if (!g && cp != '\n') g = Find(0xFFFD);
         return g ? g->advance * s : 0.0f;
     };
-
-    // Break into lines of codepoint ranges [begin, end).
-    struct Line {
-        size_t begin, end;
-        float width;
-    };
+    if (brokeAWord) *brokeAWord = false;
     std::vector<Line> lines;
     size_t begin = 0;
     while (begin <= cps.size()) {
         size_t i = begin, lastSpace = std::string::npos;
-        float width = 0, widthAtSpace = 0;
+        float lineWidth = 0, widthAtSpace = 0;
         bool broke = false;
         for (; i < cps.size(); ++i) {
             if (cps[i] == '\n') break;
             const float a = advanceOf(cps[i]);
             if (cps[i] == ' ') {
                 lastSpace = i;
-                widthAtSpace = width;
+                widthAtSpace = lineWidth;
             }
-            if (width + a > rect.width + 0.5f && i > begin && cps[i] != ' ') {
+            if (lineWidth + a > width + 0.5f && i > begin && cps[i] != ' ') {
                 if (lastSpace != std::string::npos && lastSpace > begin) {
                     lines.push_back({begin, lastSpace, widthAtSpace});
                     begin = lastSpace + 1;
                 } else {
-                    lines.push_back({begin, i, width});
+                    lines.push_back({begin, i, lineWidth});
                     begin = i;
+                    if (brokeAWord) *brokeAWord = true;
                 }
                 broke = true;
                 break;
             }
-            width += a;
+            lineWidth += a;
         }
         if (broke) continue;
-        lines.push_back({begin, i, width});
+        lines.push_back({begin, i, lineWidth});
         if (i >= cps.size()) break;
         begin = i + 1;  // past the '\n'
     }
+    // A single glyph wider than the whole label is a word that does not fit either.
+    if (brokeAWord)
+        for (const Line& line : lines)
+            if (line.width > width + 0.5f) *brokeAWord = true;
+    return lines;
+}
+
+float FontAtlas::FitSize(std::string_view text, const Rect& rect, float pixelSize, float minPixelSize) const {
+    if (!loaded() || !(pixelSize > 0)) return pixelSize;
+    const std::vector<uint32_t> cps = DecodeUtf8(text);
+    minPixelSize = std::clamp(minPixelSize, 1.0f, pixelSize);
+    for (float size = pixelSize;; size = std::max(minPixelSize, size * 0.94f)) {
+        bool brokeAWord = false;
+        const auto lines = BreakLines(cps, rect.width, size / kBakeSize, &brokeAWord);
+        if (!brokeAWord && LineHeight(size) * static_cast<float>(lines.size()) <= rect.height + 0.5f) return size;
+        if (size <= minPixelSize) return minPixelSize;
+    }
+}
+
+std::vector<GlyphQuad> FontAtlas::Layout(std::string_view text, const Rect& rect, float pixelSize,
+                                         TextAnchor alignment) const {
+    std::vector<GlyphQuad> quads;
+    if (!loaded() || !(pixelSize > 0)) return quads;
+    const float s = pixelSize / kBakeSize;
+    const std::vector<uint32_t> cps = DecodeUtf8(text);
+
+    const std::vector<Line> lines = BreakLines(cps, rect.width, s, nullptr);
 
     const int a = static_cast<int>(alignment);
     const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower

@@ -35,6 +35,9 @@ public:
     // Width of one line (no wrapping) at pixelSize.
     float LineWidth(std::string_view line, float pixelSize) const;
     float LineHeight(float pixelSize) const;
+    // The largest size from pixelSize down to minPixelSize at which text fits rect: no word broken
+    // across lines and the wrapped block no taller than the rect (minPixelSize when none does).
+    float FitSize(std::string_view text, const Rect& rect, float pixelSize, float minPixelSize) const;
 
     static constexpr int kSize = 2048;
     static constexpr float kBakeSize = 48;
@@ -47,6 +50,13 @@ private:
         bool present = false;
     };
     const Glyph* Find(uint32_t codepoint) const;
+    struct Line {
+        size_t begin, end;  // codepoints [begin, end)
+        float width;
+    };
+    // Lines at '\n' and at word boundaries within width; s scales the bake size. brokeAWord (when
+    // given) tells whether a word had to be cut because it is wider than the label.
+    std::vector<Line> BreakLines(const std::vector<uint32_t>& cps, float width, float s, bool* brokeAWord) const;
 
     std::vector<uint8_t> pixels_;
     std::vector<std::pair<uint32_t, uint32_t>> ranges_;  // first codepoint, index of its glyph

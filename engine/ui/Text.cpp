@@ -13,7 +13,9 @@ void Text::Describe(Fields& f) {
         .Field("fontSize", fontSize)
         .Field("font", font)
         .Field("fontStyle", fontStyle)
-        .Field("alignment", alignment);
+        .Field("alignment", alignment)
+        .Field("bestFit", bestFit)
+        .Field("minFontSize", minFontSize);
 }
 
 } // namespace gm

@@ -23,6 +23,10 @@ public:
     std::string font;  // empty: the game's default font
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
+    // Best fit: the text is drawn smaller, down to minFontSize, when at fontSize a word would not fit
+    // the label's width or the lines its height (captions in other languages on small buttons).
+    bool bestFit = false;
+    int minFontSize = 10;
 
     void Describe(Fields& f) override;
 };

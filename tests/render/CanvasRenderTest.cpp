@@ -60,6 +60,25 @@ TEST_F(CanvasRenderTest, ATextDrawsInsideItsRectangleAndNowhereElse) {
     EXPECT_GT(q.CountUnlike(kBackground, int(r.center().x), int(r.yMin()), int(r.xMax()), int(r.yMax())), 20);
 }
 
+TEST_F(CanvasRenderTest, ABestFitCaptionStaysInsideItsSmallButton) {
+    RectTransform* rt = Node("Caption", {0, 0}, {80, 30});
+    auto* text = rt->gameObject()->AddComponent<Text>();
+    text->text = "\xc4\x90\xc3\x81NH GI\xc3\x81";  // the rating button's caption in Vietnamese
+    text->fontSize = 24;
+    text->fontStyle = FontStyle::Bold;
+    text->alignment = TextAnchor::MiddleCenter;
+    const Rect r = rt->ScreenRect();
+    auto outside = [&](const gm::test::Picture& p) {
+        return p.CountUnlike(kBackground, 0, 0, p.width, int(r.yMin()) - 2) +
+               p.CountUnlike(kBackground, 0, int(r.yMax()) + 2, p.width, p.height);
+    };
+    EXPECT_GT(outside(Render()), 0) << "at its own size it wraps onto a second line below the button";
+    text->bestFit = true;
+    const gm::test::Picture p = Render();
+    EXPECT_EQ(outside(p), 0);
+    EXPECT_GT(p.CountUnlike(kBackground, int(r.xMin()), int(r.yMin()), int(r.xMax()), int(r.yMax())), 100);
+}
+
 struct FillCase {
     const char* name;
     FillMethod method;

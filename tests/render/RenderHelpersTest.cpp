@@ -76,6 +76,19 @@ TEST(FontAtlasTest, LayoutAlignsAndWrapsInsideTheRectangle) {
     EXPECT_EQ(render::DecodeUtf8("\xe2\x82"), (std::vector<uint32_t>{0xFFFD, 0xFFFD}));
 }
 
+TEST(FontAtlasTest, BestFitShrinksUntilNoWordIsCutAndTheLinesFitTheHeight) {
+    render::FontAtlas font;
+    std::string error;
+    ASSERT_TRUE(font.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", error)) << error;
+    const Rect caption(0, 0, 80, 30);  // a small button's caption
+    EXPECT_FLOAT_EQ(font.FitSize("SET", caption, 24, 10), 24) << "what fits keeps its size";
+    const float size = font.FitSize("\xc4\x90\xc3\x81NH GI\xc3\x81", caption, 24, 10);  // two words, one line
+    EXPECT_LT(size, 24);
+    EXPECT_LE(font.LineWidth("\xc4\x90\xc3\x81NH GI\xc3\x81", size), 80.5f);
+    EXPECT_GT(font.LineWidth("\xc4\x90\xc3\x81NH GI\xc3\x81", size / 0.94f), 80.5f) << "one step larger would not fit";
+    EXPECT_FLOAT_EQ(font.FitSize("SUPERCALIFRAGILISTIC", {0, 0, 20, 30}, 24, 10), 10) << "never below the smallest";
+}
+
 TEST(FrameStatsTest, MedianPercentileAndMaximum) {
     render::FrameStats stats;
     EXPECT_EQ(stats.Median(), 0);
