@@ -67,6 +67,41 @@ TEST_F(MoverTest, NeverPassesThroughAThinWallAtDashSpeed) {
     }
 }
 
+TEST_F(MoverTest, GoesThroughAGapWiderThanItselfAndNeverThroughANarrowerOne) {
+    struct Case {
+        const char* name;
+        float gap;      // between the two blocks; the mover is 1 wide
+        float heading;  // degrees from +z towards +x
+        float speed;
+        float depth;  // of the blocks along the way
+        bool passes;
+    };
+    const Case cases[] = {
+        {"a doorway", 1.4f, 0, 5, 2, true},
+        {"a narrow gap head on", 0.6f, 0, 5, 2, false},
+        {"a narrow gap at a dash", 0.6f, 0, 20, 2, false},
+        {"a narrow gap from the side", 0.6f, 35, 5, 2, false},
+        {"a sliver", 0.1f, 10, 20, 2, false},
+        {"beside a thin door leaf", 0.6f, 0, 5, 0.15f, false},
+        {"beside a thin door leaf at a slant", 0.6f, 25, 5, 0.15f, false},
+        {"beside a thin door leaf at a dash", 0.6f, 15, 20, 0.15f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float x = 1000.0f * (&c - cases);
+        // Two blocks, their facing ends c.gap apart, across the mover's way from z = 3.
+        Box("Left", {x - c.gap / 2 - 5, 1, 3 + c.depth / 2}, {10, 2, c.depth});
+        Box("Right", {x + c.gap / 2 + 5, 1, 3 + c.depth / 2}, {10, 2, c.depth});
+        const float back = std::tan(c.heading * math::Deg2Rad) * 3;  // aimed at the gap
+        auto* cc = Mover({x - back, 0, 0});
+        const Vec3 dir(std::sin(c.heading * math::Deg2Rad), 0, std::cos(c.heading * math::Deg2Rad));
+        Walk(cc, dir * c.speed, 2);
+        const float z = cc->transform().position().z;
+        if (c.passes) EXPECT_GT(z, 3 + c.depth + 0.5f);
+        else EXPECT_LT(z, 3.0f - 0.5f + 0.12f) << "held at the blocks' near face (its round end dips into the gap)";
+    }
+}
+
 TEST_F(MoverTest, StandsOnTheGroundAndIgnoresVolumesAndItsOwnColliders) {
     Box("Ground", {0, -0.5f, 0}, {50, 1, 50});
     Box("Zone", {0, 1, 3}, {4, 4, 1}, true);
