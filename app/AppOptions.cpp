@@ -33,6 +33,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& op
     app.add_option("--content", options.contentDir, "content folder");
     app.add_option("--report", options.reportFile, "write a run report (JSON) here");
     app.add_option("--screenshot", options.screenshotFile, "render, write a PNG here and exit");
+    app.add_option("--keep-saved-data-per-map", options.keepSavedDataDir,
+                   "at the first load of each map, keep a copy of the saved data as DIR/map-<N>.db");
     app.footer("Saved data: gunman prefs list | get KEY | set KEY VALUE [--int|--float|--string] | reset [--yes]");
     // Split the global options from the prefs command's own words, so that "prefs set K -5" keeps
     // "-5" as a value.
@@ -83,7 +85,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& op
     // An empty folder or file name would quietly mean the default one (the real profile, for the data).
     for (const auto& [name, value] : {std::pair{"--data-dir", &options.dataDir}, {"--settings", &options.settingsFile},
                                       {"--content", &options.contentDir}, {"--report", &options.reportFile},
-                                      {"--screenshot", &options.screenshotFile}})
+                                      {"--screenshot", &options.screenshotFile},
+                                      {"--keep-saved-data-per-map", &options.keepSavedDataDir}})
         if (app.get_option(name)->count() > 0 && value->empty()) {
             err << "gunman: " << name << " must not be empty\nRun gunman --help for the options.\n";
             return ParseResult::UsageError;

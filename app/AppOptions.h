@@ -21,6 +21,7 @@ struct AppOptions {
     std::string contentDir;
     std::string reportFile;
     std::string screenshotFile;
+    std::string keepSavedDataDir;  // a copy of the saved data at the first load of each map goes here
 
     bool prefsCommand = false;
     std::vector<std::string> prefsArgs;

@@ -28,6 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kLastMap = 30;
+// A climb's bound of level attempts, as the climb test's.
+constexpr int kClimbAttempts = 300;
 constexpr int kBossMaps[] = {5, 10, 13, 15, 18, 20, 23, 25, 28, 30};
 
 bool IsBoss(int map) { return std::find(std::begin(kBossMaps), std::end(kBossMaps), map) != std::end(kBossMaps); }
@@ -44,19 +46,6 @@ Band BandOf(int map) {
     return {0.65, 0.95};
 }
 
-// What a player reaching each map carries: his health (it is refilled only when a stage is won) and
-// the weapon he has bought by then. Medians of the bot's climbs from a fresh install to the wrap.
-struct Carried {
-    float health;
-    int weapon;
-};
-Carried CarriedTo(int map) {
-    static constexpr float kHealth[kLastMap + 1] = {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 3.5f, 5, 5, 5, 5, 5,
-                                                     5, 5, 3, 4, 4, 5, 3.5f, 3.5f, 3.5f, 4, 5, 3, 3.5f, 4, 3.5f};
-    const int weapon = map < 5 ? 0 : map < 12 ? 1 : map < 23 ? 2 : 5;
-    return {kHealth[std::clamp(map, 0, kLastMap)], weapon};
-}
-
 struct Range {
     long first, last;
 };
@@ -70,44 +59,49 @@ bool ParseRange(const std::string& text, long min, long max, Range& out) {
     return out.first <= out.last && out.first >= min && out.last <= max;
 }
 
+// A climb plays the seed's game from a fresh install, keeping a copy of the saved data at the first
+// load of each map; an attempt plays one map from the copy its seed's climb kept there.
 struct Job {
-    int map;
+    bool climb = false;
+    int map = -1;  // an attempt's map
     long seed;
     fs::path dir;
     pid_t pid = -1;
     int exitCode = -1;
-    gm::Json attempt;  // the run's first level attempt, null if it has none
+    bool reached = true;  // an attempt: its seed's climb got to the map
+    gm::Json attempt;     // an attempt: the run's first level attempt, null if it has none
+    gm::Json levels;      // a climb: every level attempt of the run
 };
 
-// The saved state a player reaching the map would have, as the sweeps prepare it by hand.
-bool Prepare(const Job& job, std::string& error) {
+fs::path ClimbCopies(const fs::path& root, long seed) { return root / "climbs" / fmt::format("seed-{}", seed) / "maps"; }
+
+bool MakeFreshDir(const fs::path& dir, std::string& error) {
     std::error_code ec;
-    fs::remove_all(job.dir, ec);
-    fs::create_directories(job.dir, ec);
-    if (ec) {
-        error = fmt::format("cannot make {}: {}", job.dir.string(), ec.message());
-        return false;
-    }
-    auto store = gm::SqlitePreferenceStore::Open((job.dir / "prefs.db").string());
-    if (!store || !store->IsPersistent()) {
-        error = fmt::format("cannot make the saved data in {}", job.dir.string());
-        return false;
-    }
-    const Carried carried = CarriedTo(job.map);
-    if (job.map > 0) {
-        const int stage = (job.map - 1) / 5 + 1, level = (job.map - 1) % 5 + 1;
-        store->SetInt(SavedKeys::kMapIndex.key, job.map);
-        store->SetString(SavedKeys::kStageRecord.key, fmt::format(R"({{"stage":{},"level":{}}})", stage, level));
-        store->SetFloat(SavedKeys::kHealth.key, level == 1 ? 5.0f : carried.health);
-    }
-    for (int w = 1; w <= carried.weapon; ++w) store->SetInt(SavedKeys::kWeaponUnlocked(w), 1);
-    store->SetInt(SavedKeys::kWeapon.key, carried.weapon);
-    return true;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir, ec);
+    if (ec) error = fmt::format("cannot make {}: {}", dir.string(), ec.message());
+    return !ec;
 }
 
-pid_t Launch(const std::string& self, const Job& job, const std::string& content) {
-    std::vector<std::string> args = {self, "--headless", "--bot", "--levels", "1", "--seed", std::to_string(job.seed),
-                                     "--data-dir", job.dir.string(), "--report", (job.dir / "r.json").string()};
+// An attempt's saved data is the copy its climb kept at the map's first load.
+bool PrepareAttempt(const Job& job, const fs::path& copy, std::string& error) {
+    if (!MakeFreshDir(job.dir, error)) return false;
+    std::error_code ec;
+    fs::copy_file(copy, job.dir / "prefs.db", ec);
+    if (ec) error = fmt::format("cannot copy {}: {}", copy.string(), ec.message());
+    return !ec;
+}
+
+pid_t Launch(const std::string& self, const Job& job, int untilMap, const std::string& content) {
+    std::vector<std::string> args = {self, "--headless", "--bot", "--seed", std::to_string(job.seed), "--report",
+                                     (job.dir / "r.json").string()};
+    if (job.climb) {
+        // The run the climb test makes: adverts as their defaults, continues taken when offered.
+        args.insert(args.end(), {"--until-map", std::to_string(untilMap), "--max-attempts", std::to_string(kClimbAttempts),
+                                 "--data-dir", (job.dir / "data").string(), "--keep-saved-data-per-map", (job.dir / "maps").string()});
+    } else {
+        args.insert(args.end(), {"--levels", "1", "--data-dir", job.dir.string()});
+    }
     if (!content.empty()) args.insert(args.end(), {"--content", content});
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -127,12 +121,19 @@ pid_t Launch(const std::string& self, const Job& job, const std::string& content
 void Collect(Job& job) {
     std::ifstream in(job.dir / "r.json");
     gm::Json report = gm::Json::parse(in, nullptr, false);
-    if (report.is_object() && report["levels"].is_array() && !report["levels"].empty()) job.attempt = report["levels"][0];
-    // What is left of a good run is its report; a failed one keeps its log and saved data to look at.
-    if (job.exitCode == 0 && job.attempt.is_object() && job.attempt.value("result", "") != "stuck") {
+    const bool hasLevels = report.is_object() && report["levels"].is_array() && !report["levels"].empty();
+    if (job.climb) {
+        if (hasLevels) job.levels = report["levels"];
+    } else if (hasLevels) {
+        job.attempt = report["levels"][0];
+    }
+    // What is left of a good run is its report (and a climb's copies); a failed one keeps its log and
+    // saved data to look at.
+    const bool good = job.climb ? job.exitCode == 0 : job.exitCode == 0 && job.attempt.is_object() && job.attempt.value("result", "") != "stuck";
+    if (good) {
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(job.dir, ec))
-            if (entry.path().filename() != "r.json") fs::remove_all(entry.path(), ec);
+            if (entry.path().filename() != "r.json" && entry.path().filename() != "maps") fs::remove_all(entry.path(), ec);
     }
 }
 
@@ -163,7 +164,24 @@ struct MapFigures {
     std::map<std::string, std::vector<double>> killsBy;
     std::map<std::string, int> classes;
     std::vector<double> scaling[4];
+    std::vector<long> unreached;  // seeds whose climb never loaded the map
+    std::vector<double> startHealth;
+    std::map<int, int> startWeapon;  // weapon index: attempts that carried it
 };
+
+// "3-5" or "5": the spread of the health the attempts started with.
+std::string Spread(const gm::Json& health) {
+    if (health["max"].get<double>() <= 0) return "-";  // no attempt
+    const double lo = health["min"].get<double>(), hi = health["max"].get<double>();
+    return lo == hi ? fmt::format("{:g}", lo) : fmt::format("{:g}-{:g}", lo, hi);
+}
+
+// "1x12 2x8": how many attempts carried each weapon.
+std::string Weapons(const gm::Json& weapons) {
+    std::string out;
+    for (const auto& [index, n] : weapons.items()) out += fmt::format("{}{}x{}", out.empty() ? "" : " ", index, n.get<int>());
+    return out.empty() ? "-" : out;
+}
 
 gm::Json MapJson(const MapFigures& f) {
     const Band band = BandOf(f.map);
@@ -175,8 +193,25 @@ gm::Json MapJson(const MapFigures& f) {
     j["wins"] = f.wins;
     j["winRate"] = Round(rate, 4);
     j["band"] = {band.low, band.high};
-    j["inBand"] = f.attempts > 0 && f.failed == 0 && rate >= band.low - 1e-9 && rate <= band.high + 1e-9;
-    j["flag"] = f.failed || f.attempts == 0 ? "failed runs" : rate < band.low ? "too hard" : rate > band.high ? "too easy" : "";
+    // A map some climb never got to is out of its band too: the maps before it stopped that climb.
+    std::vector<std::string> flags;
+    if (f.failed) flags.push_back("failed runs");
+    if (!f.unreached.empty())
+        flags.push_back(fmt::format("not reached by {} climb{}", f.unreached.size(), f.unreached.size() == 1 ? "" : "s"));
+    if (f.attempts > 0 && rate < band.low - 1e-9) flags.push_back("too hard");
+    if (f.attempts > 0 && rate > band.high + 1e-9) flags.push_back("too easy");
+    if (f.attempts == 0 && flags.empty()) flags.push_back("no attempts");
+    std::string flag;
+    for (const std::string& each : flags) flag += (flag.empty() ? "" : "; ") + each;
+    j["inBand"] = flags.empty();
+    j["flag"] = flag;
+    j["unreached"] = f.unreached;
+    j["startHealth"] = {{"min", f.startHealth.empty() ? 0 : *std::min_element(f.startHealth.begin(), f.startHealth.end())},
+                        {"median", Round(Quantile(f.startHealth, 0.5), 2)},
+                        {"max", f.startHealth.empty() ? 0 : *std::max_element(f.startHealth.begin(), f.startHealth.end())}};
+    gm::Json weapons = gm::Json::object();
+    for (const auto& [index, n] : f.startWeapon) weapons[std::to_string(index)] = n;
+    j["startWeapon"] = std::move(weapons);
     j["stuck"] = f.stuck;
     j["failedRuns"] = f.failed;
     j["timeMedian"] = Round(Quantile(f.times, 0.5), 2);
@@ -253,8 +288,9 @@ th{background:#f0f0f0}.out{color:#c8503c;font-weight:bold}h2{font-size:16px;marg
 )";
     html += fmt::format("<h1>Balance: maps {}..{}, seeds {}..{}</h1>\n", report["maps"].front()["map"].get<int>(),
                         report["maps"].back()["map"].get<int>(), report["seeds"][0].get<long>(), report["seeds"][1].get<long>());
-    html += fmt::format("<p>{} attempts, {} maps outside their band. Each map is played once per seed by the bot from the "
-                        "saved state a player reaching it would have.</p>\n",
+    html += fmt::format("<p>{} attempts, {} maps outside their band. For each seed the bot first climbs from a fresh "
+                        "install, keeping the saved data it has at the first load of each map; then it plays each map "
+                        "once per seed from that seed's copy.</p>\n",
                         report["attempts"].get<int>(), report["outOfBand"].get<int>());
     html += Chart(maps, "winRate", "Wins per attempt (shaded: the map's band)", "");
     html += Chart(maps, "timeMedian", "Median time of an attempt (s of game time)", "s");
@@ -266,19 +302,24 @@ th{background:#f0f0f0}.out{color:#c8503c;font-weight:bold}h2{font-size:16px;marg
     html += Chart(maps, "kills", "Kills per attempt", "");
     html += "<h2>Table</h2>\n<table><tr><th>map</th><th>mode</th><th>attempts</th><th>wins</th><th>band</th><th>median s</th>"
             "<th>p90 s</th><th>deaths</th><th>health lost</th><th>stars</th><th>money</th><th>kills (placed/spawned/boss/bonus)</th>"
-            "<th>difficulty</th></tr>\n";
+            "<th>difficulty</th><th>health at start</th><th>weapon (index x attempts)</th><th>not reached by seeds</th></tr>\n";
     for (const auto& m : maps) {
         const auto& by = m["killsBySource"];
         std::string classes;
         for (const auto& [name, n] : m["difficulty"]["classes"].items()) classes += fmt::format("{}{} {}", classes.empty() ? "" : ", ", name, n.get<int>());
+        std::string unreached;
+        for (const auto& seed : m["unreached"]) unreached += fmt::format("{}{}", unreached.empty() ? "" : " ", seed.get<long>());
         html += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td class=\"{}\">{:.0f} %</td><td>{:.0f}–{:.0f} %</td><td>{}</td><td>{}</td>"
-                            "<td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}/{}/{}/{}</td><td>{}</td></tr>\n",
+                            "<td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}/{}/{}/{}</td><td>{}</td><td>{} (median {:g})</td><td>{}</td>"
+                            "<td class=\"{}\">{}</td></tr>\n",
                             m["map"].get<int>(), Escape(m["mode"].get<std::string>()), m["attempts"].get<int>(),
                             m["inBand"].get<bool>() ? "" : "out", m["winRate"].get<double>() * 100, m["band"][0].get<double>() * 100,
                             m["band"][1].get<double>() * 100, m["timeMedian"].get<double>(), m["timeP90"].get<double>(),
                             m["deaths"].get<double>(), m["damageTaken"].get<double>(), m["stars"].get<double>(),
                             m["money"].get<double>(), by.value("placed", 0.0), by.value("spawned", 0.0), by.value("boss", 0.0),
-                            by.value("bonus", 0.0), Escape(classes));
+                            by.value("bonus", 0.0), Escape(classes), Spread(m["startHealth"]),
+                            m["startHealth"]["median"].get<double>(), Weapons(m["startWeapon"]), unreached.empty() ? "" : "out",
+                            unreached.empty() ? "-" : Escape(unreached));
     }
     html += "</table>\n</body></html>\n";
     return html;
@@ -329,7 +370,17 @@ int RunBalanceCommand(const std::string& self, const std::vector<std::string>& a
     }
 
     const fs::path root = fs::absolute(outDir);
+    const int untilMap = static_cast<int>(maps.last) + 1;
+    // The climbs come first in the list: an attempt waits for its seed's climb.
     std::vector<Job> all;
+    for (long s = seeds.first; s <= seeds.last; ++s) {
+        Job climb;
+        climb.climb = true;
+        climb.seed = s;
+        climb.dir = root / "climbs" / fmt::format("seed-{}", s);
+        all.push_back(std::move(climb));
+    }
+    const size_t climbs = all.size();
     for (long m = maps.first; m <= maps.last; ++m)
         for (long s = seeds.first; s <= seeds.last; ++s) {
             Job job;
@@ -338,24 +389,53 @@ int RunBalanceCommand(const std::string& self, const std::vector<std::string>& a
             job.dir = root / "runs" / fmt::format("map-{:02}-seed-{}", m, s);
             all.push_back(std::move(job));
         }
+    const auto climbOf = [&](const Job& job) -> const Job& { return all[static_cast<size_t>(job.seed - seeds.first)]; };
 
-    // Up to `jobs` children at once, each on its own saved data.
-    size_t next = 0, done = 0;
+    // Up to `jobs` children at once, each on its own saved data; an attempt starts once its seed's
+    // climb is over, in the list's order, so the same seeds make the same runs.
+    std::vector<bool> started(all.size(), false);
+    size_t done = 0;
     std::map<pid_t, size_t> running;
     int spawnFailures = 0;
     Progress(out, 0, all.size());
+    const auto fail = [&](const Job& job, const std::string& error) {
+        err << "\ngunman balance: " << (job.climb ? "climb" : fmt::format("map {}", job.map)) << " seed " << job.seed << ": " << error
+            << "\n";
+        ++spawnFailures;
+    };
     while (done < all.size()) {
-        while (running.size() < static_cast<size_t>(jobs) && next < all.size()) {
-            Job& job = all[next++];
+        for (size_t i = 0; i < all.size() && running.size() < static_cast<size_t>(jobs); ++i) {
+            if (started[i]) continue;
+            Job& job = all[i];
+            if (!job.climb && climbOf(job).exitCode < 0) continue;  // its climb still runs
+            started[i] = true;
             std::string error;
-            if (!Prepare(job, error) || (job.pid = Launch(self, job, content)) < 0) {
-                err << "\ngunman balance: map " << job.map << " seed " << job.seed << ": "
-                    << (error.empty() ? "cannot start the run" : error) << "\n";
-                ++spawnFailures;
-                ++done;
+            if (!job.climb) {
+                const fs::path copy = ClimbCopies(root, job.seed) / fmt::format("map-{}.db", job.map);
+                std::error_code ec;
+                if (!fs::exists(copy, ec)) {
+                    job.reached = false;
+                    Progress(out, ++done, all.size());
+                    continue;
+                }
+                if (!PrepareAttempt(job, copy, error)) {
+                    fail(job, error);
+                    Progress(out, ++done, all.size());
+                    continue;
+                }
+            } else if (!MakeFreshDir(job.dir, error)) {
+                fail(job, error);
+                job.exitCode = 1;
+                Progress(out, ++done, all.size());
                 continue;
             }
-            running[job.pid] = next - 1;
+            if ((job.pid = Launch(self, job, untilMap, content)) < 0) {
+                fail(job, "cannot start the run");
+                if (job.climb) job.exitCode = 1;
+                Progress(out, ++done, all.size());
+                continue;
+            }
+            running[job.pid] = i;
         }
         if (running.empty()) continue;
         int status = 0;
@@ -376,8 +456,13 @@ int RunBalanceCommand(const std::string& self, const std::vector<std::string>& a
         figures.emplace_back();
         figures.back().map = static_cast<int>(m);
     }
-    for (const Job& job : all) {
+    for (size_t i = climbs; i < all.size(); ++i) {
+        const Job& job = all[i];
         MapFigures& f = figures[static_cast<size_t>(job.map - maps.first)];
+        if (!job.reached) {
+            f.unreached.push_back(job.seed);
+            continue;
+        }
         const gm::Json& a = job.attempt;
         if (!a.is_object() || (job.exitCode != 0 && job.exitCode != 3)) {
             ++f.failed;
@@ -394,6 +479,8 @@ int RunBalanceCommand(const std::string& self, const std::vector<std::string>& a
         f.stars.push_back(a.value("stars", 0));
         f.money.push_back(a.value("earned", 0));
         f.kills.push_back(a.value("kills", 0));
+        f.startHealth.push_back(a.value("health", 0.0));
+        ++f.startWeapon[a.value("gun", 0)];
         if (a.contains("killsBySource"))
             for (const auto& [source, n] : a["killsBySource"].items()) f.killsBy[source].push_back(n.get<double>());
         if (a.contains("difficulty")) {
@@ -404,8 +491,22 @@ int RunBalanceCommand(const std::string& self, const std::vector<std::string>& a
         }
     }
 
+    // Each climb: how it ended, how far it got and how many attempts it took.
+    gm::Json climbList = gm::Json::array();
+    for (size_t i = 0; i < climbs; ++i) {
+        const Job& c = all[i];
+        int furthest = -1, wins = 0;
+        for (const auto& level : c.levels) {
+            furthest = std::max(furthest, level.value("map", -1));
+            wins += level.value("result", "") == "won";
+        }
+        climbList.push_back({{"seed", c.seed}, {"exitCode", c.exitCode}, {"reachedUntilMap", c.exitCode == 0},
+                             {"attempts", c.levels.size()}, {"wins", wins}, {"furthestMap", furthest}});
+    }
+
     gm::Json report = gm::Json::object();
     report["seeds"] = {seeds.first, seeds.last};
+    report["climbs"] = std::move(climbList);
     report["attempts"] = 0;
     report["outOfBand"] = 0;
     report["maps"] = gm::Json::array();
@@ -434,15 +535,22 @@ int RunBalanceCommand(const std::string& self, const std::vector<std::string>& a
         }
     }
 
-    out << fmt::format("{:>4} {:<10} {:>5} {:>6} {:>9} {:>7} {:>7} {:>6} {:>6} {:>5} {:>6} {:>6}  {}\n", "map", "mode",
-                       "tries", "wins", "band", "med s", "p90 s", "deaths", "lost", "stars", "money", "kills", "");
+    out << fmt::format("{:>4} {:<10} {:>5} {:>6} {:>9} {:>7} {:>7} {:>6} {:>6} {:>5} {:>6} {:>6} {:>7} {:<12}  {}\n", "map",
+                       "mode", "tries", "wins", "band", "med s", "p90 s", "deaths", "lost", "stars", "money", "kills", "health",
+                       "weapon", "");
     for (const auto& m : report["maps"])
-        out << fmt::format("{:>4} {:<10} {:>5} {:>5.0f}% {:>4.0f}-{:<3.0f}% {:>7.1f} {:>7.1f} {:>6.2f} {:>6.2f} {:>5.2f} {:>6.0f} {:>6.1f}  {}\n",
+        out << fmt::format("{:>4} {:<10} {:>5} {:>5.0f}% {:>4.0f}-{:<3.0f}% {:>7.1f} {:>7.1f} {:>6.2f} {:>6.2f} {:>5.2f} {:>6.0f} {:>6.1f} "
+                           "{:>7} {:<12}  {}\n",
                            m["map"].get<int>(), m["mode"].get<std::string>(), m["attempts"].get<int>(),
                            m["winRate"].get<double>() * 100, m["band"][0].get<double>() * 100, m["band"][1].get<double>() * 100,
                            m["timeMedian"].get<double>(), m["timeP90"].get<double>(), m["deaths"].get<double>(),
                            m["damageTaken"].get<double>(), m["stars"].get<double>(), m["money"].get<double>(),
-                           m["kills"].get<double>(), m["flag"].get<std::string>());
+                           m["kills"].get<double>(), Spread(m["startHealth"]), Weapons(m["startWeapon"]), m["flag"].get<std::string>());
+    for (const auto& c : report["climbs"])
+        if (!c["reachedUntilMap"].get<bool>())
+            out << fmt::format("The climb of seed {} ended at map {} after {} attempts (exit code {}) before reaching map {}\n",
+                               c["seed"].get<long>(), c["furthestMap"].get<int>(), c["attempts"].get<size_t>(),
+                               c["exitCode"].get<int>(), untilMap);
     out << fmt::format("{} attempts; {} of {} maps outside their band. Report: {}\n", attempts, outOfBand,
                        report["maps"].size(), (root / "balance.html").string());
     return outOfBand == 0 && spawnFailures == 0 ? 0 : 1;

@@ -14,6 +14,7 @@
 #include "app/Bot.h"
 #include "app/PrefsCommand.h"
 #include "app/ProcessMemory.h"
+#include "app/SavedDataPerMap.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Json.h"
@@ -165,6 +166,13 @@ bool GameApp::Prepare(int& exitCode) {
             gm::Log::Warningf("GUNMAN_EXIT_AFTER_WRITES: the game stops after its {}th committed store write", writes);
         } else {
             gm::Log::Errorf("GUNMAN_EXIT_AFTER_WRITES='{}' is not a positive count; ignored", k);
+        }
+    }
+    if (!options_.keepSavedDataDir.empty()) {
+        savedDataPerMap_ = std::make_unique<SavedDataPerMap>(store, options_.keepSavedDataDir);
+        if (!savedDataPerMap_->Ready()) {
+            exitCode = 1;
+            return false;
         }
     }
     gm::PlayerPrefs::Use(std::move(store));

@@ -12,6 +12,7 @@ namespace gm {
 class Scene;
 }
 class Bot;
+class SavedDataPerMap;
 
 class GameApp {
 public:
@@ -74,6 +75,7 @@ private:
     };
     std::optional<FrameTimes> frameTimes_;
     std::unique_ptr<Bot> bot_;
+    std::unique_ptr<SavedDataPerMap> savedDataPerMap_;
     double viewerTime_ = 0;
     size_t viewerSpan_ = 0;
     bool viewerAway_ = false;

@@ -39,6 +39,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 }
 
 bool SceneManager::LoadInto(Scene& scene, const std::string& name) {
+    sceneLoading().Invoke(name);
     scene.SetName(name);
     bool ok = false;
     if (TheLoader()) {
@@ -65,6 +66,11 @@ std::string SceneManager::GetActiveSceneName() {
 const std::vector<std::string>& SceneManager::RequestHistory() { return History(); }
 
 void SceneManager::ClearHistory() { History().clear(); }
+
+Event<const std::string&>& SceneManager::sceneLoading() {
+    static Event<const std::string&> e;
+    return e;
+}
 
 Event<const std::string&>& SceneManager::sceneLoaded() {
     static Event<const std::string&> e;

@@ -36,6 +36,8 @@ public:
     static const std::vector<std::string>& RequestHistory();
     static void ClearHistory();
 
+    // Raised before a scene's content is built (the old scene's objects are gone by then), with its name.
+    static Event<const std::string&>& sceneLoading();
     // Raised after a scene's content has been created, with its name.
     static Event<const std::string&>& sceneLoaded();
 };

@@ -621,4 +621,47 @@ std::vector<PrefEntry> SqlitePreferenceStore::AllInFile() {
     return out;
 }
 
+bool SqlitePreferenceStore::CopyTo(const std::string& path, std::string& error) {
+    std::lock_guard lock(mutex_);
+    if (!db_) {
+        error = "the store is not open";
+        return false;
+    }
+    if (depth_ > 0) {
+        error = "a transaction is open";
+        return false;
+    }
+    // SQLite refuses to write over a file, and a copy cut short must never stand at path.
+    const std::string part = path + ".part";
+    std::error_code ec;
+    fs::remove(part, ec);
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        BindText(stmt, 1, part);
+        rc = sqlite3_step(stmt);
+    }
+    bool ok = rc == SQLITE_DONE;
+    if (!ok) error = fmt::format("copy into {}: {}", part, sqlite3_errmsg(db_));
+    sqlite3_finalize(stmt);
+    if (ok && !unsaved_.empty()) {
+        // What the file refused this run is part of the player's state all the same.
+        auto copy = SqlitePreferenceStore::Open(part);
+        for (const auto& [key, entry] : unsaved_) {
+            if (entry) copy->Save(*entry);
+            else copy->DeleteKey(key);
+        }
+        ok = copy->IsPersistent() && copy->UnsavedWrites() == 0;
+        if (!ok) error = fmt::format("copy into {}: the values kept in memory could not be written", part);
+    }
+    if (ok) {
+        KeepPrivate(part);
+        fs::rename(part, path, ec);
+        if (!ec) return true;
+        error = fmt::format("rename {} to {}: {}", part, path, ec.message());
+    }
+    fs::remove(part, ec);
+    return false;
+}
+
 } // namespace gm

@@ -53,6 +53,11 @@ public:
     void BeginTransaction() override;
     void EndTransaction(bool commit) override;
 
+    // Writes a consistent copy of every saved value (those this run could keep in memory only
+    // included) to a new store file at path, replacing one there only once the copy is whole. False,
+    // with the reason in error, when it cannot; nothing half-written is left at path.
+    bool CopyTo(const std::string& path, std::string& error);
+
     // A diagnostic: the process ends at once (exit code kStoppedExitCode, nothing else runs) right after
     // the store's k-th committed write, counting a transaction as one write. 0 turns it off.
     void StopAfterCommits(long k) { stopAfter_ = k; }

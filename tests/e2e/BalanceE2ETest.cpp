@@ -1,11 +1,13 @@
-// `gunman balance`: the bot plays the chosen maps once per seed from prepared saved data; the report
-// holds every map's measures against its band, the page draws them, and the same seeds give the same
-// report.
+// `gunman balance`: each seed's climb keeps the saved data at each map's first load, the bot plays the
+// chosen maps once per seed from those copies; the report holds every map's measures against its band
+// (and the maps a climb never reached), the page draws them, and the same seeds give the same report.
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "e2e/RunGunman.h"
 
 namespace {
@@ -42,6 +44,32 @@ TEST(BalanceE2E, PlaysEachMapPerSeedAndWritesTheSameReportForTheSameSeeds) {
         EXPECT_TRUE(map["killsBySource"].contains("placed"));
         EXPECT_TRUE(map["difficulty"]["classes"].is_object());
     }
+    for (const auto& climb : report["climbs"]) {
+        SCOPED_TRACE(climb.dump());
+        EXPECT_EQ(climb["exitCode"], 0);
+        EXPECT_TRUE(climb["reachedUntilMap"].get<bool>());
+        EXPECT_EQ(climb["furthestMap"], 5);
+    }
+    EXPECT_EQ(report["climbs"].size(), 2u);
+    // The attempts start from what the climb carried to the map: the health it had and the weapon it
+    // bought by then (the Aka, once stage 1's money pays for it).
+    for (const auto& map : report["maps"]) {
+        EXPECT_GT(map["startHealth"]["min"].get<double>(), 0);
+        EXPECT_LE(map["startHealth"]["max"].get<double>(), 5);
+        int carried = 0;
+        for (const auto& [weapon, n] : map["startWeapon"].items()) carried += n.get<int>();
+        EXPECT_EQ(carried, 2);
+    }
+    EXPECT_TRUE(report["maps"][2]["startWeapon"].contains("1")) << report["maps"][2].dump();
+    // The copy of map 4 is the saved data as the climb found it when map 4 first loaded.
+    e2e::TempDir data;
+    std::filesystem::copy_file(first.File("climbs/seed-1/maps/map-4.db"), data.File("prefs.db"));
+    for (const auto& [key, value] : {std::pair{"STAGE_DATA_", "4"}, {"stageData", R"({"stage":1,"level":4})"}}) {
+        auto get = RunGunman({"--data-dir", data.Path().string(), "prefs", "get", key});
+        EXPECT_EQ(get.exitCode, 0) << get.err;
+        EXPECT_EQ(get.out, std::string(value) + "\n") << key;
+    }
+
     EXPECT_EQ(report["maps"][0]["band"], nlohmann::json({0.9, 1.0}));
     EXPECT_EQ(report["maps"][2]["band"], nlohmann::json({0.6, 0.9}));
     EXPECT_GT(report["maps"][2]["killsBySource"]["boss"].get<double>(), 0) << "the golem falls in some attempt";
@@ -50,6 +78,30 @@ TEST(BalanceE2E, PlaysEachMapPerSeedAndWritesTheSameReportForTheSameSeeds) {
     EXPECT_NE(html.find("<svg"), std::string::npos);
     EXPECT_EQ(html.find("http://"), html.find("http://www.w3.org/2000/svg")) << "nothing fetched from outside";
     EXPECT_EQ(html.find("<script"), std::string::npos);
+}
+
+// A climb that never gets to a map (here its map is missing from the content, so the climb sticks
+// on the empty hall) leaves the maps after it unplayed: the report names them, not a silent gap.
+TEST(BalanceE2E, AMapNoClimbReachedIsReportedAsSuch) {
+    e2e::TempDir content, out;
+    std::filesystem::copy(GUNMAN_SOURCE_CONTENT, content.Path(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(content.File("resources/Level/Stage 3.json"));
+    auto run = RunGunman({"balance", "--seeds", "1", "--maps", "2..3", "--jobs", "2", "--out", out.Path().string(), "--content",
+                          content.Path().string()});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.out.find("The climb of seed 1 ended at map 2"), std::string::npos) << run.out;
+    auto report = nlohmann::json::parse(e2e::ReadFile(out.File("balance.json")), nullptr, false);
+    ASSERT_TRUE(report.is_object());
+    EXPECT_EQ(report["climbs"][0]["exitCode"], 3);
+    const auto& reached = report["maps"][0];
+    EXPECT_EQ(reached["attempts"], 1);
+    EXPECT_TRUE(reached["unreached"].empty());
+    const auto& missed = report["maps"][1];
+    EXPECT_EQ(missed["attempts"], 0);
+    EXPECT_EQ(missed["unreached"], nlohmann::json({1}));
+    EXPECT_FALSE(missed["inBand"].get<bool>());
+    EXPECT_EQ(missed["flag"], "not reached by 1 climb");
+    EXPECT_EQ(report["outOfBand"], 1);
 }
 
 TEST(BalanceE2E, BadRangesAreUsageErrors) {

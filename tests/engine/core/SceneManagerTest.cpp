@@ -50,16 +50,20 @@ TEST_F(SceneManagerTest, SwitchHappensAtFrameEndKeepingDontDestroyOnLoadObjects)
                              "Keeper.LateUpdate", "KeeperChild.LateUpdate", "GameRoot.LateUpdate"}));
 }
 
-TEST_F(SceneManagerTest, BackgroundLoadReportsWhenDoneAndLoadedEventFires) {
+TEST_F(SceneManagerTest, BackgroundLoadReportsWhenDoneAndTheLoadEventsFireAroundTheBuild) {
     std::vector<std::string> heard;
-    auto listener = SceneManager::sceneLoaded().Add([&](const std::string& name) { heard.push_back(name); });
+    auto before = SceneManager::sceneLoading().Add([&](const std::string& name) {
+        heard.push_back("loading " + name + (loads.empty() ? " before the build" : " after it"));
+    });
+    auto after = SceneManager::sceneLoaded().Add([&](const std::string& name) { heard.push_back("loaded " + name); });
     auto op = SceneManager::LoadSceneAsync("Loading");
     EXPECT_FALSE(op->isDone);
     Tick();
     EXPECT_TRUE(op->isDone);
     EXPECT_FLOAT_EQ(op->progress, 1.0f);
-    EXPECT_EQ(heard, std::vector<std::string>{"Loading"});
-    SceneManager::sceneLoaded().Remove(listener);
+    EXPECT_EQ(heard, (std::vector<std::string>{"loading Loading before the build", "loaded Loading"}));
+    SceneManager::sceneLoading().Remove(before);
+    SceneManager::sceneLoaded().Remove(after);
 }
 
 TEST_F(SceneManagerTest, LoadWithoutALoaderIsLoggedAndTheFrameGoesOn) {

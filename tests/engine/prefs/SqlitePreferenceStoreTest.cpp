@@ -330,5 +330,61 @@ TEST(SqlitePreferenceStore, AnUnusableLocationFallsBackToMemory) {
     EXPECT_EQ(ReadFile(dir.File("file")), "not a folder");
 }
 
+// A copy is a store of its own with everything saved at the moment it was taken: writes still in the
+// -wal, and none made after. The path is a value, never SQL, and the file is the owner's alone.
+TEST(SqlitePreferenceStore, ACopyHoldsEverySavedValueAndNothingLater) {
+    test::TempDir dir;
+    auto store = SqlitePreferenceStore::Open(dir.File("prefs.db"));
+    store->SetInt("coin", 420);
+    store->SetFloat("HLEATH_VALUE_DATA_", 3.5f);
+    store->SetString("stageData", R"({"stage":2,"level":3})");
+    const std::string path = dir.File("it's a copy; DROP TABLE prefs.db");
+    WriteFile(path, "an older copy");
+    std::string error;
+    ASSERT_TRUE(store->CopyTo(path, error)) << error;
+    store->SetInt("coin", 1);
+
+    auto copy = SqlitePreferenceStore::Open(path);
+    EXPECT_EQ(copy->GetInt("coin", 0), 420);
+    EXPECT_EQ(copy->GetFloat("HLEATH_VALUE_DATA_", 0), 3.5f);
+    EXPECT_EQ(copy->GetString("stageData", ""), R"({"stage":2,"level":3})");
+    EXPECT_EQ(copy->All().size(), 3u);
+    EXPECT_EQ(store->GetInt("coin", 0), 1);
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all, std::filesystem::perms(0600));
+}
+
+// Values the file refused this run are still the player's: the copy has them. A copy that cannot be
+// made says why and leaves nothing behind.
+TEST(SqlitePreferenceStore, ACopyKeepsWhatTheFileRefusedAndAFailedOneLeavesNothing) {
+    test::TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    {
+        auto store = SqlitePreferenceStore::Open(path);
+        store->SetInt("coin", 40);
+        store->SetInt("gone", 1);
+    }
+    std::string bytes = ReadFile(path);
+    bytes[18] = 3;  // readable, not writable
+    WriteFile(path, bytes);
+    auto store = SqlitePreferenceStore::Open(path);
+    store->SetInt("coin", 41);
+    store->DeleteKey("gone");
+    std::string error;
+    ASSERT_TRUE(store->CopyTo(dir.File("copy.db"), error)) << error;
+    auto copy = SqlitePreferenceStore::Open(dir.File("copy.db"));
+    EXPECT_EQ(copy->GetInt("coin", 0), 41);
+    EXPECT_FALSE(copy->HasKey("gone"));
+
+    EXPECT_FALSE(store->CopyTo(dir.File("no/such/folder/copy.db"), error));
+    EXPECT_NE(error.find("no/such/folder"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("no")));
+    auto other = SqlitePreferenceStore::Open(dir.File("other.db"));
+    other->BeginTransaction();
+    EXPECT_FALSE(other->CopyTo(dir.File("during.db"), error));
+    other->EndTransaction(true);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("during.db")));
+}
+
 } // namespace
 } // namespace gm
