@@ -43,6 +43,7 @@ Scene::~Scene() {
         for (auto& r : refs)
             if (GameObject* o = r.Get()) DestroyObjectNow(*o);
     }
+    index_.Clear();
     objects_.clear();
     services_.clear();
     if (activeScene == this) activeScene = nullptr;
@@ -120,6 +121,7 @@ void Scene::FinishCreation(GameObject& root) {
 }
 
 void Scene::OnComponentAdded(Component& c) {
+    index_.Add(c);
     GameObject& o = *c.owner_;
     if (!o.underConstruction_ && o.activeInHierarchy_) Activate(c);
 }
@@ -369,6 +371,7 @@ void Scene::DestroyComponentNow(Component& c) {
     auto& list = o.components_;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == &c) {
+            index_.Remove(c);
             std::unique_ptr<Component> dead = std::move(*it);
             list.erase(it);
             break;
@@ -432,6 +435,7 @@ void Scene::DestroyObjectNow(GameObject& root) {
     std::vector<std::unique_ptr<GameObject>> dead;
     for (ObjectId id : ids)
         if (auto* o = static_cast<GameObject*>(Object::Resolve(id))) {
+            for (auto& c : o->components_) index_.Remove(*c);
             dead.push_back(std::move(objects_[o->sceneSlot_]));
             ++holes_;
         }

@@ -1,14 +1,17 @@
 #pragma once
 // The world of game objects and the frame loop that drives them. One Scene instance holds the loaded
 // scene's objects and the persistent (DontDestroyOnLoad) ones; a scene switch replaces the former.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneService.h"
 
@@ -45,21 +48,33 @@ public:
     // requested scene switch.
     void Tick(float deltaTime, const std::function<void()>& render = {});
 
+    // The first match in creation order (then in its object's component order) on an object that is
+    // active, or on any object with includeInactive.
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
-        for (auto& o : objects_) {
-            if (!o || o->destroying_ || (!includeInactive && !o->activeInHierarchy_)) continue;
-            if (T* t = o->GetComponent<T>()) return t;
-        }
-        return nullptr;
+        const ComponentIndex::Entry* best = nullptr;
+        for (const ComponentIndex::List* list : index_.ListsOf<T>())
+            for (const ComponentIndex::Entry& e : *list) {
+                if (best && e.order > best->order) break;  // nothing later in this list comes first
+                if (!Findable(*e.component, includeInactive)) continue;
+                if (!best || ComponentIndex::Before(e, *best)) best = &e;
+                break;
+            }
+        return best ? As<T>(best->component) : nullptr;
     }
+    // Every match, in that order.
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-        std::vector<T*> out;
-        for (auto& o : objects_) {
-            if (!o || o->destroying_ || (!includeInactive && !o->activeInHierarchy_)) continue;
-            for (auto& c : o->components_)
-                if (!c->destroying_)
-                    if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        std::vector<ComponentIndex::Entry> found;
+        size_t from = 0;  // lists that gave some: more than one must be merged into scene order
+        for (const ComponentIndex::List* list : index_.ListsOf<T>()) {
+            const size_t before = found.size();
+            for (const ComponentIndex::Entry& e : *list)
+                if (Findable(*e.component, includeInactive)) found.push_back(e);
+            if (found.size() > before) ++from;
         }
+        if (from > 1) std::sort(found.begin(), found.end(), ComponentIndex::Before);
+        std::vector<T*> out;
+        out.reserve(found.size());
+        for (const ComponentIndex::Entry& e : found) out.push_back(As<T>(e.component));
         return out;
     }
     // By name (first active root-or-child with that name), or by a path from a root ("/Canvas/Hud").
@@ -132,6 +147,16 @@ private:
     // Runs f on each component o has now, skipping those an earlier call destroyed: the list is taken
     // first, since a lifecycle step may add or remove components.
     template <class F> static void EachComponent(GameObject& o, F&& f);
+    static bool Findable(const Component& c, bool includeInactive) {
+        const GameObject& o = *c.owner_;
+        return !c.destroying_ && !o.destroying_ && (includeInactive || o.activeInHierarchy_);
+    }
+    // The index knows that the component's type converts to T: only a T that is not a component (an
+    // interface) needs the cast through the hierarchy.
+    template <class T> static T* As(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+        else return dynamic_cast<T*>(c);
+    }
     struct DestroyBatch;  // closes the holes of the destroys made while it lives, once
     // By index: a handler may create another service.
     template <class F> void Notify(F&& f) {
@@ -140,6 +165,7 @@ private:
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    mutable ComponentIndex index_;  // a look-up learns which types match it the first time it runs
     StepList steps_[3];
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<PendingDestroy> pendingDestroys_;
