@@ -1,5 +1,5 @@
-// The preference store's cost per call: every write is a committed SQLite transaction and every
-// read goes to the file, so both must stay cheap enough to call from game code.
+// The preference store's cost per call: every write is a committed SQLite transaction, and a read is
+// answered from what the store last read or wrote of the key (the game reads some keys every frame).
 #include <cstdlib>
 #include <filesystem>
 #include <memory>

@@ -187,12 +187,15 @@ std::shared_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
 SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
 
 void SqlitePreferenceStore::Close() {
-    for (sqlite3_stmt** stmt : {&select_, &has_, &upsert_, &delete_, &deleteAll_, &all_}) {
+    for (sqlite3_stmt** stmt : {&select_, &dataVersion_, &upsert_, &delete_, &deleteAll_, &all_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+    rows_.clear();
+    fileVersion_ = -1;
+    checkedAt_ = {};
 }
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(const std::string& file, std::string& error) {
@@ -253,7 +256,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(const std::stri
         const char* sql;
     } statements[] = {
         {&select_, "SELECT type, value FROM prefs WHERE key = ?1"},
-        {&has_, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&dataVersion_, "PRAGMA data_version"},
         {&upsert_, "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
                    " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
         {&delete_, "DELETE FROM prefs WHERE key = ?1"},
@@ -328,7 +331,7 @@ bool SqlitePreferenceStore::TryOpenReadOnly(const std::string& file, std::string
                 const char* sql;
             } statements[] = {
                 {&select_, "SELECT type, value FROM prefs WHERE key = ?1"},
-                {&has_, "SELECT 1 FROM prefs WHERE key = ?1"},
+                {&dataVersion_, "PRAGMA data_version"},
                 {&all_, "SELECT key, type, value FROM prefs ORDER BY key"},
             };
             for (auto& s : statements)
@@ -377,16 +380,53 @@ void SqlitePreferenceStore::LogReadError(int rc) {
                 db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
 }
 
-template <class OnRow>
-void SqlitePreferenceStore::ReadKey(sqlite3_stmt* stmt, std::string_view key, OnRow&& onRow) {
-    if (!stmt) return;
-    BindText(stmt, 1, key);
-    int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) onRow(stmt);
-    else if (rc != SQLITE_DONE) LogReadError(rc);
-    // Resetting ends the read transaction, so the next read sees other processes' writes.
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
+SqlitePreferenceStore::Row SqlitePreferenceStore::RowAt(sqlite3_stmt* stmt, int typeColumn, int valueColumn) {
+    Row row;
+    row.found = true;
+    row.type = ColumnText(stmt, typeColumn);
+    row.storage = sqlite3_column_type(stmt, valueColumn);
+    switch (row.storage) {
+    case SQLITE_INTEGER:
+        row.intValue = sqlite3_column_int64(stmt, valueColumn);
+        row.floatValue = sqlite3_column_double(stmt, valueColumn);
+        break;
+    case SQLITE_FLOAT: row.floatValue = sqlite3_column_double(stmt, valueColumn); break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: row.text = ColumnText(stmt, valueColumn); break;
+    default: break;
+    }
+    return row;
+}
+
+void SqlitePreferenceStore::CheckOutsideWrites(bool force) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && now - checkedAt_ < kOutsideWritesSeenWithin) return;
+    checkedAt_ = now;
+    long long version = -1;
+    if (dataVersion_) {
+        if (sqlite3_step(dataVersion_) == SQLITE_ROW) version = sqlite3_column_int64(dataVersion_, 0);
+        sqlite3_reset(dataVersion_);
+    }
+    // The version moves with every commit of another connection (this one's own writes are known).
+    if (version < 0 || version != fileVersion_) rows_.clear();
+    fileVersion_ = version;
+}
+
+const SqlitePreferenceStore::Row* SqlitePreferenceStore::Find(std::string_view key) {
+    if (!writeLocked_) CheckOutsideWrites(false);
+    if (auto it = rows_.find(key); it != rows_.end()) return &it->second;
+    if (!select_) return nullptr;
+    BindText(select_, 1, key);
+    const int rc = sqlite3_step(select_);
+    std::optional<Row> row;
+    if (rc == SQLITE_ROW) row = RowAt(select_, 0, 1);
+    else if (rc == SQLITE_DONE) row = Row{};
+    else LogReadError(rc);
+    // Resetting ends the read transaction, so that a checkpoint is never held up by this connection.
+    sqlite3_reset(select_);
+    sqlite3_clear_bindings(select_);
+    if (!row) return nullptr;  // read again next time
+    return &rows_.insert_or_assign(std::string(key), std::move(*row)).first->second;
 }
 
 template <class Bind>
@@ -408,6 +448,8 @@ bool SqlitePreferenceStore::Write(sqlite3_stmt* stmt, std::string_view what, std
         lastWriteError_ = std::move(why);
         return false;
     }
+    // Read back from the file when next asked for, as it holds it now.
+    if (auto it = rows_.find(key); it != rows_.end()) rows_.erase(it);
     if (depth_ == 0) Committed();
     if (!persistent_) ++unsavedWrites_;  // kept, but in memory only
     if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
@@ -435,6 +477,8 @@ void SqlitePreferenceStore::BeginTransaction() {
     // Taking the write lock now means the commit cannot meet another writer's lock half way through.
     // A store opened read-only has nothing to commit: its writes are kept in memory for the run.
     failed_ = readOnly_ || !Exec("BEGIN IMMEDIATE", "begin");
+    writeLocked_ = !failed_;
+    CheckOutsideWrites(true);
 }
 
 void SqlitePreferenceStore::EndTransaction(bool commit) {
@@ -444,10 +488,12 @@ void SqlitePreferenceStore::EndTransaction(bool commit) {
         const bool open = db_ && !sqlite3_get_autocommit(db_);
         if (open && !failed_ && Exec("COMMIT", "commit")) {
             Committed();
-        } else if (open) {
-            if (!failed_) Log::Errorf("Preference store {}: the transaction's writes were rolled back", path_);
-            Exec("ROLLBACK", "roll back");
+        } else {
+            if (open && !failed_) Log::Errorf("Preference store {}: the transaction's writes were rolled back", path_);
+            if (open) Exec("ROLLBACK", "roll back");
+            rows_.clear();  // what it read of its own writes is gone with them
         }
+        writeLocked_ = false;
     }
     mutex_.unlock();
 }
@@ -467,42 +513,33 @@ int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) {
     std::lock_guard lock(mutex_);
     if (const auto* u = FindUnsaved(key))
         return *u && (*u)->type == PrefType::Int ? static_cast<int>((*u)->intValue) : defaultValue;
-    int result = defaultValue;
-    ReadKey(select_, key, [&](sqlite3_stmt* s) {
-        if (ColumnText(s, 0) != kInt || sqlite3_column_type(s, 1) != SQLITE_INTEGER) return;
-        sqlite3_int64 v = sqlite3_column_int64(s, 1);
-        if (v >= INT_MIN && v <= INT_MAX) result = static_cast<int>(v);
-    });
-    return result;
+    const Row* row = Find(key);
+    if (!row || !row->found || row->type != kInt || row->storage != SQLITE_INTEGER) return defaultValue;
+    return row->intValue >= INT_MIN && row->intValue <= INT_MAX ? static_cast<int>(row->intValue) : defaultValue;
 }
 
 float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) {
     std::lock_guard lock(mutex_);
     if (const auto* u = FindUnsaved(key))
         return *u && (*u)->type == PrefType::Float ? static_cast<float>((*u)->floatValue) : defaultValue;
-    float result = defaultValue;
-    ReadKey(select_, key, [&](sqlite3_stmt* s) {
-        if (ColumnText(s, 0) != kFloat) return;
-        switch (sqlite3_column_type(s, 1)) {
-        case SQLITE_FLOAT:
-        case SQLITE_INTEGER: result = static_cast<float>(sqlite3_column_double(s, 1)); break;
-        case SQLITE_NULL: result = std::numeric_limits<float>::quiet_NaN(); break;  // SQLite stores NaN as NULL
-        default: break;
-        }
-    });
-    return result;
+    const Row* row = Find(key);
+    if (!row || !row->found || row->type != kFloat) return defaultValue;
+    switch (row->storage) {
+    case SQLITE_FLOAT:
+    case SQLITE_INTEGER: return static_cast<float>(row->floatValue);
+    case SQLITE_NULL: return std::numeric_limits<float>::quiet_NaN();  // SQLite stores NaN as NULL
+    default: return defaultValue;
+    }
 }
 
 std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_view defaultValue) {
     std::lock_guard lock(mutex_);
     if (const auto* u = FindUnsaved(key))
         return *u && (*u)->type == PrefType::String ? (*u)->stringValue : std::string(defaultValue);
-    std::string result(defaultValue);
-    ReadKey(select_, key, [&](sqlite3_stmt* s) {
-        int t = sqlite3_column_type(s, 1);
-        if (ColumnText(s, 0) == kString && (t == SQLITE_TEXT || t == SQLITE_BLOB)) result = ColumnText(s, 1);
-    });
-    return result;
+    const Row* row = Find(key);
+    if (row && row->found && row->type == kString && (row->storage == SQLITE_TEXT || row->storage == SQLITE_BLOB))
+        return row->text;
+    return std::string(defaultValue);
 }
 
 void SqlitePreferenceStore::Save(PrefEntry e) {
@@ -541,9 +578,8 @@ void SqlitePreferenceStore::SetString(std::string_view key, std::string_view val
 bool SqlitePreferenceStore::HasKey(std::string_view key) {
     std::lock_guard lock(mutex_);
     if (const auto* u = FindUnsaved(key)) return u->has_value();
-    bool found = false;
-    ReadKey(has_, key, [&](sqlite3_stmt*) { found = true; });
-    return found;
+    const Row* row = Find(key);
+    return row && row->found;
 }
 
 void SqlitePreferenceStore::DeleteKey(std::string_view key) {
@@ -556,27 +592,28 @@ void SqlitePreferenceStore::DeleteAll() {
     std::lock_guard lock(mutex_);
     if (Write(deleteAll_, "delete", "(all)", [](sqlite3_stmt*) {})) {
         unsaved_.clear();
+        rows_.clear();
         return;
     }
     for (const PrefEntry& e : AllInFile()) KeepUnsaved(e.key, std::nullopt, "delete", lastWriteError_.c_str());
     for (auto& [key, entry] : unsaved_) entry.reset();
 }
 
-std::optional<PrefEntry> SqlitePreferenceStore::Decode(sqlite3_stmt* s, int typeColumn, int valueColumn, std::string key) {
-    std::string_view type = ColumnText(s, typeColumn);
-    int storage = sqlite3_column_type(s, valueColumn);
+std::optional<PrefEntry> SqlitePreferenceStore::Decode(const Row& row, std::string key) {
+    const std::string_view type = row.type;
+    const int storage = row.storage;
     PrefEntry e;
     e.key = std::move(key);
     if (type == kInt && storage == SQLITE_INTEGER) {
         e.type = PrefType::Int;
-        e.intValue = sqlite3_column_int64(s, valueColumn);
+        e.intValue = row.intValue;
     } else if (type == kFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER || storage == SQLITE_NULL)) {
         e.type = PrefType::Float;
         e.floatValue = storage == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN()
-                                              : static_cast<double>(static_cast<float>(sqlite3_column_double(s, valueColumn)));
+                                              : static_cast<double>(static_cast<float>(row.floatValue));
     } else if (type == kString && (storage == SQLITE_TEXT || storage == SQLITE_BLOB)) {
         e.type = PrefType::String;
-        e.stringValue = ColumnText(s, valueColumn);
+        e.stringValue = row.text;
     } else {
         // Only an outside edit of the file makes such a row; the game reads it as the default.
         Log::Warningf("Preference {} in {} holds a value that does not fit its type ('{}'); it reads as the default", e.key,
@@ -589,9 +626,9 @@ std::optional<PrefEntry> SqlitePreferenceStore::Decode(sqlite3_stmt* s, int type
 std::optional<PrefEntry> SqlitePreferenceStore::Get(std::string_view key) {
     std::lock_guard lock(mutex_);
     if (const auto* u = FindUnsaved(key)) return *u;
-    std::optional<PrefEntry> result;
-    ReadKey(select_, key, [&](sqlite3_stmt* s) { result = Decode(s, 0, 1, std::string(key)); });
-    return result;
+    const Row* row = Find(key);
+    if (!row || !row->found) return std::nullopt;
+    return Decode(*row, std::string(key));
 }
 
 std::vector<PrefEntry> SqlitePreferenceStore::All() {
@@ -614,7 +651,7 @@ std::vector<PrefEntry> SqlitePreferenceStore::AllInFile() {
     if (!all_) return out;
     int rc;
     while ((rc = sqlite3_step(all_)) == SQLITE_ROW) {
-        if (auto e = Decode(all_, 1, 2, std::string(ColumnText(all_, 0)))) out.push_back(std::move(*e));
+        if (auto e = Decode(RowAt(all_, 1, 2), std::string(ColumnText(all_, 0)))) out.push_back(std::move(*e));
     }
     if (rc != SQLITE_DONE) LogReadError(rc);
     sqlite3_reset(all_);

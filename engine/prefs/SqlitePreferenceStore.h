@@ -1,15 +1,20 @@
 #pragma once
 // The saved data of the game: one SQLite file, one row per key, every write its own committed
 // transaction unless it is made in a PrefsTransaction (WAL journal, synchronous=NORMAL). A killed process loses nothing it was told was
-// written; a power cut may lose the last moments, never the file. Reads always go to the file, so
-// values that another process (`gunman prefs set`) wrote are seen at once.
+// written; a power cut may lose the last moments, never the file. A read answers from what the store
+// last read or wrote of the key; values that another process (`gunman prefs set`) wrote are seen
+// within kOutsideWritesSeenWithin, and at once by a transaction (which holds the file's write lock,
+// so its reads and writes never miss another's).
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "engine/prefs/PreferenceStore.h"
 
@@ -63,6 +68,9 @@ public:
     void StopAfterCommits(long k) { stopAfter_ = k; }
     static constexpr int kStoppedExitCode = 86;
 
+    // How often the store asks the file whether another connection has written to it since.
+    static constexpr std::chrono::milliseconds kOutsideWritesSeenWithin{1};
+
 private:
     enum class OpenResult { Ok, Unusable, Unavailable };
 
@@ -75,10 +83,24 @@ private:
     void KeepUnsaved(std::string_view key, std::optional<PrefEntry> entry, std::string_view what, const char* why);
     const std::optional<PrefEntry>* FindUnsaved(std::string_view key) const;
     void Close();
-    template <class OnRow> void ReadKey(sqlite3_stmt* stmt, std::string_view key, OnRow&& onRow);
     template <class Bind> bool Write(sqlite3_stmt* stmt, std::string_view what, std::string_view key, Bind&& bind);
     void LogReadError(int rc);
-    std::optional<PrefEntry> Decode(sqlite3_stmt* stmt, int typeColumn, int valueColumn, std::string key);
+    // A key's row as the file holds it (found false: no such key).
+    struct Row {
+        bool found = false;
+        std::string type;
+        int storage = 0;  // the value's SQLite storage class
+        long long intValue = 0;
+        double floatValue = 0;  // of an integer or a float
+        std::string text;
+    };
+    static Row RowAt(sqlite3_stmt* stmt, int typeColumn, int valueColumn);
+    // The key's row, read from the file unless it is known; null when the file could not be read.
+    const Row* Find(std::string_view key);
+    // Forgets every known row when another connection has committed since the last look; with
+    // force, looks now rather than once per kOutsideWritesSeenWithin.
+    void CheckOutsideWrites(bool force);
+    std::optional<PrefEntry> Decode(const Row& row, std::string key);
     std::vector<PrefEntry> AllInFile();
 
     std::string path_;
@@ -89,7 +111,7 @@ private:
     std::recursive_mutex mutex_;  // held by a transaction from its Begin to its End
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
-    sqlite3_stmt* has_ = nullptr;
+    sqlite3_stmt* dataVersion_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
@@ -104,6 +126,15 @@ private:
     std::string lastWriteError_;
     std::map<std::string, std::optional<PrefEntry>, std::less<>> unsaved_;  // nullopt: deleted
     std::atomic<std::uint64_t> unsavedWrites_{0};
+
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+    };
+    std::unordered_map<std::string, Row, KeyHash, std::equal_to<>> rows_;  // known rows
+    long long fileVersion_ = -1;  // the file's data version when rows_ was last known to match it
+    std::chrono::steady_clock::time_point checkedAt_{};
+    bool writeLocked_ = false;  // a transaction holds the file's write lock: nobody else can write
 };
 
 } // namespace gm

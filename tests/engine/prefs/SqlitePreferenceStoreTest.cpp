@@ -4,6 +4,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "support/TempDir.h"
+#include "engine/prefs/PrefsTransaction.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 
 namespace gm {
@@ -82,19 +84,41 @@ TEST(SqlitePreferenceStore, CreatesItsFolderAndUsesWal) {
     EXPECT_EQ(store->Path(), path);
 }
 
-TEST(SqlitePreferenceStore, ReadsSeeWritesOfAnotherConnectionAtOnce) {
+TEST(SqlitePreferenceStore, ReadsSeeWritesOfAnotherConnection) {
     test::TempDir dir;
     std::string path = dir.File("prefs.db");
     auto game = SqlitePreferenceStore::Open(path);
     auto command = SqlitePreferenceStore::Open(path);
+    auto later = [] { std::this_thread::sleep_for(SqlitePreferenceStore::kOutsideWritesSeenWithin); };
     game->SetInt("coin", 1);
     EXPECT_EQ(command->GetInt("coin", 0), 1);
+    EXPECT_EQ(game->GetInt("coin", 0), 1);  // known to the game from here on
     command->SetInt("coin", 2);
+    later();
     EXPECT_EQ(game->GetInt("coin", 0), 2);
     Exec(path, "UPDATE prefs SET value = 3 WHERE key = 'coin'");
+    later();
     EXPECT_EQ(game->GetInt("coin", 0), 3);
     command->DeleteAll();
+    later();
     EXPECT_FALSE(game->HasKey("coin"));
+}
+
+TEST(SqlitePreferenceStore, ATransactionSeesAnotherConnectionsWriteAtOnce) {
+    // A change made on top of a value must not undo what another program wrote a moment before.
+    test::TempDir dir;
+    std::string path = dir.File("prefs.db");
+    auto game = SqlitePreferenceStore::Open(path);
+    game->SetInt("coin", 10);
+    EXPECT_EQ(game->GetInt("coin", 0), 10);
+    Exec(path, "UPDATE prefs SET value = 50 WHERE key = 'coin'");
+    {
+        PrefsTransaction add(game);
+        game->SetInt("coin", game->GetInt("coin", 0) + 5);
+        add.Commit();
+    }
+    EXPECT_EQ(game->GetInt("coin", 0), 55);
+    EXPECT_EQ(SqlitePreferenceStore::Open(path)->GetInt("coin", 0), 55);
 }
 
 TEST(SqlitePreferenceStore, OddRowsWrittenByOthersReadAsDefaults) {
