@@ -1,5 +1,5 @@
 #pragma once
-// The game's entry to the preference store. Nothing is cached: every read goes to the store.
+// The game's entry to the preference store. It keeps nothing itself: every call goes to the store.
 // Until a store is installed an in-memory one is used, so unit tests need no set-up.
 #include <memory>
 #include <string>
