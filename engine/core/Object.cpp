@@ -1,58 +1,33 @@
 #include "engine/core/Object.h"
 
-#include <vector>
-
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
+#include "engine/core/SlotPool.h"
 #include "engine/core/TypeName.h"
 
 namespace gm {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
 struct Registry {
-    std::vector<Slot> slots{Slot{}};  // index 0 is reserved for null
-    std::vector<uint32_t> freeList;
+    SlotPool<Object*> pool;
+    // Slot 0 holds null for good, so no live object has index 0.
+    Registry() { pool.Add(nullptr); }
 };
 
-Registry& Reg() {
+SlotPool<Object*>& Pool() {
     static Registry r;
-    return r;
+    return r.pool;
 }
 
 } // namespace
 
-Object::Object() {
-    auto& r = Reg();
-    uint32_t index;
-    if (!r.freeList.empty()) {
-        index = r.freeList.back();
-        r.freeList.pop_back();
-    } else {
-        index = static_cast<uint32_t>(r.slots.size());
-        r.slots.push_back(Slot{});
-    }
-    r.slots[index].object = this;
-    id_ = ObjectId{index, r.slots[index].generation};
-}
+Object::Object() : id_(Pool().Add(this)) {}
 
-Object::~Object() {
-    auto& r = Reg();
-    Slot& s = r.slots[id_.index];
-    s.object = nullptr;
-    if (++s.generation == 0) s.generation = 1;
-    r.freeList.push_back(id_.index);
-}
+Object::~Object() { Pool().Remove(id_); }
 
 Object* Object::Resolve(ObjectId id) {
-    auto& r = Reg();
-    if (id.index == 0 || id.index >= r.slots.size()) return nullptr;
-    const Slot& s = r.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
+    Object* const* o = Pool().Get(id);
+    return o ? *o : nullptr;
 }
 
 void ReportListenerFailure(const char* what) { Log::Errorf("event listener failed: {}", what); }

@@ -1,22 +1,13 @@
 #pragma once
 // Everything a scene owns (game objects and components) is an Object with a generational handle.
 // A handle outlives its object safely: once the object is gone the handle resolves to null.
-#include <cstdint>
 #include <exception>
-#include <functional>
 #include <string>
 #include <typeinfo>
 
-namespace gm {
+#include "engine/core/ObjectId.h"
 
-// The key of everything a scene owns: a slot and the generation that slot had when the object was
-// made. Hash it (and pack it into 64 bits) with Key(), never by hand.
-struct ObjectId {
-    uint32_t index = 0;
-    uint32_t generation = 0;  // 0 never names a live object
-    bool operator==(const ObjectId&) const = default;
-    uint64_t Key() const { return (uint64_t(generation) << 32) | index; }
-};
+namespace gm {
 
 class Object {
 public:
@@ -48,8 +39,3 @@ private:
 [[noreturn]] void ThrowDeadReference(const std::type_info& type);
 
 } // namespace gm
-
-template <>
-struct std::hash<gm::ObjectId> {
-    size_t operator()(gm::ObjectId id) const noexcept { return std::hash<uint64_t>()(id.Key()); }
-};

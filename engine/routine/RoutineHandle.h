@@ -1,12 +1,12 @@
 #pragma once
-#include <cstdint>
+#include "engine/core/ObjectId.h"
 
 namespace gm {
 
 // Names one started routine; a stopped or finished one's handle stops nothing.
 struct RoutineHandle {
-    uint64_t id = 0;
-    explicit operator bool() const { return id != 0; }
+    ObjectId id;
+    explicit operator bool() const { return id.generation != 0; }
     bool operator==(const RoutineHandle&) const = default;
 };
 

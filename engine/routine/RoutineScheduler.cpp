@@ -21,12 +21,11 @@ constexpr float kTimeSlack = 1e-4f;
 RoutineScheduler::~RoutineScheduler() {
     // Frames are destroyed after the table is emptied: their locals' destructors may call back in.
     std::vector<Routine::Handle> frames;
-    for (uint32_t i = 0; i < size_; ++i)
-        if (At(i).used && At(i).task.root) frames.push_back(At(i).task.root);
-    chunks_.clear();
-    size_ = 0;
+    routines_.ForEach([&](ObjectId id, Entry& e) {
+        if (e.task.root) frames.push_back(e.task.root);
+        routines_.Remove(id);
+    });
     byObject_.clear();
-    live_ = 0;
     for (auto h : frames) h.destroy();
 }
 
@@ -38,37 +37,22 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine&& routine) {
                       object ? object->name : TypeName(typeid(owner)));
         return {};
     }
-    uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        if (size_ % kChunk == 0) chunks_.push_back(std::make_unique<Entry[]>(kChunk));
-        index = size_++;
-    }
-    Entry& e = At(index);
-    e.task = RoutineTask{};
+    const ObjectId id = routines_.Add(Entry{});
+    Entry& e = *routines_.Get(id);
     e.task.root = routine.release();
     e.task.leaf = e.task.root;
     e.task.root.promise().task = &e.task;
-    e.used = true;
     e.owner = owner.Handle();
     e.ownerObject = object->Handle();
-    const uint64_t id = MakeId(index, e.generation);
     byObject_[e.ownerObject].push_back(id);
-    ++live_;
     // Like a call: the routine runs at once up to its first wait.
-    Resume(index);
+    Resume(id);
     return RoutineHandle{id};
 }
 
-bool RoutineScheduler::FindIndex(RoutineHandle handle, uint32_t& index) const {
-    index = static_cast<uint32_t>(handle.id & 0xffffffffu);
-    return index < size_ && At(index).used && MakeId(index, At(index).generation) == handle.id;
-}
-
-void RoutineScheduler::Resume(uint32_t index) {
-    Entry& e = At(index);
+// Resume and Settle are given live routines only.
+void RoutineScheduler::Resume(ObjectId id) {
+    Entry& e = routines_.At(id.index);
     RoutineTask& t = e.task;
     e.waitSeq = 0;
     t.wait = WaitKind::None;
@@ -80,20 +64,20 @@ void RoutineScheduler::Resume(uint32_t index) {
         t.leaf.resume();
     }
     t.running = false;
-    Settle(index);
+    Settle(id);
 }
 
 // Files a routine that has just suspended under the queue of what it now waits for.
-void RoutineScheduler::Settle(uint32_t index) {
-    Entry& e = At(index);
+void RoutineScheduler::Settle(ObjectId id) {
+    Entry& e = routines_.At(id.index);
     RoutineTask& t = e.task;
     if (t.done || t.stopped) {
-        Free(index);
+        Free(id);
         return;
     }
     e.waitSeq = nextWaitSeq_++;
     e.waitFrame = Time::frameCount();
-    const Ticket ticket{index, e.waitSeq};
+    const Ticket ticket{id, e.waitSeq};
     switch (t.wait) {
     case WaitKind::Seconds: InsertTimed(Timed{t.wakeTime, ticket}); break;
     case WaitKind::EndOfFrame: endOfFrame_.push_back(ticket); break;
@@ -110,52 +94,42 @@ void RoutineScheduler::InsertTimed(const Timed& item) {
     }
 }
 
-void RoutineScheduler::Kill(uint32_t index) {
-    Entry& e = At(index);
-    if (!e.used) return;
-    e.task.stopped = true;
+void RoutineScheduler::Kill(ObjectId id) {
+    Entry* e = routines_.Get(id);
+    if (!e) return;
+    e->task.stopped = true;
     // A routine that is running right now (it stopped itself or its owner) is freed when it suspends.
-    if (!e.task.running) Free(index);
+    if (!e->task.running) Free(id);
 }
 
-void RoutineScheduler::Free(uint32_t index) {
-    Entry& e = At(index);
+void RoutineScheduler::Free(ObjectId id) {
+    Entry& e = *routines_.Get(id);
     const Routine::Handle frame = e.task.root;
-    const uint64_t id = MakeId(index, e.generation);
     if (auto it = byObject_.find(e.ownerObject); it != byObject_.end()) {
         auto& ids = it->second;
         ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
         if (ids.empty()) byObject_.erase(it);
     }
-    e.used = false;
-    e.waitSeq = 0;
-    e.task = RoutineTask{};
-    if (++e.generation == 0) e.generation = 1;
-    freeSlots_.push_back(index);
-    --live_;
+    routines_.Remove(id);
     // Last, since destroying the frame runs its locals' destructors, which may call back in.
     if (frame) frame.destroy();
 }
 
-void RoutineScheduler::Stop(RoutineHandle handle) {
-    uint32_t index;
-    if (FindIndex(handle, index)) Kill(index);
-}
+void RoutineScheduler::Stop(RoutineHandle handle) { Kill(handle.id); }
 
 void RoutineScheduler::StopAll(const Component& owner) {
     GameObject* object = owner.gameObject();
     if (!object) return;
     auto it = byObject_.find(object->Handle());
     if (it == byObject_.end()) return;
-    const std::vector<uint64_t> ids = it->second;  // Kill edits the list
-    uint32_t index;
-    for (uint64_t id : ids)
-        if (FindIndex(RoutineHandle{id}, index) && At(index).owner == owner.Handle()) Kill(index);
+    const std::vector<ObjectId> ids = it->second;  // Kill edits the list
+    for (ObjectId id : ids)
+        if (const Entry* e = routines_.Get(id); e && e->owner == owner.Handle()) Kill(id);
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    uint32_t index;
-    return FindIndex(handle, index) && !At(index).task.done && !At(index).task.stopped;
+    const Entry* e = routines_.Get(handle.id);
+    return e && !e->task.done && !e->task.stopped;
 }
 
 void RoutineScheduler::RunPhase(ScenePhase phase) {
@@ -190,18 +164,18 @@ void RoutineScheduler::RunTimed(long long frame, float now) {
         timedBatch_.clear();
         timedBatch_.swap(wheel_[s % kWheelSlots]);
         for (const Timed& item : timedBatch_) {
-            if (!Valid(item.ticket)) continue;
-            const Entry& e = At(item.ticket.index);
+            const Entry* e = Waiting(item.ticket);
+            if (!e) continue;
             // Not yet due (the last bucket is shared with later times), or begun this frame (a zero wait).
-            if (item.wakeTime > dueBy || e.waitFrame >= frame) {
+            if (item.wakeTime > dueBy || e->waitFrame >= frame) {
                 deferred_.push_back(item);
                 continue;
             }
-            if (OwnerGone(e)) {
-                Kill(item.ticket.index);
+            if (OwnerGone(*e)) {
+                Kill(item.ticket.id);
                 continue;
             }
-            Resume(item.ticket.index);
+            Resume(item.ticket.id);
         }
         // The batch's storage goes back to its bucket unless the bucket gained entries meanwhile.
         timedBatch_.clear();
@@ -223,13 +197,14 @@ void RoutineScheduler::RunPolled(long long frame) {
     batch_.swap(polled_);
     keep_.clear();
     for (const Ticket& k : batch_) {
-        if (!Valid(k)) continue;
-        if (OwnerGone(At(k.index))) {
-            Kill(k.index);
+        Entry* e = Waiting(k);
+        if (!e) continue;
+        if (OwnerGone(*e)) {
+            Kill(k.id);
             continue;
         }
-        RoutineTask& t = At(k.index).task;
-        const bool nextFrame = frame > At(k.index).waitFrame;
+        RoutineTask& t = e->task;
+        const bool nextFrame = frame > e->waitFrame;
         bool due = false;
         switch (t.wait) {
         case WaitKind::NextFrame: due = nextFrame; break;
@@ -241,16 +216,16 @@ void RoutineScheduler::RunPolled(long long frame) {
                     due = !t.until || t.until();
                 } catch (const std::exception& ex) {
                     Log::Errorf("WaitUntil condition failed: {}", ex.what());
-                    Kill(k.index);
+                    Kill(k.id);
                     continue;
                 } catch (...) {
                     Log::Error("WaitUntil condition failed with an unknown error");
-                    Kill(k.index);
+                    Kill(k.id);
                     continue;
                 }
                 // The condition may have switched its own owner off.
-                if (due && (!Valid(k) || OwnerGone(At(k.index)))) {
-                    if (Valid(k)) Kill(k.index);
+                if (due && (!Valid(k) || OwnerGone(*Waiting(k)))) {
+                    if (Valid(k)) Kill(k.id);
                     continue;
                 }
             }
@@ -258,7 +233,7 @@ void RoutineScheduler::RunPolled(long long frame) {
         default: due = true; break;  // nothing of ours to wait for (a foreign awaitable): go on
         }
         if (due) {
-            Resume(k.index);
+            Resume(k.id);
         } else {
             keep_.push_back(k);
         }
@@ -273,12 +248,13 @@ void RoutineScheduler::RunEndOfFrame() {
     batch_.clear();
     batch_.swap(endOfFrame_);
     for (const Ticket& k : batch_) {
-        if (!Valid(k)) continue;
-        if (OwnerGone(At(k.index))) {
-            Kill(k.index);
+        const Entry* e = Waiting(k);
+        if (!e) continue;
+        if (OwnerGone(*e)) {
+            Kill(k.id);
             continue;
         }
-        Resume(k.index);
+        Resume(k.id);
     }
     batch_.clear();
 }
@@ -286,10 +262,8 @@ void RoutineScheduler::RunEndOfFrame() {
 void RoutineScheduler::OnObjectDeactivated(GameObject& object) {
     auto it = byObject_.find(object.Handle());
     if (it == byObject_.end()) return;
-    const std::vector<uint64_t> ids = it->second;
-    uint32_t index;
-    for (uint64_t id : ids)
-        if (FindIndex(RoutineHandle{id}, index)) Kill(index);
+    const std::vector<ObjectId> ids = it->second;
+    for (ObjectId id : ids) Kill(id);
 }
 
 void RoutineScheduler::OnComponentDestroyed(Component& component) { StopAll(component); }

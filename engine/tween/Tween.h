@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/ObjectId.h"
 #include "engine/tween/Ease.h"
 
 namespace gm {
@@ -62,13 +63,11 @@ public:
 
 private:
     friend class TweenManager;
-    Tween(uint32_t manager, uint32_t slot, uint32_t generation)
-        : manager_(manager), slot_(slot), generation_(generation) {}
+    Tween(uint32_t manager, ObjectId id) : manager_(manager), id_(id) {}
     TweenData* Data() const;
 
     uint32_t manager_ = 0;
-    uint32_t slot_ = 0;
-    uint32_t generation_ = 0;
+    ObjectId id_;
 };
 
 } // namespace gm

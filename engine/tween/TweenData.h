@@ -43,7 +43,6 @@ struct TweenExtra {
 };
 
 struct TweenData {
-    uint32_t generation = 1;
     TweenKind kind = TweenKind::Call;
     TweenSpace space = TweenSpace::World;
     TweenState state = TweenState::Waiting;

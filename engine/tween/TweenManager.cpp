@@ -178,36 +178,21 @@ TweenManager* TweenManager::FromSerial(uint32_t serial) {
 }
 
 Tween TweenManager::Add(TweenData data) {
-    uint32_t slot;
     data.state = TweenState::Waiting;
     data.loopsDone = 0;
     data.elapsed = 0;
-    if (!freeSlots_.empty()) {
-        slot = freeSlots_.back();
-        freeSlots_.pop_back();
-        data.generation = slots_[slot].generation;
-        slots_[slot] = std::move(data);
-    } else {
-        slot = static_cast<uint32_t>(slots_.size());
-        data.generation = 1;
-        slots_.push_back(std::move(data));
-    }
-    order_.push_back(slot);
-    return Tween(serial_, slot, slots_[slot].generation);
+    const ObjectId id = slots_.Add(std::move(data));
+    order_.push_back(id.index);
+    return Tween(serial_, id);
 }
 
 TweenData* TweenManager::Resolve(const Tween& tween) {
-    if (tween.manager_ != serial_ || tween.slot_ >= slots_.size()) return nullptr;
-    TweenData& d = slots_[tween.slot_];
-    return d.generation == tween.generation_ && d.state != TweenState::Ended ? &d : nullptr;
+    if (tween.manager_ != serial_) return nullptr;
+    TweenData* d = slots_.Get(tween.id_);
+    return d && d->state != TweenState::Ended ? d : nullptr;
 }
 
-size_t TweenManager::ActiveCount() const {
-    size_t n = 0;
-    for (uint32_t s : order_)
-        if (slots_[s].state != TweenState::Ended) ++n;
-    return n;
-}
+size_t TweenManager::ActiveCount() const { return slots_.size() - ended_; }
 
 void TweenManager::RunPhase(ScenePhase phase) {
     if (phase == ScenePhase::Tweens) Step(Time::deltaTime(), Time::unscaledDeltaTime());
@@ -219,9 +204,9 @@ void TweenManager::Step(float deltaTime, float unscaledDeltaTime) {
     const size_t count = order_.size();
     for (size_t i = 0; i < count; ++i) {
         const uint32_t slot = order_[i];
-        if (slots_[slot].state == TweenState::Ended) continue;
+        if (slots_.At(slot).state == TweenState::Ended) continue;
         try {
-            StepOne(slot, slots_[slot].unscaled ? unscaledDeltaTime : deltaTime);
+            StepOne(slot, slots_.At(slot).unscaled ? unscaledDeltaTime : deltaTime);
         } catch (const std::exception& e) {
             Stopped(slot, e.what());
         } catch (...) {
@@ -232,7 +217,7 @@ void TweenManager::Step(float deltaTime, float unscaledDeltaTime) {
 
 void TweenManager::Stopped(uint32_t slot, const char* why) {
     Log::Errorf("A tween failed and was stopped: {}", why);
-    if (slots_[slot].state != TweenState::Ended) EndSilently(slot);
+    if (slots_.At(slot).state != TweenState::Ended) EndSilently(slot);
 }
 
 bool TweenManager::Alive(const TweenData& d) const {
@@ -241,7 +226,7 @@ bool TweenManager::Alive(const TweenData& d) const {
 }
 
 void TweenManager::StepOne(uint32_t slot, float dt) {
-    TweenData* d = &slots_[slot];
+    TweenData* d = &slots_.At(slot);
     Object* target = d->target.generation ? Object::Resolve(d->target) : nullptr;
     if ((d->target.generation && !target) || (d->link.generation && !Object::Resolve(d->link))) {
         EndSilently(slot);
@@ -253,7 +238,7 @@ void TweenManager::StepOne(uint32_t slot, float dt) {
         dt = std::max(0.0f, -d->delay);
         d->delay = 0;
         if (!Begin(slot)) return;
-        d = &slots_[slot];
+        d = &slots_.At(slot);
     }
     d->elapsed += dt;
     if (d->duration <= 0) {
@@ -271,12 +256,12 @@ void TweenManager::StepOne(uint32_t slot, float dt) {
 }
 
 bool TweenManager::Begin(uint32_t slot) {
-    TweenData& d = slots_[slot];
+    TweenData& d = slots_.At(slot);
     d.state = TweenState::Running;
     Capture(d);
     RunCallback(slot, &TweenExtra::onStart, true);
-    if (slots_[slot].state == TweenState::Ended) return false;
-    if (!Alive(slots_[slot])) {
+    if (slots_.At(slot).state == TweenState::Ended) return false;
+    if (!Alive(slots_.At(slot))) {
         EndSilently(slot);
         return false;
     }
@@ -284,7 +269,7 @@ bool TweenManager::Begin(uint32_t slot) {
 }
 
 void TweenManager::Finish(uint32_t slot) {
-    TweenData& d = slots_[slot];
+    TweenData& d = slots_.At(slot);
     if (d.loops >= 0) {
         if (d.loopType == LoopType::Incremental && d.loops - d.loopsDone > 1) Shift(d, d.loops - d.loopsDone - 1);
         d.loopsDone = std::max(0, d.loops - 1);  // the last loop, whose direction the end follows
@@ -292,7 +277,7 @@ void TweenManager::Finish(uint32_t slot) {
     Apply(d, Backwards(d) ? 0.0f : 1.0f);
     if (d.loops >= 0) d.loopsDone = d.loops;
     RunCallback(slot, &TweenExtra::onUpdate, false);
-    if (slots_[slot].state == TweenState::Ended) return;
+    if (slots_.At(slot).state == TweenState::Ended) return;
     End(slot);
     RunCallback(slot, &TweenExtra::onComplete, true);
 }
@@ -345,14 +330,14 @@ void TweenManager::Apply(TweenData& d, Object* target, float p) {
 }
 
 void TweenManager::End(uint32_t slot) {
-    TweenData& d = slots_[slot];
+    TweenData& d = slots_.At(slot);
+    if (d.state == TweenState::Ended) return;
     d.state = TweenState::Ended;
-    if (++d.generation == 0) d.generation = 1;
     ++ended_;
 }
 
 void TweenManager::EndSilently(uint32_t slot) {
-    TweenData& d = slots_[slot];
+    TweenData& d = slots_.At(slot);
     // A shake stopped half-way would leave its object off its rest position for good.
     if (d.state == TweenState::Running && (d.kind == TweenKind::ShakePosition || d.kind == TweenKind::ShakeRotation) &&
         Alive(d)) {
@@ -365,7 +350,7 @@ void TweenManager::EndSilently(uint32_t slot) {
 }
 
 void TweenManager::RunCallback(uint32_t slot, std::function<void()> TweenExtra::*which, bool once) {
-    TweenData& d = slots_[slot];
+    TweenData& d = slots_.At(slot);
     if (!d.extra || !(d.extra.get()->*which) || !Alive(d)) return;
     // The callback is the linked component's code: tweens it makes with callbacks link to it too.
     Component::RunningScope running(d.link);
@@ -383,15 +368,15 @@ void TweenManager::RunCallback(uint32_t slot, std::function<void()> TweenExtra::
 void TweenManager::Kill(const Tween& tween, bool complete) {
     if (!Resolve(tween)) return;
     Depth depth(*this);
-    const uint32_t slot = tween.slot_;
+    const uint32_t slot = tween.id_.index;
     try {
-        if (!Alive(slots_[slot])) {
+        if (!Alive(slots_.At(slot))) {
             EndSilently(slot);
         } else if (!complete) {
             EndSilently(slot);
         } else {
-            if (slots_[slot].state == TweenState::Waiting) {
-                slots_[slot].delay = 0;
+            if (slots_.At(slot).state == TweenState::Waiting) {
+                slots_.At(slot).delay = 0;
                 if (!Begin(slot)) return;
             }
             Finish(slot);
@@ -410,10 +395,10 @@ int TweenManager::KillWhere(Match match, bool complete) {
     const size_t count = order_.size();
     for (size_t i = 0; i < count; ++i) {
         const uint32_t slot = order_[i];
-        TweenData& d = slots_[slot];
+        TweenData& d = slots_.At(slot);
         if (d.state == TweenState::Ended || !match(d)) continue;
         ++killed;
-        Kill(Tween(serial_, slot, d.generation), complete);
+        Kill(Tween(serial_, slots_.KeyAt(slot)), complete);
     }
     return killed;
 }
@@ -430,10 +415,8 @@ int TweenManager::KillAll(bool complete) {
 void TweenManager::Sweep() {
     if (ended_ == 0) return;
     std::erase_if(order_, [this](uint32_t s) {
-        TweenData& d = slots_[s];
-        if (d.state != TweenState::Ended) return false;
-        d.extra.reset();
-        freeSlots_.push_back(s);
+        if (slots_.At(s).state != TweenState::Ended) return false;
+        slots_.Remove(slots_.KeyAt(s));
         return true;
     });
     ended_ = 0;

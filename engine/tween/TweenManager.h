@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/SceneService.h"
+#include "engine/core/SlotPool.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenData.h"
 
@@ -61,9 +62,10 @@ private:
     template <class Match> int KillWhere(Match match, bool complete);
 
     uint32_t serial_;
-    std::vector<TweenData> slots_;
-    std::vector<uint32_t> freeSlots_;
-    std::vector<uint32_t> order_;  // live slots in the order they were made
+    // An ended tween's handle resolves to nothing at once; its slot stays taken (and in order_) until
+    // the sweep after the outermost step or kill, so callbacks running meanwhile find it in place.
+    SlotPool<TweenData> slots_;
+    std::vector<uint32_t> order_;  // taken slots in the order they were made
     size_t ended_ = 0;             // ended slots still in order_
     int depth_ = 0;
 };
