@@ -3,7 +3,10 @@
 #include "combat/CombatUtil.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+
+#include <cmath>
 #include "base/SoundIndex.h"
 
 GM_REGISTER_COMPONENT(DoorAnim)
@@ -17,9 +20,22 @@ void DoorAnim::OnTriggerEnter(gm::Collider& other) {
     if (!other.CompareTag("Player") || isTrigger) return;
     isTrigger = true;
     passer = other.gameObject();
-    entrySide = transform().InverseTransformPoint(passer.Get()->transform().position()).z < 0 ? -1.0f : 1.0f;
+    entrySide = EntrySide(other);
     CombatUtil::PlaySound(SoundIndex::Door);
     if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Close", 0.1f);
+}
+
+// The side he came in from. Walking in, his centre is still well on that side when the entry is
+// raised; at a dash it can already be at or past the leaf's plane, and then the way he is going
+// tells it.
+float DoorAnim::EntrySide(gm::Collider& other) const {
+    const float z = transform().InverseTransformPoint(other.transform().position()).z;
+    if (std::abs(z) < kPlaneBand)
+        if (auto* mover = other.GetComponent<gm::CharacterController>()) {
+            const float along = transform().InverseTransformDirection(mover->velocity()).z;
+            if (std::abs(along) > kMovingSpeed) return along > 0 ? -1.0f : 1.0f;
+        }
+    return z < 0 ? -1.0f : 1.0f;
 }
 
 // Solid only once he is through and clear of the doorway, so the leaf never shuts on him or in

@@ -24,8 +24,14 @@ public:
     // How far past the leaf's plane (on the side away from where he came in) the player must be
     // before it turns solid.
     static constexpr float kClearance = 0.7f;
+    // Within this of the leaf's plane at the entry, where he stands does not tell where he came from;
+    // slower than kMovingSpeed across the doorway (units per second) is standing, not passing.
+    static constexpr float kPlaneBand = 0.3f;
+    static constexpr float kMovingSpeed = 0.5f;
 
 private:
+    float EntrySide(gm::Collider& other) const;
+
     gm::Ref<gm::Animator> animator;
     gm::Ref<gm::GameObject> passer;  // the player, until the leaf is solid
     float entrySide = 0;             // the sign of his local z as he came in

@@ -23,6 +23,8 @@ public:
     CollisionFlags Move(const Vec3& motion);
     bool isGrounded() const { return grounded_; }
     CollisionFlags collisionFlags() const { return flags_; }
+    // How fast the last Move actually carried it (after walls), per second of that frame.
+    Vec3 velocity() const { return velocity_; }
 
     void Describe(Fields& fields) override;
     ColliderShape LocalShape() const override;
@@ -30,6 +32,7 @@ public:
 private:
     bool grounded_ = false;
     CollisionFlags flags_ = CollisionFlags::None;
+    Vec3 velocity_{0};
 };
 
 } // namespace gm

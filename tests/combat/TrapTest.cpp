@@ -13,6 +13,7 @@
 #include "combat/Spikers.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/visual/ModelRenderer.h"
@@ -119,6 +120,37 @@ TEST_F(TrapTest, ADoorClosesOnceBehindThePlayer) {
     Frames(2);
     EXPECT_EQ(anim->GetCurrentAnimatorStateInfo().IsName("Close"), true) << "a second contact changes nothing";
     EXPECT_TRUE(shut());
+}
+
+TEST_F(TrapTest, ADoorDashedThroughShutsBehindThePlayerNotInFrontOfHim) {
+    gm::GameObject* door = Spawn("Prop/Door", {0, 0, 0});
+    gm::GameObject* player = scene.CreateObject("Player");
+    player->tag = "Player";
+    player->transform().SetPosition({0, 0, -3});
+    auto* mover = player->AddComponent<gm::CharacterController>();
+    mover->radius = 0.4f;
+    mover->height = 1.8f;
+    mover->center = {0, 0.9f, 0};
+    Frames(2);
+    // One dash frame carries him from before the doorway to just past the leaf's plane, where the
+    // entry is raised.
+    mover->Move({0, 0, 3.05f});
+    Frames(1);
+    ASSERT_TRUE(door->GetComponent<DoorAnim>()->isTrigger);
+    const auto block = gm::LayerMask::GetMask({"Block"});
+    auto shut = [&] { return gm::Physics::Raycast({-1, 1, -3}, {0, 0, 1}, 6, block); };
+    for (int i = 0; i < 40; ++i) {  // he turns back the way he came
+        mover->Move({0, 0, -5 * gm::Time::deltaTime()});
+        Frames(1);
+    }
+    EXPECT_LT(player->transform().position().z, -1.5f);
+    EXPECT_FALSE(shut()) << "the leaf never shuts in front of him";
+    for (int i = 0; i < 80; ++i) {
+        mover->Move({0, 0, 5 * gm::Time::deltaTime()});
+        Frames(1);
+    }
+    EXPECT_GT(player->transform().position().z, 1.5f);
+    EXPECT_TRUE(shut()) << "once he is through, it shuts behind him";
 }
 
 // The world box around what a trap draws, from its models' bind-pose bounds.
