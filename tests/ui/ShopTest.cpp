@@ -1,6 +1,7 @@
 // The weapon shop of the shipped "Game" scene, opened from the HUD as a player opens it: what each
 // item shows for the saved progress, and what pressing it does with and without the money, diamonds,
 // stage or advert it needs.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +25,10 @@
 #include "game/ObjectPooling.h"
 #include "base/Utils.h"
 #include "sdk/AnalyticCommonParam.h"
+#include "characters/WeaponPlayer.h"
+#include "combat/Gun.h"
+#include "combat/WeaponController.h"
+#include "engine/content/Resources.h"
 #include "ui/SelectWeapon.h"
 #include "ui/ShopController.h"
 #include "ui/UI.h"
@@ -113,6 +118,30 @@ TEST_F(ShopTest, AFreshStoreShowsNineItemsWithTheirPricesBadgesAndLocks) {
     EXPECT_FALSE(Item(0).imgBgLock->gameObject()->activeSelf());
     EXPECT_TRUE(Item(1).imgBgLock->gameObject()->activeSelf());
     EXPECT_EQ(PreviewName(), "ReviewPistol");
+}
+
+// Saving up is never punished: each weapon money buys carries more damage a second (every pellet of
+// a shot counted) than the cheaper ones and the free one.
+TEST_F(ShopTest, EachDearerWeaponForMoneyHitsHarderASecond) {
+    Open();
+    std::vector<std::pair<int, int>> priced = {{0, 0}};  // price, weapon index
+    for (SelectWeapon* s : items)
+        if (s->isBuyPrice) priced.emplace_back(s->amount, s->index);
+    std::sort(priced.begin(), priced.end());
+    ASSERT_EQ(priced.size(), 5u);
+    double cheaper = 0;
+    for (const auto& [price, index] : priced) {
+        SCOPED_TRACE(fmt::format("weapon {} for {}", index, price));
+        GunMode mode;
+        ASSERT_TRUE(WeaponPlayer::KindOfIndex(index, mode));
+        gm::GameObject* model = gm::Instantiate(gm::PrefabRef(gm::Resources::Load(WeaponController::GunPath(mode))));
+        ASSERT_TRUE(model);
+        Gun* gun = model->GetComponentInChildren<Gun>(true);
+        ASSERT_TRUE(gun);
+        const double perSecond = gun->damage * static_cast<double>(gun->projectileSpawn.size()) / gun->fireRate;
+        EXPECT_GT(perSecond, cheaper);
+        cheaper = perSecond;
+    }
 }
 
 TEST_F(ShopTest, OnlyTheEquippedItemIsSelectedAndIsTheReportsCurrentGun) {
