@@ -43,7 +43,8 @@ void Bot::Update(gm::Scene& scene) {
     const double now = gm::Time::timeAsDouble();
     auto* ui = scene.FindObjectOfType<UIController>();
     run_.Observe(game->gameStage, now, Utils::GetTotalEnemyDead(), ui ? ui->countStar : 0);
-    run_.ObserveHealth(Utils::GetCurrentValueHealth());
+    health_ = Utils::GetCurrentValueHealth();
+    run_.ObserveHealth(health_);
     run_.ObserveUnsavedWrites(gm::PlayerPrefs::Store().UnsavedWrites());
     verdict_ = run_.CheckStall(now, kStallSeconds);
     if (finished()) {
@@ -84,8 +85,8 @@ void Bot::OnLevelLoaded(gm::Scene& scene, GameManager& game) {
     triedContinue_ = false;
     shopDone_ = false;
     shopPick_ = -1;
-    casesGivenUp_.clear();
-    caseTarget_ = {};
+    cases_.Reset();
+    hearts_.Reset();
     bonusSeen_ = false;
     bonusTake_ = false;
     bonusTappedAt_ = -1;

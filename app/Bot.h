@@ -77,8 +77,24 @@ private:
                   bool travelling);
     // Notes the enemies that died since the last frame, by where they came from.
     void CountKills(gm::Scene& scene);
+    // Something to walk into (a money case, a heart) and the ones it gave up on: one it cannot get to
+    // (a trap in the way every time) is left after a while, as a person would.
+    struct Pursuit {
+        gm::ObjectId target{};
+        double since = 0;
+        std::vector<gm::ObjectId> givenUp;
+        void Reset() {
+            target = {};
+            givenUp.clear();
+        }
+    };
+    // The nearest of the candidates not given up on, or null.
+    static const gm::GameObject* Pursue(const std::vector<const gm::GameObject*>& candidates, const gm::Vec3& at, Pursuit& pursuit);
     // The nearest closed money case still worth walking to, or null.
     const gm::GameObject* CaseToCollect(gm::Scene& scene, const gm::Vec3& at);
+    // A heart to walk into when hurt (below full): once the fight is over, or a near one when the next
+    // blow may be the last; null when none is worth it.
+    const gm::GameObject* HeartToTake(gm::Scene& scene, const gm::Vec3& at, bool fighting, float full);
     gm::Vec3 Avoidance(gm::Scene& scene, const gm::Vec3& at, bool& urgent);
     gm::Vec3 MeteorAvoidance(gm::Scene& scene, const gm::Vec3& at, bool& urgent);
     void TrackMovers(gm::Scene& scene);
@@ -107,11 +123,10 @@ private:
     double bonusTappedAt_ = -1;
     bool doubledNoted_ = false;
 
-    // Money cases on a collection map: the one it heads for, since when, and those it gave up on.
-    static constexpr double kCaseGiveUp = 8;
-    gm::ObjectId caseTarget_{};
-    double caseSince_ = 0;
-    std::vector<gm::ObjectId> casesGivenUp_;
+    static constexpr double kGiveUpAfter = 8;
+    Pursuit cases_;
+    Pursuit hearts_;
+    float health_ = 0;  // the player's saved health, looked at each frame
 
     // Keeping range: the preferred distance to the nearest enemy and which way to circle it.
     float rangeBias_ = 0;

@@ -50,6 +50,9 @@ constexpr double kDetourTime = 1.5;
 constexpr float kTrapMargin = 2.0f;
 constexpr float kBulletMargin = 1.2f;
 constexpr float kBulletHorizon = 1.2f;  // seconds ahead a bullet counts as incoming
+// Hearts: how low the health must be before one is fetched in a fight, and how near that one must be.
+constexpr float kLowHealth = 2;
+constexpr float kHeartNear = 6;
 // From a meteor's centre: its reach (1), the player's radius and a step to spare.
 constexpr float kMeteorMargin = 2.2f;
 
@@ -90,6 +93,12 @@ gm::Vec3 Bot::Goal(gm::Scene& scene, const PlayerController& player, const gm::V
     if (const gm::GameObject* moneyCase = mode == GameMode::Collection || !anyLeft ? CaseToCollect(scene, at) : nullptr) {
         travellingPath_ = travelling = true;
         return path_.Step(scene, at, bot::Flat(moneyCase->transform().position()));
+    }
+    // Hurt, it takes the hearts it passed once the fight is over, and a near one in the fight when
+    // one more blow could end it.
+    if (const gm::GameObject* heart = mode == GameMode::Collection ? nullptr : HeartToTake(scene, at, anyLeft, player.GetMaxValue())) {
+        travellingPath_ = travelling = true;
+        return path_.Step(scene, at, bot::Flat(heart->transform().position()));
     }
     if (!anyLeft || mode == GameMode::Collection) {
         auto* exit = scene.FindObjectOfType<ElevatorController>();
@@ -181,29 +190,41 @@ gm::Vec3 Bot::Dash(gm::Scene& scene, const gm::Vec3& at, const std::vector<bot::
 }
 
 
-const gm::GameObject* Bot::CaseToCollect(gm::Scene& scene, const gm::Vec3& at) {
+const gm::GameObject* Bot::Pursue(const std::vector<const gm::GameObject*>& candidates, const gm::Vec3& at, Pursuit& pursuit) {
     const double now = gm::Time::timeAsDouble();
-    const ValiController* best = nullptr;
-    for (ValiController* c : scene.FindObjectsOfType<ValiController>()) {
-        if (c->Opened() || !c->gameObject()->activeInHierarchy()) continue;
-        const gm::ObjectId id = c->gameObject()->Handle();
-        if (std::find(casesGivenUp_.begin(), casesGivenUp_.end(), id) != casesGivenUp_.end()) continue;
-        if (!best || glm::distance(bot::Flat(c->transform().position()), at) < glm::distance(bot::Flat(best->transform().position()), at))
-            best = c;
+    const gm::GameObject* best = nullptr;
+    for (const gm::GameObject* o : candidates) {
+        if (std::find(pursuit.givenUp.begin(), pursuit.givenUp.end(), o->Handle()) != pursuit.givenUp.end()) continue;
+        if (!best || glm::distance(bot::Flat(o->transform().position()), at) < glm::distance(bot::Flat(best->transform().position()), at))
+            best = o;
     }
     if (!best) return nullptr;
-    // A case it cannot get to (a trap in the way every time) is left after a while, as a person would.
-    const gm::ObjectId id = best->gameObject()->Handle();
-    if (id != caseTarget_) {
-        caseTarget_ = id;
-        caseSince_ = now;
-    } else if (now - caseSince_ > kCaseGiveUp) {
-        casesGivenUp_.push_back(id);
-        return CaseToCollect(scene, at);
+    const gm::ObjectId id = best->Handle();
+    if (id != pursuit.target) {
+        pursuit.target = id;
+        pursuit.since = now;
+    } else if (now - pursuit.since > kGiveUpAfter) {
+        pursuit.givenUp.push_back(id);
+        return Pursue(candidates, at, pursuit);
     }
-    return best->gameObject();
+    return best;
 }
 
+const gm::GameObject* Bot::CaseToCollect(gm::Scene& scene, const gm::Vec3& at) {
+    std::vector<const gm::GameObject*> closed;
+    for (ValiController* c : scene.FindObjectsOfType<ValiController>())
+        if (!c->Opened() && c->gameObject()->activeInHierarchy()) closed.push_back(c->gameObject());
+    return Pursue(closed, at, cases_);
+}
+
+const gm::GameObject* Bot::HeartToTake(gm::Scene& scene, const gm::Vec3& at, bool fighting, float full) {
+    if (health_ >= full || (fighting && health_ > kLowHealth)) return nullptr;
+    std::vector<const gm::GameObject*> hearts;
+    for (gm::GameObject* o : scene.FindGameObjectsWithTag("ItemHealth"))
+        if (o->activeInHierarchy() && (!fighting || glm::distance(bot::Flat(o->transform().position()), at) < kHeartNear))
+            hearts.push_back(o);
+    return Pursue(hearts, at, hearts_);
+}
 
 void Bot::TrackMovers(gm::Scene& scene) {
     threats_.clear();
