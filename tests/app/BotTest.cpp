@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* kGameScene = R"({ "name": "Game", "objects": [
   { "name": "GameManager", "components": [ { "type": "GameManager" } ] },
-  { "name": "Player", "position": [0, 0, -40], "components": [ { "type": "PlayerController", "fovDistance": 10 } ] },
+  { "name": "Player", "position": [0, 0, -40], "components": [ { "type": "PlayerController", "fovDistance": 10, "maxValue": 5 } ] },
   { "name": "Enemy", "tag": "Enemy", "position": [0, 0, -20], "components": [ { "type": "EnemyShooterController" } ] },
   { "name": "Canvas", "components": [ { "type": "Canvas" },
       { "type": "UIController", "panelIngame": "Ingame", "panelWaitContinue": "Wait", "panelGameCompleted": "End" } ],
@@ -136,6 +136,30 @@ TEST_F(BotTest, WalksIntoAClosedMoneyCaseOnceTheFightIsOver) {
     Frame();
     Frame();
     EXPECT_GT(Stick().direction.x, 90) << "then the case, off to the side";
+}
+
+// Hurt, it takes a heart as a careful player does: mid-fight only a near one when one more blow could
+// end it, and any once the fight is over; at full health it leaves them.
+TEST_F(BotTest, TakesAHeartWhenHurtNearOneMidFightAnyOnceTheFightIsOver) {
+    gm::GameObject* heart = scene->CreateObject("Heart");
+    heart->tag = "ItemHealth";
+    struct Case {
+        float health;
+        bool fight;
+        float heartX;
+        bool takesIt;
+    };
+    for (Case c : {Case{5, true, -4, false}, Case{3, true, -4, false}, Case{2, true, -4, true}, Case{2, true, -12, false},
+                   Case{4, false, -12, true}, Case{5, false, -12, false}}) {
+        SCOPED_TRACE(fmt::format("health {}, {}, heart at x {}", c.health, c.fight ? "fighting" : "fight over", c.heartX));
+        Utils::SetValueHealth(c.health);
+        heart->transform().SetPosition(gm::Vec3(c.heartX, 0, -40));
+        Enemy().SetActive(c.fight);
+        Frame();
+        Frame();
+        if (c.takesIt) EXPECT_LT(Stick().direction.x, -90) << "off to the heart";
+        else EXPECT_GT(Stick().direction.x, -90) << "not to the heart";
+    }
 }
 
 TEST_F(BotTest, TapsContinueAfterAWinAndStopsAtTheMapItWasToldOf) {
