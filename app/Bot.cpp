@@ -143,10 +143,8 @@ void Bot::CountKills(gm::Scene& scene) {
     if (now < nextKillLook_ && !killSources_.empty()) return;
     nextKillLook_ = now + kKillLookInterval;
     const std::vector<bot::Enemy> alive = bot::LiveEnemies(scene);
-    for (gm::GameObject* o : scene.FindGameObjectsWithTag("Enemy")) {
-        auto* c = o->GetComponent<BaseCharacter>();
-        if (!c) continue;
-        const gm::ObjectId id = o->Handle();
+    for (BaseCharacter* c : bot::EnemyBodies(scene)) {
+        const gm::ObjectId id = c->gameObject()->Handle();
         const uint64_t key = id.Key();
         const bool living = std::any_of(alive.begin(), alive.end(), [&](const bot::Enemy& e) { return e.body == c; });
         auto seen = killSources_.find(key);

@@ -66,6 +66,20 @@ std::string PoseOf(const BaseCharacter* c, float* held = nullptr) {
 
 } // namespace
 
+std::vector<BaseCharacter*> EnemyBodies(gm::Scene& scene) {
+    // From the scene's characters rather than from every object's tag: an object's first character
+    // is the one that counts.
+    std::vector<BaseCharacter*> out;
+    const gm::GameObject* last = nullptr;
+    for (BaseCharacter* c : scene.FindObjectsOfType<BaseCharacter>()) {
+        const gm::GameObject* o = c->gameObject();
+        if (o == last) continue;
+        last = o;
+        if (o->CompareTag("Enemy")) out.push_back(c);
+    }
+    return out;
+}
+
 std::vector<Enemy> LiveEnemies(gm::Scene& scene) {
     std::vector<Enemy> out;
     std::vector<const gm::GameObject*> listed;
@@ -73,10 +87,9 @@ std::vector<Enemy> LiveEnemies(gm::Scene& scene) {
     if (map)
         for (const auto& e : map->listEnemies)
             if (EnemyController* c = e.Get()) listed.push_back(c->gameObject());
-    for (gm::GameObject* o : scene.FindGameObjectsWithTag("Enemy")) {
-        if (!o->activeInHierarchy()) continue;
-        auto* c = o->GetComponent<BaseCharacter>();
-        if (!c || c->state == State::Die) continue;
+    for (BaseCharacter* c : EnemyBodies(scene)) {
+        if (c->state == State::Die) continue;
+        const gm::GameObject* o = c->gameObject();
         if (auto* e = dynamic_cast<EnemyController*>(c); e && e->isDead) continue;
         const float reach = ReachOf(c);
         const bool melee = reach > 0 || dynamic_cast<EnemyKnifeController*>(c) || dynamic_cast<EnemyTankerController*>(c);

@@ -33,6 +33,8 @@ struct Enemy {
     const BaseCharacter* body = nullptr;  // for this frame's look at its pose
 };
 
+// The character of each active object tagged "Enemy", in the scene's order (alive or not).
+std::vector<BaseCharacter*> EnemyBodies(gm::Scene& scene);
 // Every enemy alive on the field.
 std::vector<Enemy> LiveEnemies(gm::Scene& scene);
 // A melee boss's reach is the distance to keep: the bot stands off just past it while its guns work.
