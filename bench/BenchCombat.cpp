@@ -19,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/visual/Camera.h"
 #include "game/AudioManager.h"
@@ -41,7 +42,7 @@ public:
         gm::Resources::SetContentRoot(gm::Resources::DefaultContentRoot());
         std::string error;
         gm::ContentLoader::Install(error);
-        gm::PlayerPrefs::UseMemory();
+        gm::PlayerPrefs::Use(std::make_shared<gm::MemoryPreferenceStore>());
         Utils::SetValueHealth(1e6f);  // far more than the fight can take, and still exact in a float
         gm::Time::Reset();
         gm::Random::InitState(3);

@@ -16,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DeviceLayer.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "base/Utils.h"
 #include "characters/Player.h"
@@ -27,7 +28,7 @@ namespace {
 void LevelFrames(benchmark::State& state, int dropEvery) {
     const int map = static_cast<int>(state.range(0));
     gm::Log::SetConsoleLevel(gm::LogLevel::Error);
-    gm::PlayerPrefs::UseMemory();
+    gm::PlayerPrefs::Use(std::make_shared<gm::MemoryPreferenceStore>());
     gm::DeviceLayer::Current().SetExternalOpenAllowed(false);
     gm::Resources::SetContentRoot(gm::Resources::DefaultContentRoot());
     std::string error;

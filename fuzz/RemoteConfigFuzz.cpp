@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/RemoteConfig.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "sdk/AdsHelper.h"
 #include "sdk/ObjectAdsCf.h"
@@ -26,7 +27,7 @@ void MakeFacade() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = (gm::Log::SetConsoleLevel(gm::LogLevel::Error), gm::PlayerPrefs::UseMemory(), MakeFacade(), true);
+    static const bool ready = (gm::Log::SetConsoleLevel(gm::LogLevel::Error), gm::PlayerPrefs::Use(std::make_shared<gm::MemoryPreferenceStore>()), MakeFacade(), true);
     (void)ready;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     gm::RemoteConfig::Values values;

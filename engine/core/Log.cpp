@@ -12,7 +12,7 @@ namespace {
 
 struct LogState {
     std::mutex mutex;
-    // Worker threads log too: listeners (a LogCapture's list) hear one line at a time. Recursive, since
+    // Worker threads log too: listeners hear one line at a time. Recursive, since
     // a listener may itself log.
     std::recursive_mutex listenerMutex;
     std::shared_ptr<spdlog::logger> console;
@@ -82,32 +82,6 @@ void Log::RemoveListener(int id) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     std::erase_if(s.listeners, [id](auto& p) { return p.first == id; });
-}
-
-LogCapture::LogCapture() {
-    id_ = Log::AddListener([this](LogLevel level, std::string_view message) {
-        lines_.emplace_back(level, std::string(message));
-    });
-}
-
-LogCapture::~LogCapture() { Log::RemoveListener(id_); }
-
-bool LogCapture::Contains(std::string_view text) const { return CountContaining(text) > 0; }
-
-bool LogCapture::HasLine(std::string_view line) const { return Count(line) > 0; }
-
-int LogCapture::Count(std::string_view line) const {
-    std::lock_guard lock(State().listenerMutex);
-    int n = 0;
-    for (auto& [level, l] : lines_) n += (l == line);
-    return n;
-}
-
-int LogCapture::CountContaining(std::string_view text) const {
-    std::lock_guard lock(State().listenerMutex);
-    int n = 0;
-    for (auto& [level, l] : lines_) n += (l.find(text) != std::string::npos);
-    return n;
 }
 
 } // namespace gm

@@ -34,24 +34,4 @@ public:
     static void RemoveListener(int id);
 };
 
-// Records every line written while it lives; tests use it to check the game's log texts.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    bool Contains(std::string_view text) const;          // some line contains text
-    bool HasLine(std::string_view line) const;           // some line equals line
-    int Count(std::string_view line) const;              // lines equal to line
-    int CountContaining(std::string_view text) const;
-    const std::vector<std::pair<LogLevel, std::string>>& Lines() const { return lines_; }
-    void Clear() { lines_.clear(); }
-
-private:
-    int id_;
-    std::vector<std::pair<LogLevel, std::string>> lines_;
-};
-
 } // namespace gm

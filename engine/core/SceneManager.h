@@ -32,7 +32,7 @@ public:
     static bool LoadInto(Scene& scene, const std::string& name);
 
     static std::string GetActiveSceneName();
-    // Every load request of the run, in order (the run report and tests read it).
+    // Every load request of the run, in order, as asked for (the load itself lands at the frame's end).
     static const std::vector<std::string>& RequestHistory();
     static void ClearHistory();
 

@@ -23,8 +23,6 @@ std::list<Entry>& Entries() {
     return entries;
 }
 
-uint64_t builds = 0;
-
 void Mix(uint64_t& h, const void* data, size_t size) {
     auto* p = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;  // FNV-1a
@@ -63,7 +61,6 @@ std::shared_ptr<const NavMesh> NavMeshCache::GetOrBuild(const std::string& key, 
         break;
     }
     Entry e{key, fingerprint, nullptr, {}};
-    ++builds;
     e.mesh = NavMeshBuilder::Build(boxes, settings, &e.error);
     if (error) *error = e.error;
     entries.push_front(std::move(e));
@@ -72,7 +69,5 @@ std::shared_ptr<const NavMesh> NavMeshCache::GetOrBuild(const std::string& key, 
 }
 
 void NavMeshCache::Clear() { Entries().clear(); }
-
-uint64_t NavMeshCache::BuildCount() { return builds; }
 
 } // namespace gm

@@ -20,8 +20,6 @@ public:
     static std::shared_ptr<const NavMesh> GetOrBuild(const std::string& key, const std::vector<NavBox>& boxes,
                                                      const NavMeshSettings& settings, std::string* error = nullptr);
     static void Clear();
-    // Builds done by GetOrBuild since the process started (what the cache saves is visible in it).
-    static uint64_t BuildCount();
 
     static uint64_t Fingerprint(const std::vector<NavBox>& boxes, const NavMeshSettings& settings);
 };

@@ -33,8 +33,4 @@ std::shared_ptr<PreferenceStore> PlayerPrefs::Shared() {
     return store;
 }
 
-void PlayerPrefs::UseMemory() {
-    Use(std::make_shared<MemoryPreferenceStore>());
-}
-
 } // namespace gm

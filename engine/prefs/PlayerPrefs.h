@@ -15,8 +15,6 @@ public:
     static PreferenceStore& Store();
     // The same store, shared: for holders that must outlive a later Use().
     static std::shared_ptr<PreferenceStore> Shared();
-    // Replaces the store with a fresh in-memory one (tests).
-    static void UseMemory();
 
     static int GetInt(std::string_view key, int defaultValue = 0) { return Store().GetInt(key, defaultValue); }
     static float GetFloat(std::string_view key, float defaultValue = 0) { return Store().GetFloat(key, defaultValue); }

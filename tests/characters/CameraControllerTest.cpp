@@ -13,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/GameManager.h"
 #include "game/GameTestContent.h"
+#include "support/EngineGlobals.h"
 
 namespace {
 
@@ -132,7 +133,9 @@ TEST_F(CameraControllerTest, FollowsAfterOtherLateUpdatesAndNotWithoutATarget) {
 
 // Sideways the view at the target's distance stays on the floor: a wide floor is followed up to its
 // walls, a narrow one is centred.
-TEST(CameraFraming, TheFloorBoundsTheViewSideways) {
+using CameraFraming = gm::test::EngineTest;
+
+TEST_F(CameraFraming, TheFloorBoundsTheViewSideways) {
     struct Case {
         float floorWidth;
         float targetX;
@@ -169,7 +172,6 @@ TEST(CameraFraming, TheFloorBoundsTheViewSideways) {
         }
         gm::Scene::SetActive(nullptr);
     }
-    gm::Screen::Reset();
 }
 
 } // namespace

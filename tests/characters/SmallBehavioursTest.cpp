@@ -12,6 +12,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/GameTestContent.h"
 #include "base/StageController.h"
+#include "support/EngineGlobals.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(ScaleObjectTest, NotifyClipOnlyOnTheFirstLevelOfALaterStageEarlyInTheGame
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
-        gm::PlayerPrefs::UseMemory();
+        gm::test::UseMemoryPrefs();
         gm::PlayerPrefs::SetString(StageController::STAGEDATA, c.record);
         Load();
         auto* clip = scene->Find("/BtnShop/Notify")->GetComponent<gm::Animation>();

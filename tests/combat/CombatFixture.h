@@ -29,6 +29,7 @@
 #include "game/CreateController.h"
 #include "game/GameManager.h"
 #include "game/ObjectPooling.h"
+#include "support/EngineGlobals.h"
 
 namespace combattest {
 
@@ -40,16 +41,13 @@ public:
     void TakeDamage(float damage) override { hits.push_back(damage); }
 };
 
-class CombatTest : public ::testing::Test {
+class CombatTest : public gm::test::EngineTest {
 protected:
     CombatTest() {
         gm::Resources::SetContentRoot(gm::Resources::DefaultContentRoot());
         std::string error;
         EXPECT_TRUE(gm::ContentLoader::Install(error)) << error;
-        gm::PlayerPrefs::UseMemory();
-        gm::Time::Reset();
         gm::Random::InitState(7);
-        gm::MainThreadQueue::Clear();
         gm::NavMeshCache::Clear();
         ObjectPooling::dic_PoolingObject().clear();
         gm::Scene::SetActive(&scene);
@@ -86,7 +84,6 @@ protected:
     }
     ~CombatTest() override {
         scene.UnloadSceneObjects();
-        gm::Scene::SetActive(nullptr);
         ObjectPooling::dic_PoolingObject().clear();
     }
 

@@ -12,6 +12,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/fx/ParticleSystem.h"
 #include "base/Utils.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(WeaponTest, ASavedIndexWithoutAWeaponFallsBackToTheFirst) {
     for (int index : {9, -1, 2147483647}) {
         SCOPED_TRACE(index);
         Utils::SetIndexWeapon(index);
-        gm::LogCapture log;
+        gm::test::LogCapture log;
         gm::GameObject* player = Spawn("Player/Player", {0, 0, 0});
         auto* pc = player->GetComponent<PlayerController>();
         ASSERT_TRUE(pc->currentGun);
@@ -101,7 +102,7 @@ TEST_F(WeaponTest, TheSavedIndexPicksThePlayersWeaponAndZeroMountsTwinPistolsWit
     for (Case c : {Case{0, "Pistol"}, Case{2, "Sniper"}, Case{4, "AG_043"}, Case{8, "Laze"}}) {
         SCOPED_TRACE(c.index);
         Utils::SetIndexWeapon(c.index);
-        gm::LogCapture log;
+        gm::test::LogCapture log;
         gm::GameObject* player = Spawn("Player/Player", {0, 0, 0});
         auto* pc = player->GetComponent<PlayerController>();
         gm::Transform* model = player->transform().Find("Model");

@@ -8,18 +8,17 @@
 #include "config/DifficultyRemoteValues.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "support/EngineGlobals.h"
+#include "support/LogCapture.h"
 
 namespace {
 
 using D = DataConfigFirebase;
 using T = ConfigLevelOfDifficult::TypeOfPlayer;
 
-class DifficultyTest : public ::testing::Test {
+class DifficultyTest : public gm::test::EngineTest {
 protected:
-    void SetUp() override {
-        gm::PlayerPrefs::UseMemory();
-        ConfigLevelOfDifficult::typeOfPlayer = T::Medium;
-    }
+    void SetUp() override { ConfigLevelOfDifficult::typeOfPlayer = T::Medium; }
     // A percentage per class, so the scaling keys tell which class was copied.
     static void DistinctPercentages() {
         D::SetPercentTypePlayerVeryEasy(-20);
@@ -89,7 +88,7 @@ TEST_F(DifficultyTest, ClassifiesByDeathsInTheWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "bounds " << c.bounds[0] << "," << c.bounds[1] << ",... deaths " << c.deaths);
-        gm::PlayerPrefs::UseMemory();
+        gm::test::UseMemoryPrefs();
         ConfigLevelOfDifficult::typeOfPlayer = T::Medium;
         DistinctPercentages();
         Bounds(c.bounds[0], c.bounds[1], c.bounds[2], c.bounds[3], c.bounds[4]);
@@ -198,7 +197,7 @@ TEST_F(DifficultyTest, RemoteValuesAreStoredAndMissingOrBadOnesSkipped) {
     // A later fetch that leaves values out, empty or unreadable keeps what is stored.
     remote = {{"MoneyPlusInLevel", ""}, {"PercentTypePlayerHard", "lots"}, {"TotalLevelPass", "2.5"},
               {"PercentTypePlayerEasy", "7"}};
-    gm::LogCapture log;
+    gm::test::LogCapture log;
     DifficultyRemoteValues::Apply(lookup);
     EXPECT_EQ(D::GetTotalMoneyFirebase(), 3);
     EXPECT_EQ(D::GetPercentTypePlayerHard(), 15);

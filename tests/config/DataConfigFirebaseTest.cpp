@@ -4,6 +4,7 @@
 
 #include "config/DataConfigFirebase.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "support/EngineGlobals.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(DataConfigFirebaseTest, EachValueHasItsKeyAndDefault) {
         {"COUNT_DIE_PLAYER_CONFIG_FIBASE_", D::GetCountDiePlayerFirebase, D::SetCountDiePlayerFirebase, 0},
     };
 
-    gm::PlayerPrefs::UseMemory();
+    gm::test::UseMemoryPrefs();
     for (const auto& v : floats) EXPECT_EQ(v.get(), v.defaultValue) << v.key;
     for (const auto& v : ints) EXPECT_EQ(v.get(), v.defaultValue) << v.key;
 

@@ -12,13 +12,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/AudioManager.h"
+#include "support/EngineGlobals.h"
+#include "support/LogCapture.h"
 
 namespace {
 
-class AudioManagerTest : public ::testing::Test {
+class AudioManagerTest : public gm::test::EngineTest {
 protected:
     void SetUp() override {
-        gm::Time::Reset();
         gm::AudioMixer::Instance().Reset();
         gm::AudioListener::SetPause(false);
         gm::Scene::SetActive(&scene);
@@ -31,7 +32,6 @@ protected:
         manager->audio = {Entry("Death", 0.8f, false), Entry("Hit", 0.3f, false), Entry("Theme", 0.5f, true)};
     }
     void TearDown() override {
-        gm::Scene::SetActive(nullptr);
         gm::AudioMixer::Instance().Reset();
         gm::AudioListener::SetPause(false);
     }
@@ -80,7 +80,7 @@ TEST_F(AudioManagerTest, MusicTakesTheEntrysClipLoopAndVolume) {
 }
 
 TEST_F(AudioManagerTest, AnIndexOutsideTheTableIsLoggedAndPlaysNothing) {
-    gm::LogCapture log;
+    gm::test::LogCapture log;
     manager->PlayOneShot(3);
     manager->PlayOneShot(-1);
     manager->PlayMusic(12);

@@ -22,6 +22,8 @@
 #include "base/StageController.h"
 #include "base/Utils.h"
 #include "ui/UI.h"
+#include "support/EngineGlobals.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -45,7 +47,7 @@ constexpr const char* kGameScene = R"({ "name": "Game", "objects": [
           { "type": "RectTransform", "anchorMin": [0.2, 0.3], "anchorMax": [0.4, 0.5], "anchoredPosition": [5, 6],
             "sizeDelta": [70, 80] } ] } ] } ] })";
 
-class GameManagerTest : public ::testing::Test {
+class GameManagerTest : public gm::test::EngineTest {
 protected:
     void SetUp() override {
         content.Write("scenes/Game.json", kGameScene);
@@ -54,10 +56,7 @@ protected:
         content.Install();
         GameManager::isFirstLoad = false;
     }
-    void TearDown() override {
-        scene.reset();
-        gm::Screen::Reset();
-    }
+    void TearDown() override { scene.reset(); }
 
     // A fresh "Game" scene, as every level gets.
     GameManager& LoadGame() {
@@ -119,7 +118,7 @@ TEST_F(GameManagerTest, SceneLoadPicksTheMap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gm::PlayerPrefs::UseMemory();
+        gm::test::UseMemoryPrefs();
         gm::PlayerPrefs::SetString("stageData", R"({"stage":7,"level":2})");
         if (c.savedMap) Utils::SetStage(*c.savedMap);
         Utils::SetCountEnemyDead(7);
@@ -183,7 +182,7 @@ TEST_F(GameManagerTest, AMissingMapIsLoggedAndTheSceneRunsWithoutOne) {
     std::string s = kGameScene;
     s.replace(s.find(R"("bgbanner")"), 0, R"("isGetMapTest": true, "indexMapTest": 77, )");
     content.Write("scenes/Game.json", s);
-    gm::LogCapture log;
+    gm::test::LogCapture log;
     GameManager& game = LoadGame();
     EXPECT_TRUE(log.HasLine("Stage Null"));
     EXPECT_EQ(MapInScene(), -1);
@@ -212,7 +211,7 @@ TEST_F(GameManagerTest, WinsAndALossMoveStageLevelAndMapTogether) {
         EXPECT_EQ(Utils::GetStage(), StageController::GetTotalLevelPass());
         const std::string played = fmt::format("stage_{:03}_level_{:03}_", StageController::GetCurrentStage(),
                                                StageController::GetCurrentLevel());
-        gm::LogCapture log;
+        gm::test::LogCapture log;
         if (m.win) {
             game.GameCompleted();
             EXPECT_TRUE(log.Contains("event=" + played + "win")) << "the win names the level just played";
@@ -282,7 +281,7 @@ TEST_F(GameManagerTest, ContinueIsOfferedFromStage2AndReplaysTheSameLevel) {
     EXPECT_FALSE(Shown("Completed"));
     ExpectProgress(3, 4, 14);
 
-    gm::LogCapture log;
+    gm::test::LogCapture log;
     game.GameContinue();
     EXPECT_EQ(game.gameStage, GameStage::Resum);
     EXPECT_FLOAT_EQ(Utils::GetCurrentValueHealth(), 5);
@@ -313,7 +312,7 @@ TEST_F(GameManagerTest, ADeathWithoutAContinueRestartsTheStageAfterTheFailureScr
         Utils::SetValueHealth(0);
         GameManager& game = LoadGame();
         Utils::SetCountEnemyDead(2);
-        gm::LogCapture log;
+        gm::test::LogCapture log;
         game.CheckAdsShowPopup(c.isCheckContinue);
         EXPECT_EQ(game.gameStage, GameStage::GameOver);
         EXPECT_TRUE(log.Contains(fmt::format("event=stage_{:03}_level_{:03}_lose", c.stage, c.level)));

@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "support/EngineGlobals.h"
 #include "support/TempContent.h"
 
 namespace gametest {
@@ -20,7 +21,7 @@ class GameTestContent {
 public:
     GameTestContent() {
         Write("layers.json", R"({"layers": ["Default"]})");
-        gm::PlayerPrefs::UseMemory();
+        gm::test::UseMemoryPrefs();
         gm::Time::Reset();
         gm::SceneManager::ClearHistory();
     }

@@ -9,6 +9,7 @@
 #include "characters/Spawner.h"
 #include "engine/physics/BoxCollider.h"
 #include "base/Utils.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_F(MapControllerTest, FiveEnemiesOnTwoPointsSpawnTwoTwoAndTwoATickApart) {
 
 TEST_F(MapControllerTest, TheNextWaveStartsAfterAsManyDeathsAsTheWaveCounted) {
     Map();
-    gm::LogCapture log;
+    gm::test::LogCapture log;
     Spawner* s = MakeSpawner({Wave{2, 0.5f}, Wave{1, 0.5f}}, 1);
     Seconds(1.2f);
     auto first = scene.FindObjectsOfType<EnemyKnifeController>();
@@ -93,7 +94,7 @@ TEST_F(MapControllerTest, TheNextWaveStartsAfterAsManyDeathsAsTheWaveCounted) {
 
 TEST_F(MapControllerTest, EveryDeathCountsOnceTowardsTheNextWaveWhateverKilledIt) {
     Map();
-    gm::LogCapture log;
+    gm::test::LogCapture log;
     Spawner* s = MakeSpawner({Wave{2, 0.5f}, Wave{1, 0.5f}}, 2);
     Frames(2);
     auto knives = scene.FindObjectsOfType<EnemyKnifeController>();
@@ -120,7 +121,7 @@ TEST_F(MapControllerTest, EveryDeathCountsOnceTowardsTheNextWaveWhateverKilledIt
 
 TEST_F(MapControllerTest, NoTicksOnceTheGameIsOverAndNoWavesMeansNoSpawns) {
     Map();
-    gm::LogCapture log;
+    gm::test::LogCapture log;
     MakeSpawner({}, 2);
     Seconds(1);
     EXPECT_TRUE(log.HasLine("Wave: 1"));

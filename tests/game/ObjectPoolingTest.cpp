@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/ObjectPooling.h"
+#include "support/EngineGlobals.h"
+#include "support/LogCapture.h"
 #include "support/TempContent.h"
 
 namespace {
@@ -21,7 +23,7 @@ class OtherProbe : public gm::Component {};
 GM_REGISTER_COMPONENT(PoolProbe)
 GM_REGISTER_COMPONENT(OtherProbe)
 
-class ObjectPoolingTest : public ::testing::Test {
+class ObjectPoolingTest : public gm::test::EngineTest {
 protected:
     void SetUp() override {
         Write("layers.json", R"({"layers": ["Default"]})");
@@ -35,7 +37,6 @@ protected:
     }
     void TearDown() override {
         scene.reset();
-        gm::Scene::SetActive(nullptr);
         ObjectPooling::dic_PoolingObject().clear();
     }
     void Write(const std::string& rel, const std::string& text) { content.Write(rel, text); }
@@ -78,7 +79,7 @@ TEST_F(ObjectPoolingTest, DeadEntriesArePrunedOneAtATimeAsTheWalkMeetsThem) {
 TEST_F(ObjectPoolingTest, AFreeEntryOfAnotherKindUnderTheSameNameIsNotHandedOut) {
     OtherProbe* wrong = ObjectPooling::CreatePooling<OtherProbe>(other);
     wrong->gameObject()->SetActive(false);
-    gm::LogCapture log;
+    gm::test::LogCapture log;
     PoolProbe* right = ObjectPooling::CreatePooling<PoolProbe>(blood);
     ASSERT_TRUE(right);
     EXPECT_NE(static_cast<gm::Component*>(right), static_cast<gm::Component*>(wrong));
@@ -88,7 +89,7 @@ TEST_F(ObjectPoolingTest, AFreeEntryOfAnotherKindUnderTheSameNameIsNotHandedOut)
 }
 
 TEST_F(ObjectPoolingTest, SingletonFindsTheFirstActiveInstanceAndLogsWhenThereIsNone) {
-    gm::LogCapture log;
+    gm::test::LogCapture log;
     EXPECT_EQ(ObjectPooling::Instance(), nullptr);
     EXPECT_TRUE(log.Contains("ObjectPooling == Null"));
     auto* o = scene->CreateObject("Pool");

@@ -21,6 +21,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/GameManager.h"
 #include "sdk/FIRhelper.h"
+#include "support/EngineGlobals.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ struct EnemyStats {
     float damage = 0, health = 0, speed = 0, bulletSpeed = 0;
 };
 
-class RemoteDifficultyTest : public ::testing::Test {
+class RemoteDifficultyTest : public gm::test::EngineTest {
 protected:
     void SetUp() override {
         gm::Resources::SetContentRoot(gm::Resources::DefaultContentRoot());
@@ -41,18 +42,15 @@ protected:
         ASSERT_TRUE(server_.Start());
     }
     void TearDown() override {
-        gm::Scene::SetActive(nullptr);
         server_.Stop();
-        gm::Settings::SetCurrent({});
         gm::DataDir::Set("");
-        gm::MainThreadQueue::Clear();
     }
 
     // A run from a fresh store on map 1 with one won level in the window: the remote step runs in the
     // loading scene, and the enemies of the level loaded after it are measured.
     EnemyStats PlayWith(const std::string& document) {
         document_ = document;
-        gm::PlayerPrefs::UseMemory();
+        gm::test::UseMemoryPrefs();
         gm::PlayerPrefs::SetInt("STAGE_DATA_", 1);
         gm::Settings settings;
         settings.remoteConfigUrl = server_.Url("/rc");

@@ -7,12 +7,13 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "base/StageController.h"
+#include "support/EngineGlobals.h"
+#include "support/LogCapture.h"
 
 namespace {
 
-class StageControllerTest : public ::testing::Test {
+class StageControllerTest : public gm::test::EngineTest {
 protected:
-    void SetUp() override { gm::PlayerPrefs::UseMemory(); }
     static void Store(int stage, int level) {
         gm::PlayerPrefs::SetString("stageData", "{\"stage\":" + std::to_string(stage) + ",\"level\":" +
                                                     std::to_string(level) + "}");
@@ -51,7 +52,7 @@ TEST_F(StageControllerTest, OperationsMoveTheRecordAndSaveItAtOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Store(c.stage, c.level);
-        gm::LogCapture log;
+        gm::test::LogCapture log;
         c.op();
         EXPECT_EQ(Stored(), "{\"stage\":" + std::to_string(c.newStage) + ",\"level\":" + std::to_string(c.newLevel) + "}");
         EXPECT_EQ(StageController::GetTotalLevelPass(), c.total);
@@ -101,9 +102,9 @@ TEST_F(StageControllerTest, AnUnreadableRecordIsKeptAsideAndPlayStartsAfresh) {
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
-        gm::PlayerPrefs::UseMemory();
+        gm::test::UseMemoryPrefs();
         gm::PlayerPrefs::SetString("stageData", text);
-        gm::LogCapture log;
+        gm::test::LogCapture log;
         EXPECT_EQ(StageController::GetCurrentStage(), 1);
         EXPECT_EQ(StageController::GetCurrentLevel(), 0);
         EXPECT_EQ(Stored(), R"({"stage":1,"level":0})");
@@ -127,9 +128,9 @@ TEST_F(StageControllerTest, ARecordWithOneReadableMemberKeepsItAndDefaultsTheOth
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        gm::PlayerPrefs::UseMemory();
+        gm::test::UseMemoryPrefs();
         gm::PlayerPrefs::SetString("stageData", c.text);
-        gm::LogCapture log;
+        gm::test::LogCapture log;
         StageController::GetCurrentStage();
         EXPECT_EQ(Stored(), c.read);
         EXPECT_EQ(gm::PlayerPrefs::GetString("stageData_unreadable", "<none>"), c.text) << "kept to look at";
@@ -154,7 +155,7 @@ TEST_F(StageControllerTest, TheNextStageAfterTheLastIntStaysThere) {
 
 TEST_F(StageControllerTest, ARecordOfAnotherTypeIsKeptAsText) {
     gm::PlayerPrefs::SetInt("stageData", 12);
-    gm::LogCapture log;
+    gm::test::LogCapture log;
     StageController::AddLevel();
     EXPECT_EQ(gm::PlayerPrefs::GetString("stageData_unreadable"), "12");
     EXPECT_EQ(Stored(), R"({"stage":1,"level":1})");

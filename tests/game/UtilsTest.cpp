@@ -10,15 +10,13 @@
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "base/Utils.h"
+#include "support/EngineGlobals.h"
 
 namespace {
 
-class UtilsTest : public ::testing::Test {
+class UtilsTest : public gm::test::EngineTest {
 protected:
-    void SetUp() override {
-        gm::PlayerPrefs::UseMemory();
-        Utils::lastRandomNumber = 0;
-    }
+    void SetUp() override { Utils::lastRandomNumber = 0; }
 };
 
 TEST_F(UtilsTest, FreshStoreReadsTheDefaults) {

@@ -3,6 +3,7 @@
 #include "engine/http/CannedHttpServer.h"
 #include "net/LogInstallApi.h"
 #include "net/NetTestFixture.h"
+#include "support/EngineGlobals.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST_F(LogInstallApiTest, GatesStopTheCheckBeforeAnythingIsSent) {
     const gm::Settings online = gm::Settings::Current();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gm::PlayerPrefs::UseMemory();
+        gm::test::UseMemoryPrefs();
         gm::Settings::SetCurrent(online);
         SetIdentity(7, "dev42", "VN", "ads-0001");
         api_ = std::make_shared<LogInstallApi>();

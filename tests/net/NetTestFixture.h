@@ -20,6 +20,7 @@
 #include "net/ApiManager.h"
 #include "sdk/GameHelper.h"
 #include "support/EngineGlobals.h"
+#include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 #include "support/PumpUntil.h"
 
@@ -43,7 +44,6 @@ struct CannedReply {
 class NetTest : public gm::test::EngineTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
         gm::Scene::SetActive(&scene_);
         auto serve = [this](const gm::test::ServedRequest& req, gm::test::ServedReply& res) { Serve(req, res); };
         server_.Get(".*", serve);
@@ -69,7 +69,6 @@ protected:
 
     void TearDown() override {
         server_.Stop();
-        EngineTest::TearDown();
     }
 
     void SetIdentity(int gameid, std::string deviceid, std::string country, std::string adsId) {
@@ -103,7 +102,7 @@ protected:
     }
 
     gm::Scene scene_{"Game"};
-    gm::LogCapture log_;
+    gm::test::LogCapture log_;
     qelta::sdk::GameHelper* helper_ = nullptr;
 
 private:

@@ -15,12 +15,13 @@
 #include "ui/UI.h"
 #include "ui/UIController.h"
 #include "BuildPaths.h"
+#include "support/EngineGlobals.h"
 
 namespace gm::test {
 namespace {
 
 TEST_F(RenderTest, TheGameSceneShowsTheMapWithThePlayerInFront) {
-    PlayerPrefs::UseMemory();
+    test::UseMemoryPrefs();
     Resources::SetContentRoot(Resources::DefaultContentRoot());
     std::string error;
     ASSERT_TRUE(ContentLoader::Install(error)) << error;

@@ -24,15 +24,14 @@
 #include "engine/visual/ImageCodec.h"
 #include "render/VirtualStick.h"
 #include "BuildPaths.h"
+#include "support/EngineGlobals.h"
 
 namespace gm::test {
 namespace {
 
-class VirtualStickTest : public ::testing::Test {
+class VirtualStickTest : public test::EngineTest {
 protected:
     VirtualStickTest() {
-        Time::Reset();
-        Screen::Reset();
         Scene::SetActive(&scene);
         GameObject* canvas = scene.CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
@@ -44,7 +43,6 @@ protected:
         area->AddComponent<Image>()->color = Color::Clear();
         joystick = area->AddComponent<Joystick>();
     }
-    ~VirtualStickTest() override { Scene::SetActive(nullptr); }
     void Frame(const Vec2& keys) {
         stick.Update(scene, scene.Service<EventSystem>(), keys);
         scene.Tick(1.0f / 60);

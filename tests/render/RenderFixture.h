@@ -20,6 +20,7 @@
 #include "render/Renderer.h"
 #include "render/Window.h"
 #include "XvfbDisplay.h"
+#include "support/EngineGlobals.h"
 
 namespace gm::test {
 
@@ -93,19 +94,13 @@ public:
     static constexpr int kWidth = 270, kHeight = 480;
 };
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public EngineTest {
 protected:
     void SetUp() override {
         GlContext& gl = GlContext::Get();
         ASSERT_TRUE(gl.renderer) << "no OpenGL context for the rendering tests: " << gl.error;
-        Time::Reset();
-        MainThreadQueue::Clear();
         Screen::SetResolution(GlContext::kWidth, GlContext::kHeight);
         Scene::SetActive(&scene);
-    }
-    void TearDown() override {
-        Scene::SetActive(nullptr);
-        Screen::Reset();
     }
 
     Camera* MakeCamera(const Vec3& position, const Vec3& euler, const Color& background = {0.1f, 0.2f, 0.6f, 1}) {

@@ -21,6 +21,7 @@
 #include "ui/SelectWeapon.h"
 #include "ui/ShopController.h"
 #include "ui/UI.h"
+#include "support/EngineGlobals.h"
 
 namespace gm::test {
 namespace {
@@ -28,7 +29,7 @@ namespace {
 class RewardRenderTest : public RenderTest {
 protected:
     void Load() {
-        PlayerPrefs::UseMemory();
+        test::UseMemoryPrefs();
         Resources::SetContentRoot(Resources::DefaultContentRoot());
         std::string error;
         ASSERT_TRUE(ContentLoader::Install(error)) << error;

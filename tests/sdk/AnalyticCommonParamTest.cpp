@@ -7,11 +7,12 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "sdk/AnalyticCommonParam.h"
+#include "support/EngineGlobals.h"
 
 namespace {
 
 TEST(AnalyticCommonParamTest, EachCounterIsItsOwnSavedValue) {
-    gm::PlayerPrefs::UseMemory();
+    gm::test::UseMemoryPrefs();
     auto& p = AnalyticCommonParam::Instance();
     EXPECT_EQ(&p, &AnalyticCommonParam::Instance());
 
@@ -48,11 +49,11 @@ TEST(AnalyticCommonParamTest, CountersSurviveARestart) {
 
     gm::PlayerPrefs::Use(gm::SqlitePreferenceStore::Open(file));
     AnalyticCommonParam::Instance().countShowAdsFull = 7;
-    gm::PlayerPrefs::UseMemory();  // closes the file
+    gm::test::UseMemoryPrefs();  // closes the file
 
     gm::PlayerPrefs::Use(gm::SqlitePreferenceStore::Open(file));
     EXPECT_EQ(AnalyticCommonParam::Instance().countShowAdsFull, 7);
-    gm::PlayerPrefs::UseMemory();
+    gm::test::UseMemoryPrefs();
     std::filesystem::remove_all(dir);
 }
 

@@ -12,18 +12,17 @@
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "support/EngineGlobals.h"
+#include "support/LogCapture.h"
 #include "support/PumpUntil.h"
 
 class FacadeTest : public gm::test::EngineTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
         gm::Scene::SetActive(scene_.get());
     }
 
     void TearDown() override {
         scene_.reset();
-        EngineTest::TearDown();
     }
 
     template <class T>
@@ -48,5 +47,5 @@ protected:
     }
 
     std::unique_ptr<gm::Scene> scene_ = std::make_unique<gm::Scene>("Loading");
-    gm::LogCapture log_;
+    gm::test::LogCapture log_;
 };

@@ -13,6 +13,7 @@
 #include "sdk/GameUpdateInfo.h"
 #include "sdk/ObjectAdsCf.h"
 #include "sdk/RemoteConfigStep.h"
+#include "support/EngineGlobals.h"
 
 using gm::PlayerPrefs;
 using qelta::sdk::AdsHelper;
@@ -189,7 +190,7 @@ TEST(GameUpdateInfoTest, TheOfferIsDueWhileTheRemoteVersionIsAboveTheBuilds) {
     EXPECT_LT(GameUpdateInfo::CompareVersions("0.9.9", "1.0.0"), 0);
     EXPECT_GT(GameUpdateInfo::CompareVersions("2", GameUpdateInfo::kBuildVersion), 0);
 
-    gm::PlayerPrefs::UseMemory();
+    gm::test::UseMemoryPrefs();
     GameUpdateInfo offer;
     offer.status = 1;
     offer.version = "9.0";

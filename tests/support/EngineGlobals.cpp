@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Settings.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Screen.h"
 
@@ -13,11 +14,13 @@ namespace gm::test {
 void ResetEngineGlobals() {
     Scene::SetActive(nullptr);
     MainThreadQueue::Clear();
-    PlayerPrefs::UseMemory();
+    UseMemoryPrefs();
     Settings::SetCurrent({});
     Time::Reset();
     Input::Reset();
     Screen::Reset();
 }
+
+void UseMemoryPrefs() { PlayerPrefs::Use(std::make_shared<MemoryPreferenceStore>()); }
 
 } // namespace gm::test

@@ -8,12 +8,17 @@ namespace gm::test {
 // settings, clocks at zero, no input held, the default screen.
 void ResetEngineGlobals();
 
-// A fixture that starts and ends every test with ResetEngineGlobals(); a derived fixture that
-// overrides SetUp/TearDown calls these first/last.
+// A fresh, empty in-memory preference store in place of the one in use.
+void UseMemoryPrefs();
+
+// A fixture that starts every test with ResetEngineGlobals() and resets them again once the test is
+// over. Both happen in its constructor and destructor, so a derived fixture's members (its scene, say)
+// are made after the first reset and gone before the second, and its own SetUp/TearDown need not
+// call up.
 class EngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetEngineGlobals(); }
-    void TearDown() override { ResetEngineGlobals(); }
+    EngineTest() { ResetEngineGlobals(); }
+    ~EngineTest() override { ResetEngineGlobals(); }
 };
 
 } // namespace gm::test

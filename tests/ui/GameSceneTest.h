@@ -20,7 +20,6 @@
 class GameSceneTest : public gm::test::EngineTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
         gm::Resources::SetContentRoot(gm::Resources::DefaultContentRoot());
         std::string error;
         ASSERT_TRUE(gm::ContentLoader::Install(error)) << error;
@@ -32,7 +31,6 @@ protected:
         scene.reset();
         ObjectPooling::dic_PoolingObject().clear();
         gm::AudioListener::SetVolume(1);
-        EngineTest::TearDown();
     }
     // Loads "Game" afresh for what is saved now and steps its first frame; beforeFirstFrame may set up
     // the loaded scene before anything in it has started.

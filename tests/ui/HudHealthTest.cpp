@@ -1,17 +1,17 @@
 // The HUD's hearts follow the player's health bar, and a loss flashes the screen's edge red for a moment.
 #include <gtest/gtest.h>
 
-#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "ui/HudHealth.h"
+#include "support/EngineGlobals.h"
 
 namespace {
 
-TEST(HudHealthTest, HeartsFollowTheBarAndALossFlashesTheEdge) {
-    gm::Time::Reset();
-    gm::MainThreadQueue::Clear();
+using HudHealthTest = gm::test::EngineTest;
+
+TEST_F(HudHealthTest, HeartsFollowTheBarAndALossFlashesTheEdge) {
     gm::Scene scene("HudHealthTest");
     gm::Scene::SetActive(&scene);
     auto* bar = scene.CreateObject("Bar")->AddComponent<gm::Image>();
@@ -55,7 +55,6 @@ TEST(HudHealthTest, HeartsFollowTheBarAndALossFlashesTheEdge) {
     bar->SetFillAmount(0);
     step(1);
     EXPECT_EQ(full(), 0);
-    gm::Scene::SetActive(nullptr);
 }
 
 } // namespace

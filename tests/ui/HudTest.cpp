@@ -15,6 +15,7 @@
 #include "game/GameTestContent.h"
 #include "base/Utils.h"
 #include "ui/UIController.h"
+#include "support/EngineGlobals.h"
 
 namespace {
 
@@ -32,17 +33,10 @@ TEST(HudStarsTest, FollowTheShareOfEnemiesKilled) {
 
 // A HUD with the level bar (five slots: marker, number, pointer), the enemy counter (icon, count,
 // the all-down note) and the rating panel, made for the saved progress set before it starts.
-class HudTest : public ::testing::Test {
+class HudTest : public gm::test::EngineTest {
 protected:
-    void SetUp() override {
-        gm::PlayerPrefs::UseMemory();
-        gm::Time::Reset();
-        gm::Scene::SetActive(&scene);
-    }
-    void TearDown() override {
-        scene.UnloadSceneObjects();
-        gm::Scene::SetActive(nullptr);
-    }
+    void SetUp() override { gm::Scene::SetActive(&scene); }
+    void TearDown() override { scene.UnloadSceneObjects(); }
     gm::GameObject* Node(const std::string& name, gm::GameObject* parent, bool active = true) {
         gm::GameObject* o = scene.CreateObject(name, parent ? &parent->transform() : nullptr);
         o->AddComponent<gm::RectTransform>();

@@ -10,6 +10,7 @@
 #include "ui/MutilLanguage.h"
 #include "ui/StateCapText.h"
 #include "ui/TextMutil.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ TEST_F(LocalisedLabelTest, LabelsRegisterInTheOrderTheyStartAndLeaveWhenDestroye
     EXPECT_EQ(Shown(lateAwake), "c") << "setOnStart off: not written at start";
     EXPECT_TRUE(a->isView);
 
-    gm::LogCapture log;
+    gm::test::LogCapture log;
     scene.Destroy(a->gameObject());
     Tick();
     EXPECT_EQ(list.size(), n - 1);

@@ -30,6 +30,7 @@
 #include "ui/UI.h"
 #include "support/TempDir.h"
 #include "GameSceneTest.h"
+#include "support/EngineGlobals.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(PanelsTest, SoundOffIsSavedMutesAtOnceAndStaysOffAfterARestart) {
     gm::PlayerPrefs::Use(gm::SqlitePreferenceStore::Open(db));
     Load();
     EXPECT_FLOAT_EQ(gm::AudioListener::volume(), 0) << "the next launch starts muted";
-    gm::PlayerPrefs::UseMemory();
+    gm::test::UseMemoryPrefs();
 }
 
 TEST_F(PanelsTest, OnlyASavedOneTurnsTheSoundOn) {

@@ -17,6 +17,7 @@
 #include "support/PumpUntil.h"
 #include "support/TempDir.h"
 #include "ui/UIController.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -32,7 +33,6 @@ std::string Png(uint8_t red) {
 class PromoButtonTest : public gm::test::EngineTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
         gm::DataDir::Set(data_.Path().string());
         gm::DeviceLayer::Current().SetExternalOpenAllowed(false);
         server_.Get("/(.*)\\.png", [](const gm::test::ServedRequest& req, gm::test::ServedReply& res) {
@@ -60,7 +60,6 @@ protected:
         scene_.UnloadSceneObjects();
         gm::DataDir::Set("");
         gm::DeviceLayer::Current().SetExternalOpenAllowed(true);  // the device's default
-        EngineTest::TearDown();
     }
 
     void StoreList(const std::string& icons) {
@@ -82,7 +81,7 @@ protected:
     gm::Image* icon_ = nullptr;
     gm::Text* name_ = nullptr;
     UIController* hud_ = nullptr;
-    gm::LogCapture log_;
+    gm::test::LogCapture log_;
 };
 
 TEST_F(PromoButtonTest, ShowsThePromotedGameAndAClickOpensItsPageAndTheNextGame) {

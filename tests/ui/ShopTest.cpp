@@ -33,6 +33,8 @@
 #include "ui/ShopController.h"
 #include "ui/UI.h"
 #include "GameSceneTest.h"
+#include "support/EngineGlobals.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -186,7 +188,7 @@ TEST_F(ShopTest, BuyingWithMoneyOrDiamondsPaysOnlyWhenThereIsEnough) {
         Utils::SetMoney(c.money);
         Utils::SetAmountDiamond(c.diamonds);
         Open();
-        gm::LogCapture log;
+        gm::test::LogCapture log;
         Press(Item(c.index));
         EXPECT_EQ(Utils::GetTotalMoney(), c.moneyAfter);
         EXPECT_EQ(Utils::GetAmountDiamond(), c.diamondsAfter);
@@ -226,7 +228,7 @@ TEST_F(ShopTest, APurchaseIsOneStoreWriteSoACrashNeverTakesTheMoneyAlone) {
     EXPECT_EQ(Utils::GetTotalMoney(), 0);
     EXPECT_TRUE(Utils::IsUnlockWeapon(1)) << "paid and owned in the same write";
     EXPECT_EQ(Utils::GetIndexWeapon(), 1);
-    gm::PlayerPrefs::UseMemory();
+    gm::test::UseMemoryPrefs();
     std::filesystem::remove_all(dir);
 }
 
@@ -255,7 +257,7 @@ TEST_F(ShopTest, ADamagedSavedWeaponIndexIsLoggedShowsNoPreviewAndEquipsWeaponZe
     for (int bad : {42, -3, 9}) {
         SCOPED_TRACE(bad);
         Utils::SetIndexWeapon(bad);
-        gm::LogCapture log;
+        gm::test::LogCapture log;
         Open();
         // Whichever reads the damaged index first (the player's mount or the shop) says so.
         EXPECT_TRUE(log.Contains("is not a weapon") || log.Contains("does not exist; the player gets weapon 0"));

@@ -7,19 +7,14 @@
 #include "game/GameTestContent.h"
 #include "ui/GifTexture.h"
 #include "ui/ScrollerTexture.h"
+#include "support/EngineGlobals.h"
 
 namespace {
 
-class TextureEffectsTest : public ::testing::Test {
+class TextureEffectsTest : public gm::test::EngineTest {
 protected:
-    void SetUp() override {
-        gm::Time::Reset();
-        gm::Scene::SetActive(&scene);
-    }
-    void TearDown() override {
-        scene.UnloadSceneObjects();
-        gm::Scene::SetActive(nullptr);
-    }
+    void SetUp() override { gm::Scene::SetActive(&scene); }
+    void TearDown() override { scene.UnloadSceneObjects(); }
     gm::Scene scene{"Game"};
 };
 

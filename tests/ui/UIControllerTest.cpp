@@ -7,13 +7,14 @@
 #include "engine/ui/Text.h"
 #include "game/GameTestContent.h"
 #include "ui/UIController.h"
+#include "support/EngineGlobals.h"
 
 namespace {
 
 using gametest::Step;
+using UIControllerTest = gm::test::EngineTest;
 
-TEST(UIControllerTest, MoneyCountClimbsForOneSecondAndStopsAfterItsTime) {
-    gm::Time::Reset();
+TEST_F(UIControllerTest, MoneyCountClimbsForOneSecondAndStopsAfterItsTime) {
     gm::Scene scene("hud");
     gm::Scene::SetActive(&scene);
     auto* hud = scene.CreateObject("Canvas")->AddComponent<UIController>();
@@ -39,7 +40,6 @@ TEST(UIControllerTest, MoneyCountClimbsForOneSecondAndStopsAfterItsTime) {
     label->text = "-";
     Step(scene, 0.2f);
     EXPECT_EQ(label->text, "-") << "stopped";
-    gm::Scene::SetActive(nullptr);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/visual/UIModel.h"
 #include "ui/UIMeshRenderer.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST(UIMeshRenderer, HandsItsMeshToTheCanvasModelOnlyWithAMeshAndAMaterial) {
         r->material.set = c.material;
         r->material.color = gm::Color(0.5f, 1, 1, 1);
         r->scale = 1.4f;
-        gm::LogCapture log;
+        gm::test::LogCapture log;
         node->SetActive(true);
         if (c.warning) {
             EXPECT_TRUE(log.HasLine(c.warning));

@@ -14,19 +14,16 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "support/EngineGlobals.h"
 #include "support/TempContent.h"
 
 namespace gm::test {
 
-class AnimTest : public ::testing::Test {
+class AnimTest : public EngineTest {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
-    AnimTest() {
-        Time::Reset();
-        MainThreadQueue::Clear();
-        Scene::SetActive(&scene);
-    }
+    AnimTest() { Scene::SetActive(&scene); }
     ~AnimTest() override { AnimatorController::ClearCache(); }
 
     // Writes content/resources/Animator/<name>.json.

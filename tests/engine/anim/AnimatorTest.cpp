@@ -10,6 +10,7 @@
 #include "engine/anim/AnimatorService.h"
 #include "engine/core/Log.h"
 #include "BuildPaths.h"
+#include "support/LogCapture.h"
 
 namespace gm::test {
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/content/Fields.h"
 #include "engine/core/Log.h"
+#include "support/LogCapture.h"
 
 namespace gm::test {
 namespace {

@@ -5,6 +5,7 @@
 #include "AudioTestUtil.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
+#include "support/LogCapture.h"
 
 namespace gm::test {
 namespace {

@@ -17,15 +17,14 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "support/EngineGlobals.h"
 #include "support/TempContent.h"
 
 namespace gm::test {
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public EngineTest {
 protected:
     AudioTest() {
-        Time::Reset();
-        MainThreadQueue::Clear();
         ResetAudio();
         Scene::SetActive(&scene);
     }

@@ -11,6 +11,7 @@
 #include "engine/audio/SoundRecipe.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Log.h"
+#include "support/LogCapture.h"
 
 namespace gm::test {
 namespace {

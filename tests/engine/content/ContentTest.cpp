@@ -14,6 +14,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "support/EngineGlobals.h"
+#include "support/LogCapture.h"
 #include "support/TempContent.h"
 
 namespace {
@@ -69,7 +71,7 @@ public:
 };
 GM_REGISTER_COMPONENT(Probe)
 
-class ContentTest : public ::testing::Test {
+class ContentTest : public test::EngineTest {
 protected:
     void SetUp() override {
         Write("layers.json", R"({"layers": ["Default", "", "", "", "", "UI", "Player", "Enemy", "Block"]})");
@@ -77,9 +79,6 @@ protected:
         ASSERT_TRUE(ContentLoader::Install(error)) << error;
         Scene::SetActive(&scene);
         Journal().clear();
-    }
-    void TearDown() override {
-        Scene::SetActive(nullptr);
     }
     void Write(const std::string& rel, const std::string& text) { content.Write(rel, text); }
     std::string LoadError(const std::string& sceneName) {
@@ -321,7 +320,7 @@ TEST_F(ContentTest, InstantiatePlacesTheCopyAndABadTemplateGivesNull) {
     EXPECT_EQ(coin->transform().parent(), &parent->transform());
     EXPECT_NEAR(glm::distance(coin->transform().position(), Vec3(1, 2, 3)), 0, 1e-5);
     EXPECT_EQ(Journal().back(), "Awake Coin");
-    LogCapture log;
+    gm::test::LogCapture log;
     size_t before = scene.ObjectCount();
     EXPECT_EQ(Instantiate(PrefabRef(Resources::Load("Item/Broken"))), nullptr);
     EXPECT_TRUE(log.Contains("Broken.json"));

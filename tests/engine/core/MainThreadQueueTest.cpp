@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "support/LogCapture.h"
 
 namespace gm {
 namespace {
@@ -40,7 +41,7 @@ TEST(MainThreadQueue, WorkPostedWhileDrainingWaitsAndAFailureDoesNotStopTheRest)
     MainThreadQueue::Post([] { throw std::runtime_error("bad reply"); });
     MainThreadQueue::Post([&] { ran.push_back(2); });
 
-    LogCapture log;
+    test::LogCapture log;
     EXPECT_EQ(MainThreadQueue::Drain(), 3);
     EXPECT_EQ(ran, (std::vector<int>{1, 2}));
     EXPECT_TRUE(log.Contains("main-thread work failed: bad reply"));

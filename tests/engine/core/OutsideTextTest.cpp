@@ -5,6 +5,7 @@
 #include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Printable.h"
+#include "support/LogCapture.h"
 
 namespace gm {
 namespace {
@@ -29,7 +30,7 @@ TEST(OutsideText, ControlBytesAreEscapedAndLongTextIsCut) {
 }
 
 TEST(OutsideText, EveryLogLineIsEscaped) {
-    LogCapture log;
+    test::LogCapture log;
     Log::Warning("mysdk: answer \x1b]2;title\x07\nsecond line");
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].second, "mysdk: answer \\e]2;title\\x07\\nsecond line");

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/engine/core/SceneFixture.h"
+#include "support/LogCapture.h"
 
 namespace gm::test {
 namespace {

@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/routine/Behaviour.h"
+#include "support/EngineGlobals.h"
 
 namespace gm::test {
 
@@ -48,13 +49,9 @@ private:
     std::string label_;
 };
 
-class SceneTest : public ::testing::Test {
+class SceneTest : public EngineTest {
 protected:
-    SceneTest() {
-        Time::Reset();
-        MainThreadQueue::Clear();
-        Scene::SetActive(&scene);
-    }
+    SceneTest() { Scene::SetActive(&scene); }
 
     // An active object with a Recorder labelled after it.
     Recorder* Make(const std::string& name, Transform* parent = nullptr) {

@@ -12,19 +12,17 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/fx/ParticleSystem.h"
+#include "support/EngineGlobals.h"
 
 namespace gm {
 namespace {
 
-class ParticleTest : public ::testing::Test {
+class ParticleTest : public test::EngineTest {
 protected:
     ParticleTest() {
-        Time::Reset();
-        MainThreadQueue::Clear();
         Random::InitState(1234);
         Scene::SetActive(&scene);
     }
-    ~ParticleTest() override { Scene::SetActive(nullptr); }
 
     // A system set up before its first activation, as content would leave it. Plays on activation
     // unless configure turns playOnAwake off.

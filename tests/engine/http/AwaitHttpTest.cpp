@@ -36,7 +36,6 @@ public:
 class AwaitHttpTest : public test::EngineTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
         Scene::SetActive(&scene_);
         server_.Get("/hello", [](const gm::test::ServedRequest&, gm::test::ServedReply& res) { res.Set("hello", "text/plain"); });
         ASSERT_TRUE(server_.Start());
@@ -44,7 +43,6 @@ protected:
     }
     void TearDown() override {
         server_.Stop();
-        EngineTest::TearDown();
     }
 
     // Steps frames (each drains the main-thread queue) until the routine has its reply.

@@ -11,6 +11,7 @@
 
 #include "engine/core/MainThreadQueue.h"
 #include "engine/http/CannedHttpServer.h"
+#include "support/EngineGlobals.h"
 #include "support/LoopbackServer.h"
 #include "support/PumpUntil.h"
 #include "support/TempDir.h"
@@ -35,10 +36,9 @@ struct SeenRequest {
     std::string body;
 };
 
-class HttpClientTest : public ::testing::Test {
+class HttpClientTest : public test::EngineTest {
 protected:
     void SetUp() override {
-        MainThreadQueue::Clear();
         server_.Get("/hello", [this](const gm::test::ServedRequest& req, gm::test::ServedReply& res) {
             Record(req);
             res.Set("hello", "text/plain");
@@ -81,7 +81,6 @@ protected:
         }
         cv_.notify_all();
         server_.Stop();
-        MainThreadQueue::Clear();
     }
 
     std::string Url(const std::string& path) const { return server_.Url(path); }

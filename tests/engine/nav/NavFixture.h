@@ -15,18 +15,16 @@
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavigationWorld.h"
+#include "support/EngineGlobals.h"
 
 namespace gm::test {
 
-class NavTest : public ::testing::Test {
+class NavTest : public EngineTest {
 protected:
     NavTest() {
-        Time::Reset();
-        MainThreadQueue::Clear();
         NavMeshCache::Clear();
         Scene::SetActive(&scene);
     }
-    ~NavTest() override { Scene::SetActive(nullptr); }
 
     GameObject* Box(GameObject* map, const std::string& name, Vec3 center, Vec3 size, bool ground) {
         GameObject* o = scene.CreateObject(name, &map->transform());

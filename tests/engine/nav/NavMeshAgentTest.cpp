@@ -3,6 +3,7 @@
 #include "NavFixture.h"
 
 #include "engine/core/Log.h"
+#include "support/LogCapture.h"
 
 namespace gm::test {
 namespace {

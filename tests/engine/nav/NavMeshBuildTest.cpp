@@ -15,6 +15,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "support/LogCapture.h"
 #include "support/TempContent.h"
 
 namespace gm::test {
@@ -23,7 +24,6 @@ namespace {
 using BuildTest = NavTest;
 
 TEST_F(BuildTest, ASecondBuildOfTheSameMapReusesTheCachedMesh) {
-    const uint64_t before = NavMeshCache::BuildCount();
     NavMeshSurface* first = StandardMap();
     auto mesh = scene.Service<NavigationWorld>().navMesh();
     ASSERT_TRUE(mesh);
@@ -33,15 +33,13 @@ TEST_F(BuildTest, ASecondBuildOfTheSameMapReusesTheCachedMesh) {
     scene.DestroyImmediate(first->gameObject());
     EXPECT_FALSE(scene.Service<NavigationWorld>().navMesh()) << "the destroyed map's mesh stays in use";
     StandardMap();
-    EXPECT_EQ(scene.Service<NavigationWorld>().navMesh(), mesh);
-    EXPECT_EQ(NavMeshCache::BuildCount(), before + 1);
+    EXPECT_EQ(scene.Service<NavigationWorld>().navMesh(), mesh) << "the cached mesh itself, not a rebuild";
 
     // Same name, other geometry: built again, not the other map's mesh.
     GameObject* map = NewMap();
     Floor(map);
     Finish(map);
     EXPECT_NE(scene.Service<NavigationWorld>().navMesh(), mesh);
-    EXPECT_EQ(NavMeshCache::BuildCount(), before + 2);
 }
 
 TEST_F(BuildTest, AgentsLeftOnADestroyedMapStayPut) {

@@ -6,6 +6,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/core/Log.h"
+#include "support/LogCapture.h"
 
 namespace gm::test {
 namespace {

@@ -19,6 +19,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "support/EngineGlobals.h"
 
 namespace gm::test {
 
@@ -36,15 +37,11 @@ private:
     std::vector<std::string>* log_;
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public EngineTest {
 protected:
     static constexpr float kDt = 1.0f / 60;
 
-    PhysicsTest() {
-        Time::Reset();
-        MainThreadQueue::Clear();
-        Scene::SetActive(&scene);
-    }
+    PhysicsTest() { Scene::SetActive(&scene); }
 
     GameObject* Object(const std::string& name, const Vec3& position, int layer = 0) {
         GameObject* o = scene.CreateObject(name);

@@ -9,6 +9,7 @@
 #include "engine/platform/AnalyticsSink.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/PlatformTestUtil.h"
+#include "support/LogCapture.h"
 
 namespace gm {
 namespace {
@@ -78,7 +79,7 @@ TEST(AnalyticsSink, UnwritableFileIsReportedOnceAndTheGameGoesOn) {
     test::TempDir tmp;
     const std::string blocker = tmp.File("not-a-folder");
     std::ofstream(blocker) << "x";
-    LogCapture log;
+    test::LogCapture log;
     AnalyticsSink sink(blocker + "/analytics.jsonl");
     sink.Send("one");
     sink.Send("two");
@@ -96,7 +97,7 @@ TEST(AnalyticsSink, ASymbolicLinkInItsPlaceIsNotFollowed) {
     const std::string target = tmp.File("elsewhere.txt");
     std::ofstream(target) << "keep\n";
     std::filesystem::create_symlink(target, tmp.File("analytics.jsonl"));
-    LogCapture log;
+    test::LogCapture log;
     AnalyticsSink sink(tmp.File("analytics.jsonl"));
     sink.Send("one");
     EXPECT_TRUE(sink.Failed());

@@ -10,6 +10,7 @@
 
 #include "engine/core/MainThreadQueue.h"
 #include "engine/platform/AnalyticsUploader.h"
+#include "support/EngineGlobals.h"
 #include "support/LoopbackServer.h"
 #include "support/PumpUntil.h"
 #include "support/TempDir.h"
@@ -17,10 +18,9 @@
 namespace gm {
 namespace {
 
-class AnalyticsUploaderTest : public ::testing::Test {
+class AnalyticsUploaderTest : public test::EngineTest {
 protected:
     void SetUp() override {
-        MainThreadQueue::Clear();
         server_.Post("/events", [this](const test::ServedRequest& req, test::ServedReply& res) {
             std::lock_guard lock(mutex_);
             bodies_.push_back(nlohmann::json::parse(req.body));
@@ -28,7 +28,6 @@ protected:
         });
         ASSERT_TRUE(server_.Start());
     }
-    void TearDown() override { MainThreadQueue::Clear(); }
 
     AnalyticsUploader::Options Options() const {
         AnalyticsUploader::Options o;

@@ -9,21 +9,13 @@
 #include "engine/platform/Uuid.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "support/EngineGlobals.h"
+#include "support/LogCapture.h"
 
 namespace gm {
 namespace {
 
-class DeviceLayerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        MainThreadQueue::Clear();
-        PlayerPrefs::UseMemory();
-    }
-    void TearDown() override {
-        MainThreadQueue::Clear();
-        PlayerPrefs::UseMemory();
-    }
-};
+using DeviceLayerTest = test::EngineTest;
 
 bool IsVersion4(const std::string& id) {
     return Uuid::IsValid(id) && id[14] == '4' && std::string("89ab").find(id[19]) != std::string::npos;
@@ -72,7 +64,7 @@ TEST_F(DeviceLayerTest, TwoRequestsBeforeAnyAnswerAgreeAndABadSavedIdIsReplaced)
     PlayerPrefs::SetString(DeviceLayer::kAdvertisingIdKey, "not an id");
     PlayerPrefs::SetString(DeviceLayer::kDeviceIdKey, "");
     DeviceLayer device;
-    LogCapture log;
+    test::LogCapture log;
     std::string a, b;
     device.RequestAdvertisingId([&](const std::string& id) { a = id; });
     device.RequestAdvertisingId([&](const std::string& id) { b = id; });
@@ -94,7 +86,7 @@ TEST_F(DeviceLayerTest, PackageNames) {
 TEST_F(DeviceLayerTest, OnlyHttpsUrlsReachXdgOpenWithTheExactUrl) {
     test::FakeXdgOpen xdg;
     DeviceLayer device;
-    LogCapture log;
+    test::LogCapture log;
     for (const char* bad : {"http://example.com", "file:///etc/passwd", "https://", "https:///path", "HTTPS://x",
                             "https://x.com/a b", "https://x.com/\n--help", "javascript:alert(1)", "-https://x"})
         EXPECT_FALSE(device.OpenUrl(bad)) << bad;
@@ -117,7 +109,7 @@ TEST_F(DeviceLayerTest, OnlyHttpsUrlsReachXdgOpenWithTheExactUrl) {
 
 TEST_F(DeviceLayerTest, OpeningCanBeSwitchedOffAndAMissingXdgOpenIsLogged) {
     DeviceLayer device;
-    LogCapture log;
+    test::LogCapture log;
     {
         test::FakeXdgOpen xdg;
         device.SetExternalOpenAllowed(false);

@@ -12,6 +12,7 @@
 #include "support/LoopbackServer.h"
 #include "engine/platform/PlatformTestUtil.h"
 #include "engine/platform/RemoteConfig.h"
+#include "support/EngineGlobals.h"
 
 namespace gm {
 namespace {
@@ -44,10 +45,9 @@ TEST(RemoteConfigDocument, AnythingButAnObjectWithinTheLimitIsRefused) {
     }
 }
 
-class RemoteConfigFetch : public ::testing::Test {
+class RemoteConfigFetch : public test::EngineTest {
 protected:
     void SetUp() override {
-        MainThreadQueue::Clear();
         DataDir::Set(data_.Path().string());
         server_.Get("/ok", [](const gm::test::ServedRequest&, gm::test::ServedReply& res) {
             res.Set(R"({"MoneyPlusInLevel": 3})", "application/json");
@@ -73,7 +73,6 @@ protected:
     void TearDown() override {
         server_.Stop();
         DataDir::Set("");
-        MainThreadQueue::Clear();
     }
 
     RemoteConfig::Result Fetch(const std::string& url, HttpClient& client = HttpClient::Default()) {

@@ -10,6 +10,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsTransaction.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "support/EngineGlobals.h"
 #include "support/TempDir.h"
 
 namespace gm {
@@ -201,7 +202,7 @@ TEST(PlayerPrefs, UsesAnInMemoryStoreUntilOneIsInstalled) {
     PlayerPrefs::Use(nullptr);
     PlayerPrefs::SetInt("coin", 3);
     EXPECT_EQ(PlayerPrefs::GetInt("coin"), 3);
-    PlayerPrefs::UseMemory();
+    test::UseMemoryPrefs();
     EXPECT_FALSE(PlayerPrefs::HasKey("coin"));
     EXPECT_EQ(PlayerPrefs::GetInt("coin", 4), 4);
 }
@@ -218,7 +219,7 @@ TEST(PlayerPrefs, ForwardsToTheInstalledStore) {
     EXPECT_FALSE(store->HasKey("name"));
     PlayerPrefs::DeleteAll();
     EXPECT_TRUE(store->All().empty());
-    PlayerPrefs::UseMemory();
+    test::UseMemoryPrefs();
 }
 
 } // namespace

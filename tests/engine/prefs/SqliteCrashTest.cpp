@@ -15,6 +15,7 @@
 #include "support/TempDir.h"
 #include "engine/prefs/PrefsTransaction.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "support/LogCapture.h"
 
 namespace gm {
 namespace {
@@ -67,7 +68,7 @@ TEST(SqlitePreferenceStoreCrash, EveryReturnedWriteSurvivesSigkill) {
         rounds.push_back(WriteUntilKilled(path, round, 150 + 97 * round));
         ASSERT_FALSE(rounds.back().empty());
 
-        LogCapture log;
+        test::LogCapture log;
         auto store = SqlitePreferenceStore::Open(path);
         EXPECT_TRUE(store->IsPersistent());
         EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().second;

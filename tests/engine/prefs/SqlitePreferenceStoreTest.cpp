@@ -15,6 +15,7 @@
 #include "support/TempDir.h"
 #include "engine/prefs/PrefsTransaction.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "support/LogCapture.h"
 
 namespace gm {
 namespace {
@@ -131,7 +132,7 @@ TEST(SqlitePreferenceStore, OddRowsWrittenByOthersReadAsDefaults) {
     EXPECT_EQ(store->GetInt("textint", -1), -1);
     EXPECT_EQ(store->GetFloat("intfloat", 0), 3.f);
     EXPECT_TRUE(store->HasKey("textint"));
-    LogCapture log;
+    test::LogCapture log;
     auto all = store->All();
     ASSERT_EQ(all.size(), 2u);  // the text under an int type is left out
     EXPECT_EQ(all[0].key, "huge");
@@ -153,7 +154,7 @@ TEST_P(SqliteBadFile, IsMovedAsideAndAFreshStoreStarts) {
     GetParam().make(path);
     std::string before = ReadFile(path);
 
-    LogCapture log;
+    test::LogCapture log;
     auto store = SqlitePreferenceStore::Open(path);
     EXPECT_TRUE(store->IsPersistent());
     bool logged = false;
@@ -170,7 +171,7 @@ TEST_P(SqliteBadFile, IsMovedAsideAndAFreshStoreStarts) {
     EXPECT_TRUE(store->All().empty());
     store->SetInt("coin", 5);
     store.reset();
-    LogCapture again;
+    test::LogCapture again;
     auto reopened = SqlitePreferenceStore::Open(path);
     EXPECT_EQ(reopened->GetInt("coin", 0), 5);
     EXPECT_EQ(again.Lines().size(), 0u);
@@ -232,7 +233,7 @@ TEST_P(SqliteSideFiles, MoveAsideWithTheCorruptFile) {
     std::string store = ReadFile(path), wal = ReadFile(path + "-wal");
     ASSERT_TRUE(std::filesystem::exists(path + "-shm"));
 
-    LogCapture log;
+    test::LogCapture log;
     auto fresh = SqlitePreferenceStore::Open(path);
     auto aside = AsideStores(dir);
     ASSERT_EQ(aside.size(), 1u);
@@ -269,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SqlitePreferenceStore, ASecondCorruptionKeepsTheFirstCopy) {
     test::TempDir dir;
     std::string path = dir.File("prefs.db");
-    LogCapture log;
+    test::LogCapture log;
     WriteFile(path, "first");
     SqlitePreferenceStore::Open(path).reset();
     WriteFile(path, Garbage(4096));  // same second, same timestamp
@@ -296,7 +297,7 @@ TEST(SqlitePreferenceStore, AStoreThatCannotBeWrittenIsReadAndSaysSoOnce) {
     bytes[18] = 3;
     WriteFile(path, bytes);
 
-    LogCapture log;
+    test::LogCapture log;
     auto store = SqlitePreferenceStore::Open(path);
     EXPECT_TRUE(store->IsPersistent());
     EXPECT_EQ(store->GetInt("coin", 0), 40);
@@ -326,7 +327,7 @@ TEST(SqlitePreferenceStore, AnEmptyFileIsANewStoreAndTheFileIsTheOwnersAlone) {
     const std::string path = dir.File("prefs.db");
     WriteFile(path, "");
     std::filesystem::permissions(path, std::filesystem::perms(0644));
-    LogCapture log;
+    test::LogCapture log;
     auto store = SqlitePreferenceStore::Open(path);
     EXPECT_TRUE(log.HasLine("Preference store " + path + " is empty (0 bytes); it becomes a new store"));
     store->SetInt("coin", 1);
@@ -345,7 +346,7 @@ TEST(SqlitePreferenceStore, AnUnusableLocationFallsBackToMemory) {
     test::TempDir dir;
     WriteFile(dir.File("file"), "not a folder");
     std::string path = dir.File("file/prefs.db");
-    LogCapture log;
+    test::LogCapture log;
     auto store = SqlitePreferenceStore::Open(path);
     EXPECT_FALSE(store->IsPersistent());
     EXPECT_TRUE(log.Contains("Cannot open preference store " + path));

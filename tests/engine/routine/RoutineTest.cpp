@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "tests/engine/core/SceneFixture.h"
+#include "support/LogCapture.h"
 
 namespace gm::test {
 namespace {

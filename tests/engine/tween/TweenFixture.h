@@ -7,19 +7,18 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
+#include "support/EngineGlobals.h"
 
 namespace gm::test {
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public EngineTest {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     void SetUp() override {
-        Time::Reset();
         Random::InitState(7);
         Scene::SetActive(&scene);
     }
-    void TearDown() override { Time::SetTimeScale(1); }
 
     Transform& Make(const char* name, const Vec3& position = Vec3(0)) {
         GameObject* o = scene.CreateObject(name);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/tween/TweenFixture.h"
+#include "support/LogCapture.h"
 
 namespace gm::test {
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "support/LogCapture.h"
 
 namespace gm::test {
 namespace {

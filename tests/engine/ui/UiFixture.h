@@ -13,20 +13,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "support/EngineGlobals.h"
 
 namespace gm::test {
 
-class UiTest : public ::testing::Test {
+class UiTest : public EngineTest {
 protected:
     UiTest() {
-        Time::Reset();
-        MainThreadQueue::Clear();
-        Screen::Reset();
         Scene::SetActive(&scene);
         canvasObject = scene.CreateObject("Canvas");
         canvas = canvasObject->AddComponent<Canvas>();
     }
-    ~UiTest() override { Screen::Reset(); }
 
     // A node with a layout rectangle; centred and anchored at the middle unless told otherwise.
     RectTransform* Node(const std::string& name, const Vec2& position, const Vec2& size, GameObject* parent = nullptr) {

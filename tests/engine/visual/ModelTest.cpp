@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/visual/ModelRenderer.h"
+#include "support/EngineGlobals.h"
 
 namespace gm::test {
 namespace {
@@ -58,11 +59,9 @@ TEST(ModelTest, EveryShippedModelLoads) {
     EXPECT_FALSE(Model::TryLoad("Enemy/Knife", &error));
 }
 
-class ModelPoseTest : public ::testing::Test {
+class ModelPoseTest : public test::EngineTest {
 protected:
     ModelPoseTest() {
-        Time::Reset();
-        MainThreadQueue::Clear();
         Scene::SetActive(&scene);
         node = scene.CreateObject("Model");
         animator = node->AddComponent<Animator>();
@@ -70,7 +69,6 @@ protected:
         look = node->AddComponent<ModelRenderer>();
         look->model = ModelRef(Model::Load("Model/Enemy/Shooter"));
     }
-    ~ModelPoseTest() override { Scene::SetActive(nullptr); }
     void Run(float seconds, const Vec3& velocity = Vec3(0)) {
         for (int i = 0; i < int(seconds * 60); ++i) {
             node->transform().SetPosition(node->transform().position() + velocity / 60.0f);
