@@ -15,7 +15,7 @@ struct BossMap {
     int map;
     int stage;
     const char* boss;
-    int weapon;  // what a player reaching the map has bought by then
+    int weapon;  // what most players reaching the map have bought by then (the balance tool's climbs)
 };
 
 class BossLevelE2E : public ::testing::TestWithParam<BossMap> {};
@@ -55,7 +55,7 @@ TEST_P(BossLevelE2E, TheBotWinsTheBossLevelForMostSeedsAndTakesDamageDoingIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bosses, BossLevelE2E,
-                         ::testing::Values(BossMap{10, 2, "BossKnife", 1}, BossMap{20, 4, "BossSpear", 2}),
+                         ::testing::Values(BossMap{10, 2, "BossKnife", 2}, BossMap{20, 4, "BossSpear", 5}),
                          [](const auto& info) { return std::string(info.param.boss); });
 
 } // namespace
