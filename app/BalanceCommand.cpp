@@ -249,7 +249,9 @@ std::string Escape(const std::string& s) {
 std::string Chart(const gm::Json& maps, const char* key, const char* title, const char* unit) {
     constexpr int kW = 900, kH = 220, kLeft = 50, kBottom = 30, kTop = 10;
     double top = 0;
-    for (const auto& m : maps) top = std::max(top, m[key].get<double>());
+    // A key starting with "/" names a member inside the map's record ("/startHealth/median").
+    const auto value = [&](const gm::Json& m) { return (key[0] == '/' ? m[gm::Json::json_pointer(key)] : m[key]).get<double>(); };
+    for (const auto& m : maps) top = std::max(top, value(m));
     if (std::string(key) == "winRate") top = 1;
     if (top <= 0) top = 1;
     const double slot = static_cast<double>(kW - kLeft - 10) / std::max<size_t>(1, maps.size());
@@ -262,7 +264,7 @@ std::string Chart(const gm::Json& maps, const char* key, const char* title, cons
     size_t i = 0;
     for (const auto& m : maps) {
         const double x = kLeft + slot * static_cast<double>(i++);
-        const double v = m[key].get<double>();
+        const double v = value(m);
         const bool rate = std::string(key) == "winRate";
         if (rate) {
             const double lo = m["band"][0].get<double>(), hi = m["band"][1].get<double>();
@@ -293,6 +295,7 @@ th{background:#f0f0f0}.out{color:#c8503c;font-weight:bold}h2{font-size:16px;marg
                         "once per seed from that seed's copy.</p>\n",
                         report["attempts"].get<int>(), report["outOfBand"].get<int>());
     html += Chart(maps, "winRate", "Wins per attempt (shaded: the map's band)", "");
+    html += Chart(maps, "/startHealth/median", "Health carried into the map (median at the start of an attempt)", "");
     html += Chart(maps, "timeMedian", "Median time of an attempt (s of game time)", "s");
     html += Chart(maps, "timeP90", "90th percentile time (s)", "s");
     html += Chart(maps, "deaths", "Deaths per attempt", "");
