@@ -22,12 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
-#ifndef GUNMAN_SOURCE_CONTENT
-#define GUNMAN_SOURCE_CONTENT "content"
-#endif
-#ifndef GUNMAN_BINARY_DIR
-#define GUNMAN_BINARY_DIR "build"
-#endif
+#include "engine/content/BuildPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -36,7 +31,7 @@ namespace {
 struct Options {
     long levels = 10000;
     unsigned seed = 1;
-    std::string gunman = std::string(GUNMAN_BINARY_DIR) + "/app/gunman";
+    std::string gunman = std::string(gm::build::BinaryDir()) + "/app/gunman";
     std::string keep;
 };
 
@@ -55,7 +50,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
 
 // The shipped content with maps 6-30 as copies of maps 1-5.
 void MakeSoakContent(const fs::path& to) {
-    fs::copy(GUNMAN_SOURCE_CONTENT, to, fs::copy_options::recursive);
+    fs::copy(gm::build::SourceContent(), to, fs::copy_options::recursive);
     const fs::path levels = to / "resources" / "Level";
     for (int map = 6; map <= 30; ++map) {
         const int source = (map - 1) % 5 + 1;

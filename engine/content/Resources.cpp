@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
-#include "BuildPaths.h"
+#include "engine/content/BuildPaths.h"
 
 namespace gm {
 namespace {
@@ -85,7 +85,7 @@ std::filesystem::path Resources::DefaultContentRoot() {
         auto beside = exe.parent_path() / "content";
         if (std::filesystem::is_directory(beside / "resources", ec)) return beside;
     }
-    return GUNMAN_SOURCE_CONTENT;
+    return build::SourceContent();
 }
 
 void Resources::SetContentRoot(std::filesystem::path root) {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "BuildPaths.h"
+#include "engine/content/BuildPaths.h"
 #include "e2e/RunGunman.h"
 
 namespace {
@@ -84,7 +84,7 @@ TEST(BalanceE2E, PlaysEachMapPerSeedAndWritesTheSameReportForTheSameSeeds) {
 // on the empty hall) leaves the maps after it unplayed: the report names them, not a silent gap.
 TEST(BalanceE2E, AMapNoClimbReachedIsReportedAsSuch) {
     e2e::TempDir content, out;
-    std::filesystem::copy(GUNMAN_SOURCE_CONTENT, content.Path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(gm::build::SourceContent(), content.Path(), std::filesystem::copy_options::recursive);
     std::filesystem::remove(content.File("resources/Level/Stage 3.json"));
     auto run = RunGunman({"balance", "--seeds", "1", "--maps", "2..3", "--jobs", "2", "--out", out.Path().string(), "--content",
                           content.Path().string()});

@@ -11,13 +11,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include "BuildPaths.h"
+#include "engine/content/BuildPaths.h"
 
 extern char** environ;
 
 namespace e2e {
 
-std::string GunmanPath() { return std::string(GUNMAN_BINARY_DIR) + "/app/gunman"; }
+std::string GunmanPath() { return std::string(gm::build::BinaryDir()) + "/app/gunman"; }
 
 ProcessResult RunGunman(const std::vector<std::string>& args, const std::string& stdinText,
                         const std::vector<std::string>& extraEnv, std::chrono::milliseconds timeout) {

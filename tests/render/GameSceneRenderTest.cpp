@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "ui/UI.h"
 #include "ui/UIController.h"
-#include "BuildPaths.h"
+#include "engine/content/BuildPaths.h"
 #include "support/EngineGlobals.h"
 
 namespace gm::test {
@@ -35,7 +35,7 @@ TEST_F(RenderTest, TheGameSceneShowsTheMapWithThePlayerInFront) {
     ASSERT_TRUE(phone.Create(Screen::width(), Screen::height(), error)) << error;
     gl.renderer->Render(scene, phone.framebuffer(), phone.width(), phone.height());
     const gm::test::Picture p(phone.width(), phone.height(), render::ReadPixels(phone.framebuffer(), phone.width(), phone.height()));
-    render::WritePng(std::string(GUNMAN_BINARY_DIR) + "/render-game-scene.png", p.width, p.height,
+    render::WritePng(std::string(gm::build::BinaryDir()) + "/render-game-scene.png", p.width, p.height,
                      render::ReadPixels(phone.framebuffer(), phone.width(), phone.height()), error);
 
     Camera* camera = Camera::main();

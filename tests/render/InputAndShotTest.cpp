@@ -23,7 +23,7 @@
 #include "support/TempDir.h"
 #include "engine/visual/ImageCodec.h"
 #include "render/VirtualStick.h"
-#include "BuildPaths.h"
+#include "engine/content/BuildPaths.h"
 #include "support/EngineGlobals.h"
 
 namespace gm::test {
@@ -122,7 +122,7 @@ TEST_F(VirtualStickTest, KeysNeverPressAButtonOverTheStickNorPlayAHiddenOne) {
 }
 
 // The game binary beside the test programs.
-std::string GunmanBinary() { return std::string(GUNMAN_BINARY_DIR) + "/app/gunman"; }
+std::string GunmanBinary() { return std::string(gm::build::BinaryDir()) + "/app/gunman"; }
 // The binary as a shell command that is killed if it has not ended after five minutes.
 std::string Gunman() { return "timeout -s KILL 300 '" + GunmanBinary() + "'"; }
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "BuildPaths.h"
+#include "engine/content/BuildPaths.h"
 #include "RenderFixture.h"
 #include "characters/Player.h"
 #include "engine/content/ContentLoader.h"
@@ -49,7 +49,7 @@ protected:
         EXPECT_TRUE(phone.Create(Screen::width(), Screen::height(), error)) << error;
         GlContext::Get().renderer->Render(scene, phone.framebuffer(), phone.width(), phone.height());
         auto pixels = render::ReadPixels(phone.framebuffer(), phone.width(), phone.height());
-        render::WritePng(std::string(GUNMAN_BINARY_DIR) + "/" + file, phone.width(), phone.height(), pixels, error);
+        render::WritePng(std::string(gm::build::BinaryDir()) + "/" + file, phone.width(), phone.height(), pixels, error);
         return Picture(phone.width(), phone.height(), std::move(pixels));
     }
     // Pixels of the coins' gold inside a box around a screen point.

@@ -9,7 +9,7 @@
 #include "engine/anim/AnimationEvents.h"
 #include "engine/anim/AnimatorService.h"
 #include "engine/core/Log.h"
-#include "BuildPaths.h"
+#include "engine/content/BuildPaths.h"
 #include "support/LogCapture.h"
 
 namespace gm::test {
@@ -305,7 +305,7 @@ TEST_F(AnimTest, ControllerPathsStayInsideTheControllerFolder) {
 }
 
 TEST(ShippedControllers, EveryControllerFileLoads) {
-    Resources::SetContentRoot(GUNMAN_SOURCE_CONTENT);
+    Resources::SetContentRoot(gm::build::SourceContent());
     for (const auto& problem : AnimatorController::ValidateAll()) ADD_FAILURE() << problem;
     EXPECT_NE(AnimatorController::TryLoad("Animator/Pistol"), nullptr);
     Resources::SetContentRoot(Resources::DefaultContentRoot());

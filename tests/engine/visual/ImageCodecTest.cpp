@@ -9,7 +9,7 @@
 
 #include "engine/visual/ImageCodec.h"
 #include "engine/visual/PngCheck.h"
-#include "BuildPaths.h"
+#include "engine/content/BuildPaths.h"
 
 namespace {
 
@@ -155,7 +155,7 @@ TEST(ImageCodec, RefusesChunksThatClaimMoreThanThePictureHolds) {
 // Pictures the fuzzer found, kept among its seeds: each is refused with a reason, and none stops the
 // process (a damaged JPEG Huffman table made the packaged decoder assert).
 TEST(ImageCodec, TheFuzzersFindsAreRefused) {
-    const std::filesystem::path seeds = std::filesystem::path(GUNMAN_SOURCE_CONTENT).parent_path() / "fuzz/corpus/image";
+    const std::filesystem::path seeds = std::filesystem::path(gm::build::SourceContent()).parent_path() / "fuzz/corpus/image";
     for (const char* name : {"jpeg-bad-huffman.jpg", "png-chunk-claims-1gb.png"}) {
         std::ifstream in(seeds / name, std::ios::binary);
         ASSERT_TRUE(in) << name;
