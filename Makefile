@@ -7,7 +7,8 @@ CMAKE_ARGS ?=
 JOBS ?= $(shell nproc)
 GUNMAN := $(BUILD)/app/gunman
 
-# make fuzz  builds the fuzz targets with Clang in $(FUZZ_BUILD) and runs each for FUZZ_SECONDS.
+# make fuzz  builds the fuzz targets with Clang in $(FUZZ_BUILD) (make fuzz-build does only that) and
+#            runs each for FUZZ_SECONDS.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 FUZZERS := stage_record settings server_answer content image remote_config
@@ -16,7 +17,7 @@ FUZZERS := stage_record settings server_answer content image remote_config
 #             $(CLANG_BUILD), warnings as errors, so it keeps building with both compilers.
 CLANG_BUILD ?= build-clang
 
-.PHONY: run test build deps configure bench clean fuzz clang
+.PHONY: run test build deps configure bench clean fuzz fuzz-build clang
 
 deps:
 	./scripts/install-deps
@@ -42,17 +43,28 @@ test: build
 bench: build
 	$(BUILD)/bench/bench_engine
 
-# New inputs a run finds go to $(FUZZ_BUILD)/corpus, never into the seeds kept in fuzz/corpus.
-fuzz: deps
+# New inputs a run finds go to $(FUZZ_BUILD)/corpus, never into the seeds kept in fuzz/corpus. The
+# targets run side by side, each for FUZZ_SECONDS with its output in $(FUZZ_BUILD)/fuzz_<name>.log,
+# printed whole once it ends; a crash fails the step and leaves its input as $(FUZZ_BUILD)/<name>-crash-*.
+fuzz-build: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 		-DCMAKE_CXX_COMPILER=clang++ -DGUNMAN_FUZZ=ON -DGUNMAN_WERROR=OFF -DGUNMAN_BENCH=OFF -DGUNMAN_RENDER=OFF $(CMAKE_ARGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_ci
-	set -e; for f in $(FUZZERS); do \
+
+fuzz: fuzz-build
+	@pids=""; for f in $(FUZZERS); do \
 		mkdir -p $(FUZZ_BUILD)/corpus/$$f; \
-		echo "=== fuzz_$$f for $(FUZZ_SECONDS) s ==="; \
 		$(FUZZ_BUILD)/fuzz/fuzz_$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
-			-print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$f fuzz/corpus/$$f; \
-	done
+			-print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/$$f- $(FUZZ_BUILD)/corpus/$$f fuzz/corpus/$$f \
+			>$(FUZZ_BUILD)/fuzz_$$f.log 2>&1 & pids="$$pids $$!"; \
+	done; \
+	echo "=== $(words $(FUZZERS)) fuzz targets running side by side for $(FUZZ_SECONDS) s each ==="; \
+	failed=""; set -- $$pids; for f in $(FUZZERS); do \
+		if wait $$1; then result=passed; else result=FAILED; failed="$$failed fuzz_$$f"; fi; shift; \
+		echo "=== fuzz_$$f: $$result ==="; cat $(FUZZ_BUILD)/fuzz_$$f.log; \
+	done; \
+	if [ -n "$$failed" ]; then echo "fuzz: failed:$$failed (the input of each: $(FUZZ_BUILD)/<name>-crash-*, -leak-*, -oom-* or -timeout-*)"; exit 1; fi; \
+	echo "fuzz: all $(words $(FUZZERS)) targets passed"
 
 clang: deps
 	cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
