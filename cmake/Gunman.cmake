@@ -61,11 +61,14 @@ function(gunman_test_pch)
   endif()
 endfunction()
 
-# gunman_test(NAME DIRS [EACH_CASE] [DEPS ...]): one GoogleTest program of every .cpp in tests/<dir>
-# for each of DIRS (a ;-list), registered with CTest as one entry, or with EACH_CASE one entry a test
-# case (so the cases run side by side and a slow or hanging one is named and timed out on its own).
+# gunman_test(NAME DIRS [EACH_CASE [LONGEST filter]] [DEPS ...]): one GoogleTest program of every .cpp
+# in tests/<dir> for each of DIRS (a ;-list), registered with CTest as one entry, or with EACH_CASE one
+# entry a test case (so the cases run side by side and a slow or hanging one is named and timed out on
+# its own). The cases the GoogleTest filter LONGEST names are started first: a fresh build has no
+# timings from an earlier run for `ctest -j` to order by, and the longest case started last would end
+# long after the rest.
 function(gunman_test name dirs)
-  cmake_parse_arguments(PARSE_ARGV 2 _t "EACH_CASE" "" "")
+  cmake_parse_arguments(PARSE_ARGV 2 _t "EACH_CASE" "LONGEST" "")
   set(_deps ${_t_UNPARSED_ARGUMENTS})
   set(_src)
   foreach(dir ${dirs})
@@ -80,7 +83,12 @@ function(gunman_test name dirs)
   target_precompile_headers(${name} REUSE_FROM gunman_test_pch)
   gunman_link_whole(${name} ${_deps})
   # Texts are read in English whatever the machine's language (the language comes from the locale).
-  if(_t_EACH_CASE)
+  if(_t_EACH_CASE AND _t_LONGEST)
+    gtest_discover_tests(${name} TEST_FILTER "${_t_LONGEST}"
+      PROPERTIES TIMEOUT 900 ENVIRONMENT "LC_ALL=C.UTF-8" COST 1000 DISCOVERY_TIMEOUT 120)
+    gtest_discover_tests(${name} TEST_FILTER "-${_t_LONGEST}"
+      PROPERTIES TIMEOUT 900 ENVIRONMENT "LC_ALL=C.UTF-8" DISCOVERY_TIMEOUT 120)
+  elseif(_t_EACH_CASE)
     gtest_discover_tests(${name} PROPERTIES TIMEOUT 900 ENVIRONMENT "LC_ALL=C.UTF-8" DISCOVERY_TIMEOUT 120)
   else()
     add_test(NAME ${name} COMMAND ${name})
