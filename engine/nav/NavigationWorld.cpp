@@ -70,7 +70,7 @@ float Usable(float v, float min, float fallback) { return std::isfinite(v) ? std
 
 } // namespace
 
-NavigationWorld::NavigationWorld(Scene& scene) : scene_(scene) {}
+NavigationWorld::NavigationWorld(Scene&) {}
 
 NavigationWorld::~NavigationWorld() {
     for (auto& ref : agents_)

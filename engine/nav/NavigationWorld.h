@@ -58,7 +58,6 @@ private:
     bool SlideTarget(NavMeshAgent& agent, const Vec3& target);
     void WriteBack(NavMeshAgent& agent, float dt);
 
-    Scene& scene_;
     std::shared_ptr<const NavMesh> mesh_;
     ObjectId meshOwner_;
     uint64_t meshGeneration_ = 0;
