@@ -290,10 +290,11 @@ th{background:#f0f0f0}.out{color:#c8503c;font-weight:bold}h2{font-size:16px;marg
 )";
     html += fmt::format("<h1>Balance: maps {}..{}, seeds {}..{}</h1>\n", report["maps"].front()["map"].get<int>(),
                         report["maps"].back()["map"].get<int>(), report["seeds"][0].get<long>(), report["seeds"][1].get<long>());
-    html += fmt::format("<p>{} attempts, {} maps outside their band. For each seed the bot first climbs from a fresh "
+    const int outside = report["outOfBand"].get<int>();
+    html += fmt::format("<p>{} attempts, {} map{} outside their band. For each seed the bot first climbs from a fresh "
                         "install, keeping the saved data it has at the first load of each map; then it plays each map "
                         "once per seed from that seed's copy.</p>\n",
-                        report["attempts"].get<int>(), report["outOfBand"].get<int>());
+                        report["attempts"].get<int>(), outside, outside == 1 ? "" : "s");
     html += Chart(maps, "winRate", "Wins per attempt (shaded: the map's band)", "");
     html += Chart(maps, "/startHealth/median", "Health carried into the map (median at the start of an attempt)", "");
     html += Chart(maps, "timeMedian", "Median time of an attempt (s of game time)", "s");
