@@ -22,11 +22,9 @@ class BossLevelE2E : public ::testing::TestWithParam<BossMap> {};
 
 TEST_P(BossLevelE2E, TheBotWinsTheBossLevelForMostSeedsAndTakesDamageDoingIt) {
     const BossMap m = GetParam();
-#ifdef GUNMAN_SANITIZED
-    const int seeds = 2;
-#else
+    // Ten seeds in every build: a boss is meant to beat the bot now and then, and two seeds left no
+    // room for one loss.
     const int seeds = 10;
-#endif
     int wins = 0;
     float damage = 0;
     for (int seed = 1; seed <= seeds; ++seed) {
