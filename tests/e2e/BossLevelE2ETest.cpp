@@ -1,5 +1,6 @@
 // The bot against the knife and spear bosses, from saved progress at their maps: it wins most seeds,
 // and the level records show the fights cost it health.
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ struct BossMap {
     const char* boss;
     int weapon;  // what most players reaching the map have bought by then (the balance tool's climbs)
 };
+void PrintTo(const BossMap& m, std::ostream* out) { *out << m.boss << " on map " << m.map; }
 
 class BossLevelE2E : public ::testing::TestWithParam<BossMap> {};
 
