@@ -10,6 +10,8 @@
 #include <iostream>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include "app/BalanceCommand.h"
 #include "app/Bot.h"
 #include "app/PrefsCommand.h"
@@ -136,7 +138,7 @@ int GameApp::Run() {
     if (!options_.dataDir.empty()) gm::DataDir::Set(options_.dataDir);
     if (options_.prefsCommand) return RunPrefs();
     int exitCode = 0;
-    if (!Prepare(exitCode)) return exitCode;
+    if (!Prepare(exitCode)) return FailedStart(exitCode);
     if (!options_.headless) {
         bool opened = false;
         const int code = RunWindowed(opened);
@@ -171,6 +173,7 @@ bool GameApp::Prepare(int& exitCode) {
     if (!options_.keepSavedDataDir.empty()) {
         savedDataPerMap_ = std::make_unique<SavedDataPerMap>(store, options_.keepSavedDataDir);
         if (!savedDataPerMap_->Ready()) {
+            failure_ = "the folder for the copies of the saved data cannot be made: " + options_.keepSavedDataDir;
             exitCode = 1;
             return false;
         }
@@ -183,6 +186,7 @@ bool GameApp::Prepare(int& exitCode) {
     std::string settingsPath = named ? options_.settingsFile : gm::DataDir::Path() + "/settings.json";
     if (!gm::Settings::LoadFile(settingsPath, !named, settings, error)) {
         gm::Log::Error(error);
+        failure_ = error;
         exitCode = 1;
         return false;
     }
@@ -194,11 +198,14 @@ bool GameApp::Prepare(int& exitCode) {
     for (std::string& p : gm::AnimatorController::UnregisteredEvents()) problems.push_back(std::move(p));
     if (!problems.empty()) {
         for (const std::string& p : problems) gm::Log::Error("Bad content: " + p);
+        failure_ = "Bad content: " + problems.front() +
+                   (problems.size() > 1 ? fmt::format(" (and {} more problems)", problems.size() - 1) : std::string());
         exitCode = 1;
         return false;
     }
     if (!gm::ContentLoader::Install(error)) {
         gm::Log::Error(error);
+        failure_ = error;
         exitCode = 1;
         return false;
     }
@@ -217,6 +224,7 @@ bool GameApp::LoadFirstScene(gm::Scene& scene) {
     gm::Scene::SetActive(&scene);
     if (gm::SceneManager::LoadInto(scene, "Loading")) return true;
     gm::Log::Error("The first scene \"Loading\" could not be loaded");
+    failure_ = "The first scene \"Loading\" could not be loaded";
     return false;
 }
 
@@ -227,7 +235,7 @@ int GameApp::RunHeadless() {
     const bool botLimited = options_.bot && (options_.levels > 0 || options_.untilMap >= 0);
     const long frames = options_.frames > 0 ? options_.frames : botLimited ? LONG_MAX : kDefaultHeadlessFrames;
     gm::Scene scene("Loading");
-    if (!LoadFirstScene(scene)) return 1;
+    if (!LoadFirstScene(scene)) return FailedStart(1);
     const RunTotals totals = RunFrames(scene, frames, FrameHooks{});
     return EndRun(scene, totals, "", true);
 }
@@ -277,9 +285,16 @@ int GameApp::EndRun(gm::Scene& scene, const RunTotals& totals, const std::string
     return !(reportOk && ok) ? 1 : outOfAttempts ? 3 : 0;
 }
 
+int GameApp::FailedStart(int exitCode) {
+    WriteReport(0, 0, 0);
+    StopAdverts();
+    return exitCode;
+}
+
 bool GameApp::WriteReport(long frames, double simSeconds, double wallSeconds) {
     if (options_.reportFile.empty()) return true;
     gm::Json report = gm::Json::object();
+    if (!failure_.empty()) report["error"] = failure_;
     report["frames"] = frames;
     report["simSeconds"] = simSeconds;
     report["wallSeconds"] = wallSeconds;

@@ -22,7 +22,10 @@ public:
     int Run();
 
 private:
+    // Settings, content and services for a run; false with the reason in failure_ when it cannot start.
     bool Prepare(int& exitCode);
+    // A run that could not start: its report still says why (exit code as given).
+    int FailedStart(int exitCode);
     int RunPrefs();
     int RunHeadless();
     // Starts the run's clock and builds the first scene, "Loading", into scene.
@@ -69,6 +72,8 @@ private:
     static void StopAdverts();
 
     AppOptions options_;
+    // Why the run could not start or go on, for the report ("error"); empty while all is well.
+    std::string failure_;
     // Windowed runs: frame times in milliseconds, for the report.
     struct FrameTimes {
         double median = 0, p95 = 0, max = 0;

@@ -80,8 +80,9 @@ int GameApp::RunWindowed(bool& opened) {
     if (!window.Open(windowOptions, error)) {
         opened = screenshotRun;
         if (screenshotRun) {
-            gm::Log::Errorf("No screenshot: no window could be opened ({})", error);
-            return 1;
+            failure_ = fmt::format("No screenshot: no window could be opened ({})", error);
+            gm::Log::Error(failure_);
+            return FailedStart(1);
         }
         gm::Log::Warningf("No window could be opened ({}); running headless", error);
         return 0;
@@ -89,8 +90,9 @@ int GameApp::RunWindowed(bool& opened) {
     opened = true;
     render::Renderer renderer;
     if (!renderer.Init(error)) {
-        gm::Log::Errorf("The renderer could not start: {}", error);
-        return 1;
+        failure_ = fmt::format("The renderer could not start: {}", error);
+        gm::Log::Error(failure_);
+        return FailedStart(1);
     }
     render::DebugOverlay overlay;
     if (!overlay.Init(window, error)) gm::Log::Warning(error);
@@ -100,8 +102,9 @@ int GameApp::RunWindowed(bool& opened) {
     if (screenshotRun) {
         gm::Screen::Reset();
         if (!target.Create(gm::Screen::width(), gm::Screen::height(), error)) {
-            gm::Log::Errorf("No screenshot: {}", error);
-            return 1;
+            failure_ = fmt::format("No screenshot: {}", error);
+            gm::Log::Error(failure_);
+            return FailedStart(1);
         }
         // Nobody looks at a screenshot run's store pages.
         gm::DeviceLayer::Current().SetExternalOpenAllowed(false);
@@ -115,7 +118,7 @@ int GameApp::RunWindowed(bool& opened) {
 
     const long maxFrames = screenshotRun ? std::max(1L, options_.frames) : options_.frames;
     gm::Scene scene("Loading");
-    if (!LoadFirstScene(scene)) return 1;
+    if (!LoadFirstScene(scene)) return FailedStart(1);
 
     // With --bot the bot plays at the speed of the clock (a screenshot run's fixed step), and the
     // mouse, keys and pad do not reach the game: they would fight the bot's finger.

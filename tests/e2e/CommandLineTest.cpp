@@ -72,11 +72,19 @@ TEST(CommandLine, BadInputExitsWithAClearMessage) {
     e2e::WriteFile(content.File("scenes/Loading.json"),
                    R"({"objects": [ {"name": "A", "children": [ {"name": "B", "components": [ {"type": "NoSuchThing"} ]} ]} ]})");
     e2e::TempDir cleanData;
-    auto bad = RunGunman({"--headless", "--frames", "1", "--data-dir", cleanData.Path().string(), "--content", content.Path().string()});
+    const std::string report = cleanData.File("r.json");
+    auto bad = RunGunman({"--headless", "--frames", "1", "--data-dir", cleanData.Path().string(), "--content",
+                          content.Path().string(), "--report", report});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_NE(bad.err.find("Loading.json"), std::string::npos) << bad.err;
     EXPECT_NE(bad.err.find("A/B"), std::string::npos) << bad.err;
     EXPECT_NE(bad.err.find("NoSuchThing"), std::string::npos) << bad.err;
+    // A run that cannot start still leaves its report, saying why and that nothing was played.
+    const auto r = nlohmann::json::parse(e2e::ReadFile(report), nullptr, false);
+    ASSERT_TRUE(r.is_object()) << "no report written";
+    EXPECT_NE(r.value("error", "").find("NoSuchThing"), std::string::npos) << r.dump();
+    EXPECT_EQ(r.value("frames", -1), 0);
+    EXPECT_TRUE(r["levels"].is_array() && r["levels"].empty());
 }
 
 } // namespace
