@@ -17,6 +17,7 @@
 #include "app/PrefsCommand.h"
 #include "app/ProcessMemory.h"
 #include "app/SavedDataPerMap.h"
+#include "base/SceneNames.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Json.h"
@@ -32,8 +33,8 @@
 #include "engine/platform/AnalyticsUploader.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/DeviceLayer.h"
-#include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "game/GameManager.h"
@@ -222,7 +223,7 @@ bool GameApp::Prepare(int& exitCode) {
 bool GameApp::LoadFirstScene(gm::Scene& scene) {
     gm::Time::Reset();
     gm::Scene::SetActive(&scene);
-    if (gm::SceneManager::LoadInto(scene, "Loading")) return true;
+    if (gm::SceneManager::LoadInto(scene, scenes::kLoading)) return true;
     gm::Log::Error("The first scene \"Loading\" could not be loaded");
     failure_ = "The first scene \"Loading\" could not be loaded";
     return false;
@@ -234,7 +235,7 @@ int GameApp::RunHeadless() {
     // A bot run told when to stop (--levels, --until-map) needs no frame limit.
     const bool botLimited = options_.bot && (options_.levels > 0 || options_.untilMap >= 0);
     const long frames = options_.frames > 0 ? options_.frames : botLimited ? LONG_MAX : kDefaultHeadlessFrames;
-    gm::Scene scene("Loading");
+    gm::Scene scene(scenes::kLoading);
     if (!LoadFirstScene(scene)) return FailedStart(1);
     const RunTotals totals = RunFrames(scene, frames, FrameHooks{});
     return EndRun(scene, totals, "", true);

@@ -4,16 +4,13 @@
 
 #include <fmt/format.h>
 
+#include "base/SceneNames.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "game/GameManager.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-constexpr const char* kGameScene = "Game";
-}
 
 SavedDataPerMap::SavedDataPerMap(std::shared_ptr<gm::SqlitePreferenceStore> store, std::string dir)
     : store_(std::move(store)), dir_(std::move(dir)) {
@@ -37,7 +34,7 @@ SavedDataPerMap::~SavedDataPerMap() {
 
 void SavedDataPerMap::BeforeLoad(const std::string& scene) {
     pending_ = false;
-    if (scene != kGameScene) return;
+    if (scene != scenes::kGame) return;
     std::string error;
     if (!store_->CopyTo((fs::path(dir_) / "next.db").string(), error)) {
         gm::Log::Errorf("Cannot copy the saved data before the scene loads: {}", error);
@@ -47,7 +44,7 @@ void SavedDataPerMap::BeforeLoad(const std::string& scene) {
 }
 
 void SavedDataPerMap::AfterLoad(const std::string& scene) {
-    if (!pending_ || scene != kGameScene) return;
+    if (!pending_ || scene != scenes::kGame) return;
     pending_ = false;
     const fs::path next = fs::path(dir_) / "next.db";
     const int map = GameManager::loadedMapIndex;

@@ -1,6 +1,7 @@
 // The windowed run: the game in an SDL window drawn by the renderer, with sound, input and the debug
 // overlay. Screenshot runs draw offscreen at the screen's size and step a fixed time a frame.
 #include "app/GameApp.h"
+#include "base/SceneNames.h"
 
 #include "engine/core/Log.h"
 
@@ -117,7 +118,7 @@ int GameApp::RunWindowed(bool& opened) {
     render::ScreenCaptureSource capture;
 
     const long maxFrames = screenshotRun ? std::max(1L, options_.frames) : options_.frames;
-    gm::Scene scene("Loading");
+    gm::Scene scene(scenes::kLoading);
     if (!LoadFirstScene(scene)) return FailedStart(1);
 
     // With --bot the bot plays at the speed of the clock (a screenshot run's fixed step), and the

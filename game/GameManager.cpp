@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include "base/ILevelScreens.h"
+#include "base/SceneNames.h"
+#include "base/StageController.h"
+#include "base/Utils.h"
 #include "config/ConfigLevelOfDifficult.h"
 #include "config/DataConfigFirebase.h"
 #include "engine/content/ComponentRegistry.h"
@@ -11,11 +14,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PrefsTransaction.h"
-#include "engine/visual/MaterialPalette.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
-#include "base/StageController.h"
-#include "base/Utils.h"
+#include "engine/visual/MaterialPalette.h"
 #include "net/LogEventApi.h"
 #include "sdk/AdsHelper.h"
 #include "sdk/AnalyticCommonParam.h"
@@ -221,5 +222,5 @@ gm::Routine GameManager::delaySetValueHealth() {
 gm::Routine GameManager::DelayResetScene(float timeDelay) {
     gm::WaitForSeconds wait{timeDelay};
     co_await wait;
-    gm::SceneManager::LoadScene("Game");
+    gm::SceneManager::LoadScene(scenes::kGame);
 }

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "base/SceneNames.h"
+#include "base/SoundSetting.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/core/Log.h"
@@ -12,7 +14,6 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "base/SoundSetting.h"
 #include "sdk/GameHelper.h"
 
 GM_REGISTER_COMPONENT(LoadingController)
@@ -56,7 +57,7 @@ gm::Routine LoadingController::Starting() {
 }
 
 gm::Routine LoadingController::LoadSceneAsysc() {
-    auto operation = gm::SceneManager::LoadSceneAsync("Game");
+    auto operation = gm::SceneManager::LoadSceneAsync(scenes::kGame);
     while (!operation->isDone) {
         gm::NextFrame next;
         co_await next;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/SceneNames.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -12,7 +13,7 @@ namespace {
 const bool registered [[maybe_unused]] = gm::ComponentRegistry::Register<MenuController>("Torvane.MenuController");
 }
 
-void MenuController::PlayGame() { gm::SceneManager::LoadScene("Game"); }
+void MenuController::PlayGame() { gm::SceneManager::LoadScene(scenes::kGame); }
 
 void MenuController::Exit() {
     // Every saved value is already written, so the process may simply end.

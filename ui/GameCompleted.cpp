@@ -5,6 +5,10 @@
 #include <string>
 
 #include "base/IPlayer.h"
+#include "base/SceneNames.h"
+#include "base/SoundIndex.h"
+#include "base/StageController.h"
+#include "base/Utils.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/core/Log.h"
@@ -13,13 +17,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/AudioManager.h"
-#include "base/StageController.h"
-#include "base/Utils.h"
 #include "net/LogEventApi.h"
 #include "sdk/AdsHelper.h"
 #include "sdk/FIRhelper.h"
 #include "ui/UI.h"
-#include "base/SoundIndex.h"
 
 using qelta::sdk::AD_State;
 using qelta::sdk::AdsHelper;
@@ -137,11 +138,11 @@ void GameCompleted::ClickContinue() {
         if (ads && ads->showFull(false, StageController::GetTotalLevelPass(), true, [loaded](AD_State state) {
                 if (*loaded || !OnInterstitial(state)) return;
                 *loaded = true;
-                gm::SceneManager::LoadScene("Game");
+                gm::SceneManager::LoadScene(scenes::kGame);
             }))
             return;
     }
-    gm::SceneManager::LoadScene("Game");
+    gm::SceneManager::LoadScene(scenes::kGame);
 }
 
 bool GameCompleted::OnInterstitial(AD_State state) {

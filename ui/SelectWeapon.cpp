@@ -1,4 +1,5 @@
 #include "ui/SelectWeapon.h"
+#include "base/SceneNames.h"
 #include "ui/MutilLanguage.h"
 
 #include <fmt/format.h>
@@ -218,5 +219,5 @@ void SelectWeapon::LoadData() {
         equip.Commit();
     }
     TypeMode(TypeBuy::Unlock);
-    gm::SceneManager::LoadScene("Game");
+    gm::SceneManager::LoadScene(scenes::kGame);
 }
