@@ -178,13 +178,7 @@ GameObject* ContentBuilder::BuildNode(const Json& node, const std::string& file,
                 Fail(file, path, "unknown component type \"" + type + "\"");
                 return nullptr;
             }
-            if (auto e = c.find("enabled"); e != c.end()) {
-                if (!e->is_boolean()) {
-                    Fail(file, path, type + ": \"enabled\" must be true or false");
-                    return nullptr;
-                }
-                component->SetEnabled(e->get<bool>());
-            }
+            if (!ApplyEnabled(*component, c, file, path, type)) return nullptr;
             Component* added = object->AddComponent(std::move(component));
             jobs_.push_back({Ref<Component>(added), &c, file, Ref<GameObject>(root), path, type});
         }
@@ -210,6 +204,15 @@ GameObject* ContentBuilder::BuildNode(const Json& node, const std::string& file,
     return object;
 }
 
+bool ContentBuilder::ApplyEnabled(Component& component, const Json& fields, const std::string& file,
+                                  const std::string& nodePath, const std::string& type) {
+    auto e = fields.find("enabled");
+    if (e == fields.end()) return true;
+    if (!e->is_boolean()) return Fail(file, nodePath, type + ": \"enabled\" must be true or false");
+    component.SetEnabled(e->get<bool>());
+    return true;
+}
+
 bool ContentBuilder::ApplyOverrides(GameObject& instanceRoot, const Json& overrides, const std::string& file,
                                     const std::string& nodePath) {
     if (!overrides.is_object()) return Fail(file, nodePath, "\"overrides\" must be an object");
@@ -233,10 +236,7 @@ bool ContentBuilder::ApplyOverrides(GameObject& instanceRoot, const Json& overri
                 }
             if (!found) return Fail(file, where, "overrides: no " + key + " on this node");
             if (!value.is_object()) return Fail(file, where, key + ": an override must be an object");
-            if (auto e = value.find("enabled"); e != value.end()) {
-                if (!e->is_boolean()) return Fail(file, where, key + ": \"enabled\" must be true or false");
-                found->SetEnabled(e->get<bool>());
-            }
+            if (!ApplyEnabled(*found, value, file, where, key)) return false;
             jobs_.push_back({Ref<Component>(found), &value, file, Ref<GameObject>(&instanceRoot), where, key});
         }
         if (!ApplyNodeProperties(target, props, file, where, false)) return false;

@@ -60,6 +60,9 @@ private:
     bool ApplyNodeProperties(GameObject& object, const Json& node, const std::string& file, const std::string& nodePath,
                              bool allowStructure);
     bool ApplyOverrides(GameObject& instanceRoot, const Json& overrides, const std::string& file, const std::string& nodePath);
+    // A component's "enabled" member, in a node or an override; false (failed) when it is not true or false.
+    bool ApplyEnabled(Component& component, const Json& fields, const std::string& file, const std::string& nodePath,
+                      const std::string& type);
     bool Fail(const std::string& file, const std::string& nodePath, const std::string& what);
 
     Scene& scene_;
