@@ -1,4 +1,5 @@
 #include "app/GameApp.h"
+#include "app/BrowserFrame.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -266,6 +267,7 @@ GameApp::RunTotals GameApp::RunFrames(gm::Scene& scene, long maxFrames, const Fr
         ++totals.frames;
         wallSim += dt;
         if (hooks.present) hooks.present(frameStart);
+        WaitForBrowserFrame();
     }
     FinishBot();
     totals.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();

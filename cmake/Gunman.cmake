@@ -1,8 +1,28 @@
 include(GoogleTest)
 
-# gunman_library(NAME DIR [DEPS ...]): one static library of every .cpp in DIR.
+# gunman_sources(OUT DIR): the .cpp files of DIR for this build (see gunman_library).
+function(gunman_sources out dir)
+  file(GLOB _all CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+  set(_src)
+  foreach(f ${_all})
+    if(f MATCHES "\\.web\\.cpp$")
+      if(GUNMAN_WEB)
+        list(APPEND _src ${f})
+      endif()
+    else()
+      string(REGEX REPLACE "\\.cpp$" ".web.cpp" _web ${f})
+      if(NOT (GUNMAN_WEB AND EXISTS ${_web}))
+        list(APPEND _src ${f})
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${_src} PARENT_SCOPE)
+endfunction()
+
+# gunman_library(NAME DIR [DEPS ...]): one static library of every .cpp in DIR. A file NAME.web.cpp is
+# the browser build's NAME.cpp: it replaces that file there and is left out everywhere else.
 function(gunman_library name dir)
-  file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+  gunman_sources(_src ${dir})
   add_library(${name} STATIC ${_src})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   if(ARGN)
@@ -22,6 +42,9 @@ function(gunman_game_library name)
   set_property(GLOBAL APPEND PROPERTY GUNMAN_GAME_LIBS ${name})
 
   # The link check: the whole library and its stated dependencies alone make a program.
+  if(GUNMAN_WEB)
+    return()
+  endif()
   set(_main ${CMAKE_BINARY_DIR}/link_check_main.cpp)
   if(NOT EXISTS ${_main})
     file(WRITE ${_main} "int main() { return 0; }\n")

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "render/GlHeader.h"
 
 #include "engine/core/Color.h"
 #include "engine/core/MathUtil.h"

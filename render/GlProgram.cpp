@@ -1,12 +1,30 @@
 #include "render/GlProgram.h"
 
+#include <string_view>
 #include <vector>
 
 namespace gm::render {
 
 namespace {
 
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
+#ifdef __EMSCRIPTEN__
+// The shaders are written for OpenGL 3.3 core; OpenGL ES 3.0 reads the same code under its own version
+// line with the precisions it asks for.
+std::string ForThisContext(const char* source) {
+    constexpr std::string_view kDesktop = "#version 330 core";
+    std::string_view text(source);
+    if (text.starts_with(kDesktop)) text.remove_prefix(kDesktop.size());
+    return std::string("#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                       "precision highp sampler2D;\nprecision highp sampler2DShadow;") +
+           std::string(text);
+}
+#else
+std::string ForThisContext(const char* source) { return source; }
+#endif
+
+GLuint Compile(GLenum kind, const char* original, std::string& error) {
+    const std::string text = ForThisContext(original);
+    const char* source = text.c_str();
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);

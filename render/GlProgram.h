@@ -4,7 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "render/GlHeader.h"
 
 #include "engine/core/MathUtil.h"
 

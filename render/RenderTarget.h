@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "render/GlHeader.h"
 
 namespace gm::render {
 

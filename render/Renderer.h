@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "render/GlHeader.h"
 
 #include "engine/core/MathUtil.h"
 #include "render/CanvasRenderer.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Fills the engine's screen capture while it lives: what the game's screenshot service reads is the
 // picture last drawn (Shown says where), before it is presented.
-#include <epoxy/gl.h>
+#include "render/GlHeader.h"
 
 namespace gm::render {
 

@@ -29,8 +29,10 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;
+#ifndef __EMSCRIPTEN__
     bool stopping_ = false;
     std::thread thread_;
+#endif
 };
 
 } // namespace gm

@@ -1,5 +1,7 @@
 #pragma once
-// The HTTP client's worker thread: runs every transfer through one curl multi handle.
+// The HTTP client's worker thread: runs every transfer through one curl multi handle. The browser
+// build has no threads: there the browser's fetch runs the transfers (HttpWorker.web.cpp) and reports
+// on the main thread.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,7 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include "engine/http/HttpRequest.h"
 #include "engine/http/HttpResponse.h"
@@ -28,6 +32,17 @@ public:
     HttpWorker& operator=(const HttpWorker&) = delete;
 
     void Add(std::uint64_t id, HttpRequest request, HttpSettings settings);
+
+#ifdef __EMSCRIPTEN__
+    struct Transfer;
+
+private:
+    // A transfer's one report: the browser's callbacks end here, then the fetch is closed.
+    void Done(std::uint64_t id, HttpResponse response);
+
+    Finished onFinished_;
+    std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> transfers_;
+#else
 
     // One request in flight (public so curl's write callback can fill it).
     struct Transfer {
@@ -59,6 +74,7 @@ private:
     bool stopping_ = false;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers_; // worker thread only
     std::thread thread_;
+#endif
 };
 
 } // namespace gm

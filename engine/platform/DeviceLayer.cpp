@@ -1,8 +1,12 @@
 #include "engine/platform/DeviceLayer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cstring>
 
@@ -12,7 +16,9 @@
 #include "engine/platform/Uuid.h"
 #include "engine/prefs/PlayerPrefs.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace gm {
 namespace {
@@ -123,6 +129,12 @@ bool DeviceLayer::OpenUrl(const std::string& url) {
         Log::Infof("mysdk: not opening {} (opening pages is off in this run)", url);
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // The page opens the store in a new tab, cut off from this one.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+    Log::Infof("mysdk: opening {}", url);
+    return true;
+#else
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -147,6 +159,7 @@ bool DeviceLayer::OpenUrl(const std::string& url) {
         }
     }).detach();
     return true;
+#endif
 }
 
 void DeviceLayer::SetExternalOpenAllowed(bool allowed) {

@@ -46,8 +46,11 @@ void SimulatedAdNetwork::Uninstall() { InstalledNetwork().reset(); }
 SimulatedAdNetwork* SimulatedAdNetwork::Installed() { return InstalledNetwork().get(); }
 
 SimulatedAdNetwork::SimulatedAdNetwork(AdNetworkSettings settings, uint64_t seed, bool viewerAuto)
-    : settings_(std::move(settings)), viewerAuto_(viewerAuto), rng_(seed ^ 0xad5eed5ull),
-      worker_([this] { WorkerLoop(); }) {}
+    : settings_(std::move(settings)), viewerAuto_(viewerAuto), rng_(seed ^ 0xad5eed5ull) {
+#ifndef __EMSCRIPTEN__
+    worker_ = std::thread([this] { WorkerLoop(); });
+#endif
+}
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
     {
@@ -56,7 +59,7 @@ SimulatedAdNetwork::~SimulatedAdNetwork() {
     }
     wake_.notify_all();
     idle_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
 }
 
 void SimulatedAdNetwork::ScheduleLocked(double delay, Job job) {
@@ -276,11 +279,16 @@ bool SimulatedAdNetwork::HasDueJobLocked() const { return !jobs_.empty() && jobs
 void SimulatedAdNetwork::Advance(double seconds) {
     std::unique_lock lock(mutex_);
     if (!paused_ && seconds > 0) clock_ += seconds;
+#ifdef __EMSCRIPTEN__
+    // No threads in the browser: the jobs that fell due run here, as the worker would run them.
+    if (HasDueJobLocked()) RunDueJobs(lock);
+#else
     stepping_ = true;
     // Most frames nothing falls due: waking the worker for nothing costs more than the frame's game.
     if (HasDueJobLocked()) wake_.notify_one();
     idle_.wait(lock, [this] { return stopping_ || (!busy_ && !HasDueJobLocked()); });
     stepping_ = false;
+#endif
 }
 
 double SimulatedAdNetwork::clock() const {
@@ -293,22 +301,26 @@ void SimulatedAdNetwork::WorkerLoop() {
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || (stepping_ && HasDueJobLocked()); });
         if (stopping_) return;
-        busy_ = true;
-        Events events;
-        while (HasDueJobLocked()) {
-            auto first = jobs_.begin();
-            Job job = std::move(first->second);
-            jobs_.erase(first);
-            job(events);
-        }
-        Listener listener = listener_;
-        lock.unlock();
-        if (listener)
-            for (const EventArgs& e : events) listener(e);
-        lock.lock();
-        busy_ = false;
+        RunDueJobs(lock);
         idle_.notify_all();
     }
+}
+
+void SimulatedAdNetwork::RunDueJobs(std::unique_lock<std::mutex>& lock) {
+    busy_ = true;
+    Events events;
+    while (HasDueJobLocked()) {
+        auto first = jobs_.begin();
+        Job job = std::move(first->second);
+        jobs_.erase(first);
+        job(events);
+    }
+    Listener listener = listener_;
+    lock.unlock();
+    if (listener)
+        for (const EventArgs& e : events) listener(e);
+    lock.lock();
+    busy_ = false;
 }
 
 SimulatedAdNetwork::Screen SimulatedAdNetwork::screen() const {

@@ -108,6 +108,8 @@ private:
     void OpenScreenLocked(AdKind kind, Events& events);
     void CloseScreenLocked(long long show, bool early, Events& events);
     void WorkerLoop();
+    // Runs the jobs that are due, then raises their events with the lock let go.
+    void RunDueJobs(std::unique_lock<std::mutex>& lock);
     bool HasDueJobLocked() const;
 
     const AdNetworkSettings settings_;

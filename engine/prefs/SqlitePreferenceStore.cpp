@@ -1,5 +1,9 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -458,6 +462,12 @@ bool SqlitePreferenceStore::Write(sqlite3_stmt* stmt, std::string_view what, std
 
 void SqlitePreferenceStore::Committed() {
     ++commits_;
+#ifdef __EMSCRIPTEN__
+    // The page keeps the file in the browser's storage: each committed write is copied there at once.
+    EM_ASM({
+        if (Module.gunmanSaved) Module.gunmanSaved();
+    });
+#endif
     if (stopAfter_ <= 0 || commits_ < stopAfter_) return;
     Log::Warningf("Stopping after committed store write {}, as asked", commits_);
     std::_Exit(kStoppedExitCode);

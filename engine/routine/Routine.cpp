@@ -17,20 +17,28 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+Routine::FinalHandover Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     promise_type& p = h.promise();
     if (p.parent) {
         if (p.task) {
             p.task->leaf = p.parent;
             p.task->wait = WaitKind::None;
         }
+#ifdef __EMSCRIPTEN__
+        // A child that ends while its parent is still starting it: the parent goes on by itself.
+        if (p.parentSuspended) p.parent.resume();
+        return;
+#else
         return p.parent;
+#endif
     }
     if (p.task) p.task->done = true;
+#ifndef __EMSCRIPTEN__
     return std::noop_coroutine();
+#endif
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+Routine::Handover Routine::await_suspend(Handle parent) noexcept {
     promise_type& child = h_.promise();
     child.parent = parent;
     child.task = parent.promise().task;
@@ -38,7 +46,14 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
         child.task->leaf = h_;
         child.task->wait = WaitKind::Child;
     }
+#ifdef __EMSCRIPTEN__
+    h_.resume();
+    if (h_.done()) return false;  // it ended without waiting: the parent goes on at once
+    child.parentSuspended = true;
+    return true;
+#else
     return h_;
+#endif
 }
 
 namespace {

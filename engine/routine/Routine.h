@@ -8,7 +8,7 @@
 // GCC 12 miscompiles some awaits of temporaries that have destructors: name the awaitable first
 // (`auto child = Sub(); co_await child;`). Plain waits such as WaitForSeconds are trivially
 // destructible and may be awaited in place.
-#include <coroutine>
+#include "engine/routine/CoroutineHeader.h"
 #include <exception>
 #include <functional>
 #include <memory>
@@ -23,15 +23,30 @@ public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
+    // A routine hands over to its parent, and a parent to the child it awaits, by symmetric transfer
+    // (a tail call). The browser build cannot make tail calls through its frame loop's unwinding, so
+    // there the hand-over is a plain call, which the standard allows from await_suspend.
+#ifdef __EMSCRIPTEN__
+    using Handover = bool;
+    using FinalHandover = void;
+#else
+    using Handover = std::coroutine_handle<>;
+    using FinalHandover = std::coroutine_handle<>;
+#endif
+
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        FinalHandover await_suspend(Handle h) noexcept;
         void await_resume() noexcept {}
     };
 
     struct promise_type {
         RoutineTask* task = nullptr;
         Handle parent;
+#ifdef __EMSCRIPTEN__
+        // The parent has suspended on this child (it is not still inside its await_suspend).
+        bool parentSuspended = false;
+#endif
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -60,7 +75,7 @@ public:
 
     // Awaiting a routine runs it at once as a child; the parent continues when it ends.
     bool await_ready() const noexcept { return done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    Handover await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
 
 private:

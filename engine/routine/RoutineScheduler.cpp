@@ -104,7 +104,7 @@ void RoutineScheduler::Kill(ObjectId id) {
 
 void RoutineScheduler::Free(ObjectId id) {
     Entry& e = *routines_.Get(id);
-    const Routine::Handle frame = e.task.root;
+    Routine::Handle frame = e.task.root;
     if (auto it = byObject_.find(e.ownerObject); it != byObject_.end()) {
         auto& ids = it->second;
         ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());

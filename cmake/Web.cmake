@@ -1,0 +1,55 @@
+# The browser build (Emscripten): the same engine and game sources against libraries built for
+# WebAssembly by scripts/build-web-deps (GUNMAN_WEB_DEPS names their prefix). Header-only libraries
+# come from the system's include folder one by one: the folder itself holds the host's C library.
+if(NOT GUNMAN_WEB_DEPS)
+  message(FATAL_ERROR "GUNMAN_WEB_DEPS is not set: run scripts/build-web-deps and pass its prefix")
+endif()
+set(_web_include ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${_web_include})
+foreach(dir nlohmann spdlog fmt glm CLI)
+  if(NOT EXISTS ${_web_include}/${dir})
+    file(CREATE_LINK /usr/include/${dir} ${_web_include}/${dir} SYMBOLIC)
+  endif()
+endforeach()
+set(_web_stb ${CMAKE_BINARY_DIR}/web-include-stb)
+file(MAKE_DIRECTORY ${_web_stb})
+foreach(h stb_image.h stb_image_write.h stb_truetype.h)
+  if(NOT EXISTS ${_web_stb}/${h})
+    file(CREATE_LINK /usr/include/stb/${h} ${_web_stb}/${h} SYMBOLIC)
+  endif()
+endforeach()
+
+function(_web_lib name)
+  cmake_parse_arguments(PARSE_ARGV 1 _w "" "" "LIBS;INCLUDES;DEFINES")
+  add_library(${name} INTERFACE IMPORTED GLOBAL)
+  set(_libs)
+  foreach(l ${_w_LIBS})
+    list(APPEND _libs ${GUNMAN_WEB_DEPS}/lib/lib${l}.a)
+  endforeach()
+  set_target_properties(${name} PROPERTIES INTERFACE_LINK_LIBRARIES "${_libs}"
+    INTERFACE_INCLUDE_DIRECTORIES "${_w_INCLUDES}" INTERFACE_COMPILE_DEFINITIONS "${_w_DEFINES}")
+endfunction()
+
+_web_lib(Threads::Threads)
+_web_lib(nlohmann_json::nlohmann_json INCLUDES ${_web_include})
+_web_lib(fmt::fmt INCLUDES ${_web_include} DEFINES FMT_HEADER_ONLY)
+_web_lib(spdlog::spdlog INCLUDES ${_web_include} DEFINES FMT_HEADER_ONLY SPDLOG_FMT_EXTERNAL SPDLOG_NO_THREAD_ID)
+_web_lib(glm::glm INCLUDES ${_web_include})
+_web_lib(CLI11::CLI11 INCLUDES ${_web_include})
+_web_lib(SQLite::SQLite3 LIBS sqlite3 INCLUDES ${GUNMAN_WEB_DEPS}/include)
+_web_lib(ZLIB::ZLIB LIBS z INCLUDES ${GUNMAN_WEB_DEPS}/include)
+_web_lib(PkgConfig::BULLET LIBS BulletDynamics BulletCollision LinearMath INCLUDES ${GUNMAN_WEB_DEPS}/include/bullet)
+_web_lib(PkgConfig::STB INCLUDES ${_web_stb})
+# The SDL2 include folder comes first: Emscripten's own sysroot carries SDL 1's headers.
+_web_lib(SDL2::SDL2 LIBS SDL2 INCLUDES ${GUNMAN_WEB_DEPS}/include/SDL2 DEFINES GUNMAN_SDL_WEB=1)
+_web_lib(PkgConfig::TURBOJPEG LIBS turbojpeg INCLUDES ${GUNMAN_WEB_DEPS}/include)
+set(RECAST_LIB ${GUNMAN_WEB_DEPS}/lib/libRecast.a)
+set(DETOUR_LIB ${GUNMAN_WEB_DEPS}/lib/libDetour.a)
+set(DETOURCROWD_LIB ${GUNMAN_WEB_DEPS}/lib/libDetourCrowd.a)
+set(GUNMAN_RECAST_INCLUDE ${GUNMAN_WEB_DEPS}/include/recastnavigation)
+# The routines compile against libc++ 13's experimental coroutine support (engine/routine/CoroutineHeader.h).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+# C++ exceptions are caught in the browser too (content and JSON errors are reported, not fatal), and
+# Emscripten's own SDL 1 headers stay out of the include path.
+add_compile_options(-fexceptions -sUSE_SDL=0)
+add_link_options(-fexceptions -sUSE_SDL=0)

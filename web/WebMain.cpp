@@ -1,0 +1,40 @@
+// The browser build's program: the same game as the desktop's, its options taken from the page's
+// address (pre.js), its end reported to the page so the run report can be read there.
+#include <emscripten.h>
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "app/GameApp.h"
+#include "characters/PlayerController.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+// What the page (and the browser test) can ask of a running game: the scene, game time and the
+// gunman's place and dash. Read between frames, on the main thread like everything else.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* gunman_state() {
+    static std::string text;
+    const PlayerController* player = gm::FindObjectOfType<PlayerController>();
+    std::string playerJson = "null";
+    if (player) {
+        const gm::Vec3 p = player->transform().position();
+        playerJson = fmt::format(R"({{"x":{:.3f},"y":{:.3f},"z":{:.3f},"dashReady":{}}})", p.x, p.y, p.z,
+                                 player->IsDashReady() ? "true" : "false");
+    }
+    text = fmt::format(R"({{"scene":"{}","time":{:.3f},"frame":{},"player":{}}})", gm::SceneManager::GetActiveSceneName(),
+                       gm::Time::time(), gm::Time::frameCount(), playerJson);
+    return text.c_str();
+}
+
+extern "C" void gunman_keep_runtime_helpers();  // web/library.js
+
+int main(int argc, char** argv) {
+    gunman_keep_runtime_helpers();
+    const int code = RunGunman(argc, argv);
+    EM_ASM({
+        if (Module.gunmanExited) Module.gunmanExited($0);
+    }, code);
+    return code;
+}
