@@ -290,7 +290,7 @@ void CanvasRenderer::Walk(GameObject& node, const std::unordered_map<const Graph
             const Vec4 color(c.r, c.g, c.b, c.a);
             if (color.a <= 0) continue;
             if (auto* image = dynamic_cast<Image*>(g)) DrawImage(*image, rect, std::abs(frame.scale.y), color);
-            else if (auto* text = dynamic_cast<Text*>(g)) DrawText(*text, rect, std::abs(frame.scale.y), color);
+            else if (auto* text = dynamic_cast<Text*>(g)) DrawText(*text, frame, color);
         }
     }
     for (Transform* child : node.transform().children()) Walk(child->gameObject(), tints);
@@ -405,18 +405,13 @@ void CanvasRenderer::DrawImageFace(const Image& image, const Rect& rect, const V
     }
 }
 
-void CanvasRenderer::DrawText(const Text& text, const Rect& rect, float unitScale, const Vec4& color) {
+void CanvasRenderer::DrawText(const Text& text, const RectTransform::Frame& frame, const Vec4& color) {
     if (text.text.empty()) return;
     const int face = (text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic) ? 1 : 0;
     const int use = fontTexture_[face] ? face : 0;
     if (!fontTexture_[use]) return;
     Use(fontTexture_[use], ModeCoverage);
-    const float scale = unitScale > 0 ? unitScale : 1;
-    float pixelSize = static_cast<float>(std::max(1, text.fontSize)) * scale;
-    if (text.bestFit)
-        pixelSize = fonts_[use].FitSize(text.text, rect, pixelSize, static_cast<float>(std::max(1, text.minFontSize)) * scale);
-    for (const GlyphQuad& q : fonts_[use].Layout(text.text, rect, pixelSize, text.alignment))
-        PushQuad(q.min, q.max, q.uvMin, q.uvMax, color);
+    for (const GlyphQuad& q : fonts_[use].LayoutLabel(text, frame)) PushQuad(q.min, q.max, q.uvMin, q.uvMax, color);
 }
 
 void CanvasRenderer::Use(GLuint texture, Mode mode) {

@@ -196,4 +196,18 @@ std::vector<GlyphQuad> FontAtlas::Layout(std::string_view text, const Rect& rect
     return quads;
 }
 
+std::vector<GlyphQuad> FontAtlas::LayoutLabel(const Text& text, const RectTransform::Frame& frame) const {
+    if (text.text.empty() || frame.scale.x == 0 || frame.scale.y == 0) return {};
+    const Rect& local = frame.local;
+    float pixelSize = static_cast<float>(std::max(1, text.fontSize));
+    if (text.bestFit) pixelSize = FitSize(text.text, local, pixelSize, static_cast<float>(std::max(1, text.minFontSize)));
+    std::vector<GlyphQuad> quads = Layout(text.text, local, pixelSize, text.alignment);
+    for (GlyphQuad& q : quads) {
+        const Vec2 a = frame.origin + frame.scale * q.min, b = frame.origin + frame.scale * q.max;
+        q.min = glm::min(a, b);
+        q.max = glm::max(a, b);
+    }
+    return quads;
+}
+
 } // namespace gm::render
