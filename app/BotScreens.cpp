@@ -28,7 +28,7 @@ void Bot::UseScreens(gm::Scene& scene, GameManager& game) {
     auto* ui = scene.FindObjectOfType<UIController>();
     if (!ui) return;
     const double now = gm::Time::timeAsDouble();
-    if (now - finger_.lastTap() < 1.0) return;
+    if (gm::Time::unscaledTime() - finger_.lastTap() < 1.0) return;
 
     gm::GameObject* wait = ui->panelWaitContinue.Get();
     if (wait && wait->activeInHierarchy()) {
@@ -149,8 +149,8 @@ bool Bot::Shop(gm::Scene& scene) {
         shopDone_ = true;
         return false;
     }
-    const double now = gm::Time::timeAsDouble();
-    if (now - finger_.lastTap() < 0.3) return true;
+    // The open shop holds the game's time: taps here are timed on the unscaled clock.
+    if (gm::Time::unscaledTime() - finger_.lastTap() < 0.3) return true;
     std::vector<SelectWeapon*> items;
     panel->GetComponentsInChildren<SelectWeapon>(items, true);
     if (shopPick_ < 0) {
