@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <stb_image.h>
 
 #include "engine/content/BuildPaths.h"
@@ -270,6 +271,18 @@ void CanvasRenderer::DrawLabels(const std::vector<Label>& labels, const Mat4& su
 
 void CanvasRenderer::Walk(GameObject& node, const std::unordered_map<const Graphic*, Color>& tints) {
     if (!node.activeInHierarchy()) return;
+    // A node turned in the screen's plane (a direction arrow) draws itself and its children turned
+    // about its pivot; the layout of rectangles itself knows no rotation.
+    const float turn = node.GetComponent<RectTransform>() ? std::remainder(node.transform().localEulerAngles().z, 360.0f) : 0.0f;
+    const bool turned = std::fabs(turn) > 1e-3f;
+    const Mat4 unturned = matrix_;
+    if (turned) {
+        Flush();
+        const Vec3 pivot(RectTransform::FrameOf(node).origin, 0);
+        matrix_ = unturned * glm::translate(Mat4(1), pivot) * glm::rotate(Mat4(1), glm::radians(turn), Vec3(0, 0, 1)) *
+                  glm::translate(Mat4(1), -pivot);
+        program_.Set("uMatrix", matrix_);
+    }
     std::vector<Graphic*> graphics = node.GetComponents<Graphic>();
     const UIModel* model = node.GetComponent<UIModel>();
     if (model && (!model->enabled() || !model->model || !modelDrawer_)) model = nullptr;
@@ -294,6 +307,11 @@ void CanvasRenderer::Walk(GameObject& node, const std::unordered_map<const Graph
         }
     }
     for (Transform* child : node.transform().children()) Walk(child->gameObject(), tints);
+    if (turned) {
+        Flush();
+        matrix_ = unturned;
+        program_.Set("uMatrix", matrix_);
+    }
 }
 
 void CanvasRenderer::DrawImage(const Image& image, const Rect& rect, float unitScale, const Vec4& color) {
