@@ -59,10 +59,16 @@ TEST_F(EndPanelTest, TheDoublingOfferComesWithTheStarsAndTheLinesShowOnlyWhatWas
         Player::Instance()->countEarnMoney = c.earned;
         if (c.diamonds) ui->AddEarnedDiamonds(c.diamonds);
         Open(GameStage::GameCompleted);
-        Seconds(0.5f);
-        EXPECT_FALSE(Shown("BtnX2")) << "not before the stars";
-        Seconds(0.7f);
-        EXPECT_EQ(Shown("BtnX2"), c.earned > 0);
+        float x2At = -1;
+        for (int frame = 1; frame <= 72; ++frame) {  // 1.2 s after the panel opened
+            if (x2At < 0 && Shown("BtnX2")) x2At = frame / 60.0f;
+            Frames(1);
+        }
+        if (c.earned > 0) {
+            EXPECT_NEAR(x2At, 1.0f, 1.5f / 60) << "with the stars in, not as the panel opens";
+        } else {
+            EXPECT_EQ(x2At, -1);
+        }
         Seconds(1.5f);
         EXPECT_EQ(Shown("EarnMoney"), c.earned > 0) << "no \"+0\"";
         if (c.earned > 0) {
