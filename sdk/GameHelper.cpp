@@ -88,10 +88,13 @@ void GameHelper::showAppOpenAd() {
         gm::Log::Info("mysdk: this device has no app-open advert of its own");
         return;
     }
-    if (AdsHelper* ads = AdsHelper::Instance()) {
-        ads->showFull(true, 99, false, nullptr);
-    } else {
+    AdsHelper* ads = AdsHelper::Instance();
+    if (!ads) {
         gm::Log::Warning("AdsHelper == Null");
+    } else if (ads->advertOnScreen()) {
+        gm::Log::Info("mysdk: an advert is on screen; no app-open advert is asked for");
+    } else {
+        ads->showFull(true, 99, false, nullptr);
     }
 }
 
