@@ -3,6 +3,7 @@
 #include "engine/core/Saturate.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/LoggedId.h"
 #include "engine/platform/DeviceLayer.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -47,7 +48,7 @@ void GameHelper::onCountryCode(const std::string& code) {
 void GameHelper::onAdsIdentify(const std::string& id) {
     AdsIdentify = id;
     adsIdKnown_ = true;
-    gm::Log::Info("mysdk: ads identify=" + id);
+    gm::Log::Info("mysdk: ads identify=" + gm::LoggedId(id));
     checkInstall();
 }
 
