@@ -247,9 +247,11 @@ void AnalyticsUploader::Trim() {
         Log::Errorf("analytics: {} cannot be shortened ({}); it is left as it is for this run", options_.eventsPath, error);
         return;
     }
-    Log::Infof("analytics: {} shortened by {} bytes of events already sent{}", options_.eventsPath, cursor_.offset,
-               over ? fmt::format(" and {} unsent events, the oldest past the {} kept", over, keep)
-                    : std::string());
+    std::string what;
+    if (cursor_.offset > 0) what = fmt::format("{} bytes of events already sent", cursor_.offset);
+    if (over > 0)
+        what += fmt::format("{}{} unsent events, the oldest past the {} kept", what.empty() ? "" : " and ", over, keep);
+    Log::Infof("analytics: {} shortened by {}", options_.eventsPath, what);
     scannedTo_ -= std::min(scannedTo_, cut);
     pendingLines_ -= over;
     dropped_ += over;
