@@ -34,6 +34,7 @@ void Bot::Update(gm::Scene& scene) {
     if (finished()) return;
     GameManager* game = scene.FindObjectOfType<GameManager>();
     if (!game) return;  // the loading scene: nothing to play yet
+    run_.SetWallClock(gm::Time::unscaledTime());
     run_.ObserveMoney(Utils::GetTotalMoney());
     if (!(game->Handle() == game_)) {
         OnLevelLoaded(scene, *game);
@@ -48,8 +49,8 @@ void Bot::Update(gm::Scene& scene) {
     run_.ObserveUnsavedWrites(gm::PlayerPrefs::Store().UnsavedWrites());
     verdict_ = run_.CheckStall(now, kStallSeconds);
     if (finished()) {
-        gm::Log::Warningf("The bot made no progress on map {} (\"{}\") for {} s of game time; the attempt is recorded "
-                          "as stuck and the run ends",
+        gm::Log::Warningf("The bot made no progress on map {} (\"{}\") for {} s (of game time, or of the wall clock while "
+                          "the game stood still); the attempt is recorded as stuck and the run ends",
                           GameManager::loadedMapIndex, GameManager::StagePath(GameManager::loadedMapIndex), kStallSeconds);
         // What was on the field, to tell a bot that cannot get somewhere from a map that cannot be won.
         std::string field;

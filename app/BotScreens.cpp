@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AdPresenter.h"
+#include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
@@ -104,6 +105,14 @@ bool Bot::WaitOutAdvert(gm::Scene& scene) {
     // stick and looks for it again afterwards.
     finger_.Release(scene);
     finger_.LoseStick();
+    // With no scripted viewer to close it, the bot watches it to the end and closes it, as a person does.
+    const gm::SimulatedAdNetwork* network = gm::SimulatedAdNetwork::Installed();
+    gm::Button* close = presenter->closeButton();
+    const double now = gm::Time::unscaledTime();
+    if (network && !network->viewerAuto() && close && close->isActiveAndEnabled() && now - lastPanelTap_ > 0.3) {
+        lastPanelTap_ = now;
+        finger_.Tap(scene, *close);
+    }
     return true;
 }
 

@@ -320,7 +320,8 @@ bool GameApp::WriteReport(long frames, double simSeconds, double wallSeconds) {
     gm::AnalyticsUploader* uploader = gm::AnalyticsUploader::Installed();
     report["analytics"] = {{"events", gm::AnalyticsSink::Default().EventsWritten()},
                            {"uploaded", uploader ? uploader->Uploaded() : 0},
-                           {"pending", uploader ? uploader->Pending() : 0}};
+                           {"pending", uploader ? uploader->Pending() : 0},
+                           {"dropped", uploader ? uploader->Dropped() : 0}};
     report["peakRssMiB"] = static_cast<double>(PeakResidentKb()) / 1024.0;
     std::ofstream out(options_.reportFile, std::ios::trunc);
     out << report.dump(2) << "\n";

@@ -46,16 +46,13 @@ void FIRhelper::Update() {
 
 void FIRhelper::StartUpload() {
     const gm::Settings& settings = gm::Settings::Current();
-    if (settings.analyticsUrl.empty()) {
-        gm::AnalyticsUploader::Uninstall();
-        return;
-    }
+    // Without an analytics service the uploader sends nothing but still keeps the file small.
     gm::AnalyticsUploader::Options options;
     options.url = settings.analyticsUrl;
     options.eventsPath = gm::AnalyticsSink::Default().FilePath();
     options.cursorPath = options.eventsPath + ".cursor";
     options.gameid = settings.gameid;
-    options.deviceid = gm::DeviceLayer::Current().DeviceId();
+    if (!options.url.empty()) options.deviceid = gm::DeviceLayer::Current().DeviceId();
     gm::AnalyticsUploader::Install(std::move(options));
 }
 

@@ -70,6 +70,11 @@ void Log::SetConsoleLevel(LogLevel level) {
     State().consoleLevel = level;
 }
 
+LogLevel Log::ConsoleLevel() {
+    std::lock_guard lock(State().mutex);
+    return State().consoleLevel;
+}
+
 int Log::AddListener(Listener listener) {
     auto& s = State();
     std::lock_guard lock(s.mutex);

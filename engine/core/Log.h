@@ -28,6 +28,7 @@ public:
 
     // Lines below this level are not printed (they still reach listeners).
     static void SetConsoleLevel(LogLevel level);
+    static LogLevel ConsoleLevel();
 
     using Listener = std::function<void(LogLevel, std::string_view)>;
     static int AddListener(Listener listener);

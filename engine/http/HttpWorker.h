@@ -39,6 +39,7 @@ public:
         std::size_t maxBody = 0;
         bool tooLarge = false;
         std::string statusLine;
+        std::string location;  // of the last answer, where a redirect points
         ~Transfer();
     };
 

@@ -54,6 +54,16 @@ void AnalyticsSink::SetDefaultPath(std::string path) {
     sink.path_ = std::move(path);
 }
 
+void AnalyticsSink::WithFileClosed(const std::string& path, const std::function<void()>& change) {
+    AnalyticsSink& sink = Default();
+    std::lock_guard lock(sink.mutex_);
+    if (sink.file_ && sink.path_ == path) {
+        std::fclose(sink.file_);
+        sink.file_ = nullptr;
+    }
+    change();
+}
+
 std::string AnalyticsSink::Path() const {
     std::lock_guard lock(mutex_);
     return path_;

@@ -177,6 +177,14 @@ TEST(BotRunTest, AnAttemptWithoutProgressIsRecordedAsStuckAndStopsTheRun) {
     EXPECT_EQ(run.ToJson()[0]["result"], "stuck");
     EXPECT_EQ(run.ToJson()[0]["simSeconds"], 1001);
 
+    // Game time stands still (a card or an advert nobody closes): the wall clock counts.
+    BotRun frozen(0, 10, 50);
+    ASSERT_EQ(frozen.OnLevelLoaded(Map(1), 20), BotRun::Verdict::Play);
+    frozen.SetWallClock(500);
+    EXPECT_EQ(frozen.CheckStall(20, 600), BotRun::Verdict::Play);
+    frozen.SetWallClock(601);
+    EXPECT_EQ(frozen.CheckStall(20, 600), BotRun::Verdict::Stuck);
+
     BotRun won(0, 10, 50);
     ASSERT_EQ(won.OnLevelLoaded(Map(1), 0), BotRun::Verdict::Play);
     won.Observe(GameStage::GameCompleted, 601, 0, 3);

@@ -21,10 +21,16 @@ std::string GunmanPath() { return std::string(gm::build::BinaryDir()) + "/app/gu
 
 ProcessResult RunGunman(const std::vector<std::string>& args, const std::string& stdinText,
                         const std::vector<std::string>& extraEnv, std::chrono::milliseconds timeout) {
-    TempDir io;
-    WriteFile(io.File("in"), stdinText);
     std::vector<std::string> argv = {GunmanPath()};
     argv.insert(argv.end(), args.begin(), args.end());
+    return RunCommand(argv, stdinText, extraEnv, timeout);
+}
+
+ProcessResult RunCommand(const std::vector<std::string>& command, const std::string& stdinText,
+                         const std::vector<std::string>& extraEnv, std::chrono::milliseconds timeout) {
+    TempDir io;
+    WriteFile(io.File("in"), stdinText);
+    std::vector<std::string> argv = command;
     std::vector<char*> cargs;
     for (auto& a : argv) cargs.push_back(a.data());
     cargs.push_back(nullptr);
@@ -40,7 +46,7 @@ ProcessResult RunGunman(const std::vector<std::string>& args, const std::string&
     posix_spawn_file_actions_addopen(&actions, 2, io.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     ProcessResult result;
-    if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargs.data(), env.data()) == 0) {
+    if (posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, cargs.data(), env.data()) == 0) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         int status = 0;
         for (;;) {

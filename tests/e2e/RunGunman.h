@@ -30,6 +30,11 @@ ProcessResult RunGunman(const std::vector<std::string>& args, const std::string&
                         const std::vector<std::string>& extraEnv = {},
                         std::chrono::milliseconds timeout = kRunTimeout);
 
+// Any program, looked up on PATH when the name has no slash.
+ProcessResult RunCommand(const std::vector<std::string>& argv, const std::string& stdinText = "",
+                         const std::vector<std::string>& extraEnv = {},
+                         std::chrono::milliseconds timeout = kRunTimeout);
+
 using gm::test::TempDir;
 
 std::string ReadFile(const std::string& path);

@@ -82,4 +82,19 @@ TEST_F(ServiceReports, ALostLevelIsReported) {
     FAIL() << "no seed from 1 to 12 lost the attempt";
 }
 
+TEST_F(ServiceReports, OfflineAtStartTheInstallCheckSendsNothing) {
+    // A network namespace of its own is a machine with no network: not even loopback is up.
+    if (e2e::RunCommand({"unshare", "-rn", "true"}).exitCode != 0) GTEST_SKIP() << "unshare -rn is not allowed here";
+    e2e::TempDir data;
+    e2e::WriteFile(data.File("settings.json"),
+                   fmt::format(R"({{"installTrackingUrl": "http://127.0.0.1:{}/", "packageName": "com.example.gunman"}})", port_));
+    auto run = e2e::RunCommand({"unshare", "-rn", e2e::GunmanPath(), "--headless", "--frames", "120", "--seed", "1",
+                                "--data-dir", data.Path().string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string log = run.out + run.err;
+    EXPECT_NE(log.find("mysdk: check install: no network; not sent"), std::string::npos) << log;
+    EXPECT_EQ(log.find("trackinginstall"), std::string::npos) << "nothing is asked for";
+    EXPECT_EQ(log.find("check install err="), std::string::npos);
+}
+
 } // namespace
