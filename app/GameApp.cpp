@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <climits>
-#include <fstream>
 #include <iostream>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Json.h"
 #include "engine/content/Resources.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
@@ -31,6 +31,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/platform/AnalyticsSink.h"
 #include "engine/platform/AnalyticsUploader.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/DeviceLayer.h"
 #include "engine/platform/Settings.h"
@@ -322,12 +323,10 @@ bool GameApp::WriteReport(long frames, double simSeconds, double wallSeconds) {
                            {"uploaded", uploader ? uploader->Uploaded() : 0},
                            {"pending", uploader ? uploader->Pending() : 0}};
     report["peakRssMiB"] = static_cast<double>(PeakResidentKb()) / 1024.0;
-    std::ofstream out(options_.reportFile, std::ios::trunc);
-    out << report.dump(2) << "\n";
-    // A full disk shows only when the buffer goes out.
-    out.close();
-    if (!out) {
-        gm::Log::Errorf("Cannot write the run report {}", options_.reportFile);
+    // Written beside and renamed: a failure leaves the report of the run before, never an empty one.
+    std::string error;
+    if (!gm::AtomicFile::Write(options_.reportFile, gm::JsonText(report, 2) + "\n", error, false)) {
+        gm::Log::Errorf("Cannot write the run report {}: {}", options_.reportFile, error);
         return false;
     }
     return true;
