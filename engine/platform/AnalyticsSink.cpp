@@ -13,6 +13,7 @@
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrivateFolder.h"
 #include "engine/core/RegularFile.h"
 #include "engine/platform/DataDir.h"
 
@@ -108,8 +109,8 @@ bool AnalyticsSink::OpenLocked() {
             return false;
         }
     } else if (auto parent = std::filesystem::path(path_).parent_path(); !parent.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(parent, ec);
+        std::string error;
+        PrivateFolder::Ensure(parent.string(), error);  // a folder that cannot be made fails the open below
     }
     // Appends only to a file of its own: a symbolic link put in its place would send the events (and
     // the ids in them) wherever it points.

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/PrivateFolder.h"
 #include "engine/core/RegularFile.h"
 
 namespace gm {
@@ -149,7 +150,8 @@ std::shared_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
     std::shared_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(path));
     std::error_code ec;
     fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
+    if (std::string why; !parent.empty() && !PrivateFolder::Ensure(parent.string(), why))
+        Log::Warningf("Preference store {}: its folder: {}", path, why);
     if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec)
         Log::Warningf("Preference store {} is empty (0 bytes); it becomes a new store", path);
     KeepPrivate(path);
