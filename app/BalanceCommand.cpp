@@ -166,6 +166,7 @@ struct MapFigures {
     int map = 0;
     std::string mode;
     int attempts = 0, wins = 0, failed = 0, stuck = 0;
+    int unfinished = 0;  // cut off before a result: not an attempt of the map's figures
     std::vector<double> times, deaths, damage, stars, money, kills;
     std::map<std::string, std::vector<double>> killsBy;
     std::map<std::string, int> classes;
@@ -219,6 +220,7 @@ gm::Json MapJson(const MapFigures& f) {
     for (const auto& [index, n] : f.startWeapon) weapons[std::to_string(index)] = n;
     j["startWeapon"] = std::move(weapons);
     j["stuck"] = f.stuck;
+    j["unfinished"] = f.unfinished;
     j["failedRuns"] = f.failed;
     j["timeMedian"] = Round(Quantile(f.times, 0.5), 2);
     j["timeP90"] = Round(Quantile(f.times, 0.9), 2);
@@ -478,9 +480,13 @@ int RunBalanceCommand(const std::string& self, const std::vector<std::string>& a
             ++f.failed;
             continue;
         }
+        const std::string result = a.value("result", "");
+        if (result == "unfinished") {
+            ++f.unfinished;
+            continue;
+        }
         if (f.mode.empty()) f.mode = a.value("mode", "");
         ++f.attempts;
-        const std::string result = a.value("result", "");
         f.wins += result == "won";
         f.stuck += result == "stuck";
         f.times.push_back(a.value("simSeconds", 0.0));
