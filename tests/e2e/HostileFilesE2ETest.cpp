@@ -104,6 +104,16 @@ TEST(HostileFiles, BytesThatAreNoUtf8StillLeaveAValidReportAndLog) {
     EXPECT_NE(run.err.find("content\\xff\\xfe"), std::string::npos) << "the log escapes the bytes";
     EXPECT_TRUE(IsValidUtf8(run.err));
 
+    // A settings file with a stray byte in a value: refused, and the report quotes it escaped.
+    fs::create_directories(t.File("s"));
+    e2e::WriteFile(t.File("s/settings.json"), "{\"baseAppUrl\": \"http://\xff\xfe/\"}");
+    run = RunGunman({"--headless", "--frames", "10", "--data-dir", t.File("s"), "--report", t.File("s.json")}, "", {}, kPrompt);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    report = nlohmann::json::parse(e2e::ReadFile(t.File("s.json")), nullptr, false);
+    ASSERT_TRUE(report.is_object()) << "no report, or not JSON";
+    EXPECT_NE(report.value("error", "").find("\\xff"), std::string::npos) << report.dump();
+    EXPECT_TRUE(IsValidUtf8(run.err));
+
     // A remote configuration answer of stray bytes: the fetch fails, and says so in the report.
     e2e::WriteFile(t.File("answer.json"), "\xff\xfe\xfd");
     fs::create_directories(t.File("b"));
