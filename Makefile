@@ -11,7 +11,7 @@ GUNMAN := $(BUILD)/app/gunman
 #            runs each for FUZZ_SECONDS.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
-FUZZERS := stage_record settings server_answer content image remote_config
+FUZZERS := stage_record settings server_answer content image remote_config outside_text
 
 # make clang  builds the whole tree (engine, game, render, app, tests, benchmarks) with clang++ in
 #             $(CLANG_BUILD), warnings as errors, so it keeps building with both compilers.

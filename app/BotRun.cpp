@@ -99,7 +99,7 @@ void BotRun::NoteDoubled() {
 
 void BotRun::Finish(double now) {
     if (!attempts_.empty() && attempts_.back().shopping) attempts_.pop_back();
-    if (!attempts_.empty()) Close(attempts_.back(), "lost", now);
+    if (!attempts_.empty()) Close(attempts_.back(), "unfinished", now);
 }
 
 BotRun::Verdict BotRun::CheckStall(double now, double limitSeconds) {
@@ -126,7 +126,7 @@ gm::Json BotRun::ToJson() const {
         j["stage"] = a.stage;
         j["level"] = a.level;
         j["mode"] = a.mode;
-        j["result"] = a.result.empty() ? "lost" : a.result;
+        j["result"] = a.result.empty() ? "unfinished" : a.result;
         j["simSeconds"] = a.simSeconds;
         j["kills"] = a.kills;
         j["stars"] = a.stars;

@@ -15,7 +15,7 @@ struct LevelAttempt {
     int stage = 0;
     int level = 0;
     std::string mode;
-    std::string result;  // "won", "lost" or "stuck"; empty while it runs
+    std::string result;  // "won", "lost", "stuck" or "unfinished" (the run ended first); empty while it runs
     double simSeconds = 0;
     int kills = 0;
     int stars = 0;
@@ -65,7 +65,7 @@ public:
     void NoteKill(const char* source);
     // The last attempt's win had its reward doubled.
     void NoteDoubled();
-    // The run ends: an attempt still being played counts as lost.
+    // The run ends: an attempt still being played is recorded as "unfinished".
     void Finish(double now);
     // An attempt that makes no progress (no kill, no death, no end) for this much game time is recorded
     // as "stuck", and the run ends. While game time stands still (an advert or a card nobody closes)

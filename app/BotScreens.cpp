@@ -75,7 +75,7 @@ bool Bot::CloseStrayPanel(gm::Scene& scene) {
     if (update && update->isShowing() && !(later && later->gameObject()->activeSelf())) {
         gm::Log::Warning("A required update covers the game and the bot cannot play on; the attempt is recorded as "
                          "stuck and the run ends");
-        verdict_ = run_.CheckStall(gm::Time::timeAsDouble(), -1);
+        watch_.CheckStall(-1);
         return true;
     }
     for (auto [panel, close] : {std::pair<gm::GameObject*, gm::Component*>{rating, back},
@@ -118,7 +118,7 @@ bool Bot::WaitOutAdvert(gm::Scene& scene) {
 
 bool Bot::TakeDoubledReward(gm::Scene& scene, GameCompleted& panel) {
     if (panel.isWatchAdsBonus) {
-        if (!doubledNoted_) run_.NoteDoubled();
+        if (!doubledNoted_) watch_.run().NoteDoubled();
         doubledNoted_ = true;
         return false;
     }
@@ -184,7 +184,7 @@ bool Bot::Shop(gm::Scene& scene) {
     for (SelectWeapon* item : items)
         if (item->index == shopPick_ && item->sellectWeapon && item->started()) {
             gm::Log::Infof("Bot: buys weapon {} for {}", item->index, item->amount);
-            run_.NoteShopping(item->amount);
+            watch_.run().NoteShopping(item->amount);
             finger_.Tap(scene, *item->sellectWeapon);
             shopDone_ = true;
             return true;

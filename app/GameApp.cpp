@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <climits>
-#include <fstream>
 #include <iostream>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 
 #include "app/BalanceCommand.h"
 #include "app/Bot.h"
+#include "app/LevelWatch.h"
 #include "app/PrefsCommand.h"
 #include "app/ProcessMemory.h"
 #include "app/SavedDataPerMap.h"
@@ -22,6 +22,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Json.h"
 #include "engine/content/Resources.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
@@ -31,6 +32,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/platform/AnalyticsSink.h"
 #include "engine/platform/AnalyticsUploader.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/DeviceLayer.h"
 #include "engine/platform/Settings.h"
@@ -83,17 +85,25 @@ GameApp::~GameApp() = default;
 void GameApp::StartBot() {
     if (options_.bot)
         bot_ = std::make_unique<Bot>(gm::Random::Seed(), BotRun(options_.levels, options_.untilMap, options_.maxAttempts));
+    else
+        levels_ = std::make_unique<LevelWatch>(BotRun(0, -1, INT_MAX));  // a person plays as long as they like
 }
 
 bool GameApp::StepBot(gm::Scene& scene) {
+    if (levels_) {
+        bool loaded = false;
+        levels_->Look(scene, loaded);
+    }
     if (!bot_) return true;
     // The bot's touches of this frame go in before the frame delivers input.
     bot_->Update(scene);
     return !bot_->finished();
 }
 
+BotRun* GameApp::Records() { return bot_ ? &bot_->run() : levels_ ? &levels_->run() : nullptr; }
+
 void GameApp::FinishBot() {
-    if (bot_) bot_->run().Finish(gm::Time::timeAsDouble());
+    if (BotRun* records = Records()) records->Finish(gm::Time::timeAsDouble());
 }
 
 bool GameApp::BotOutOfAttempts() const { return bot_ && bot_->outOfAttempts(); }
@@ -280,6 +290,7 @@ int GameApp::EndRun(gm::Scene& scene, const RunTotals& totals, const std::string
     const bool reportOk = WriteReport(totals.frames, totals.simSeconds, totals.wallSeconds);
     const bool outOfAttempts = BotOutOfAttempts();
     bot_.reset();
+    levels_.reset();
     StopAdverts();
     gm::AnalyticsUploader::Uninstall();
     gm::MainThreadQueue::Clear();
@@ -303,7 +314,8 @@ bool GameApp::WriteReport(long frames, double simSeconds, double wallSeconds) {
     report["map"] = GameManager::loadedMapIndex;
     if (frameTimes_)
         report["frameMs"] = {{"median", frameTimes_->median}, {"p95", frameTimes_->p95}, {"max", frameTimes_->max}};
-    report["levels"] = bot_ ? bot_->run().ToJson() : gm::Json::array();
+    const BotRun* records = Records();
+    report["levels"] = records ? records->ToJson() : gm::Json::array();
     gm::Json adverts = gm::Json::object();
     gm::SimulatedAdNetwork* network = gm::SimulatedAdNetwork::Installed();
     for (gm::AdKind kind : {gm::AdKind::Banner, gm::AdKind::Interstitial, gm::AdKind::Rewarded}) {
@@ -323,12 +335,10 @@ bool GameApp::WriteReport(long frames, double simSeconds, double wallSeconds) {
                            {"pending", uploader ? uploader->Pending() : 0},
                            {"dropped", uploader ? uploader->Dropped() : 0}};
     report["peakRssMiB"] = static_cast<double>(PeakResidentKb()) / 1024.0;
-    std::ofstream out(options_.reportFile, std::ios::trunc);
-    out << report.dump(2) << "\n";
-    // A full disk shows only when the buffer goes out.
-    out.close();
-    if (!out) {
-        gm::Log::Errorf("Cannot write the run report {}", options_.reportFile);
+    // Written beside and renamed: a failure leaves the report of the run before, never an empty one.
+    std::string error;
+    if (!gm::AtomicFile::Write(options_.reportFile, gm::JsonText(report, 2) + "\n", error, false)) {
+        gm::Log::Errorf("Cannot write the run report {}: {}", options_.reportFile, error);
         return false;
     }
     return true;

@@ -11,6 +11,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -24,6 +25,8 @@ namespace gm::render {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+// A sprite file larger than this is refused (the shipped ones are far smaller).
+constexpr std::size_t kMaxSpriteFileBytes = 32u << 20;
 
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -192,7 +195,13 @@ GLuint CanvasRenderer::SpriteTexture(const Sprite& sprite, Vec2& pixelSize) {
             std::error_code ec;
             if (!std::filesystem::exists(candidate, ec)) continue;
             int w = 0, h = 0, n = 0;
-            unsigned char* data = stbi_load(candidate.c_str(), &w, &h, &n, 4);
+            std::string bytes, problem;
+            if (!RegularFile::Read(candidate.string(), kMaxSpriteFileBytes, bytes, problem)) {
+                Log::Warningf("Cannot read the sprite {}: {}", candidate.string(), problem);
+                break;
+            }
+            unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                                        static_cast<int>(bytes.size()), &w, &h, &n, 4);
             if (!data) {
                 Log::Warningf("Cannot read the sprite {}: {}", candidate.string(), stbi_failure_reason());
                 break;

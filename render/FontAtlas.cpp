@@ -1,10 +1,11 @@
 #include "render/FontAtlas.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 
 #include <stb_truetype.h>
+
+#include "engine/core/RegularFile.h"
 
 namespace gm::render {
 
@@ -15,15 +16,18 @@ constexpr std::pair<uint32_t, uint32_t> kRanges[] = {
     {32, 95}, {160, 432}, {880, 144}, {1024, 256}, {7680, 256}, {8192, 112}, {8352, 48}, {0xFFFD, 1},
 };
 
+// Far more than any font the game ships.
+constexpr std::size_t kMaxFontBytes = 64u << 20;
+
 } // namespace
 
 bool FontAtlas::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open the font " + path;
+    std::string bytes, problem;
+    if (!RegularFile::Read(path, kMaxFontBytes, bytes, problem)) {
+        error = "cannot open the font " + path + ": " + problem;
         return false;
     }
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> ttf(bytes.begin(), bytes.end());
     stbtt_fontinfo info;
     if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
         error = "not a TrueType font: " + path;

@@ -141,7 +141,8 @@ std::shared_ptr<const Prefab> Resources::LoadSceneFile(std::string_view name, st
     }
     auto file = Root() / "scenes" / (std::string(name) + ".json");
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    // Something there that is no regular file is refused by the read, which says what it is.
+    if (!std::filesystem::exists(file, ec)) {
         error = "No scene named \"" + std::string(name) + "\" (" + file.string() + ")";
         return nullptr;
     }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/BoundedJson.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Printable.h"
@@ -180,7 +181,7 @@ void AnalyticsUploader::Send(double now) {
     body["deviceid"] = options_.deviceid;
     body["events"] = std::move(events);
     HttpRequest request = HttpRequest::PostBytes(
-        options_.url, body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
+        options_.url, JsonText(body),
         {"Content-Type: application/json"});
     inFlight_ = true;
     std::weak_ptr<AnalyticsUploader*> alive = alive_;

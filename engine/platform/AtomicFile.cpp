@@ -9,12 +9,19 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/RegularFile.h"
+
 namespace gm {
 
 namespace {
 
 bool WriteSide(const std::string& path, std::string_view text, std::string& error, bool durable,
                const std::function<bool(std::uint64_t)>* beforeRename) {
+    // Only a regular file is replaced: a FIFO or a device named by mistake is refused, not swapped away.
+    if (!RegularFile::CheckIfPresent(path, error)) {
+        error = path + ": " + error;
+        return false;
+    }
     const std::string side = path + ".new";
     // A link left in the side file's place must not send the text elsewhere.
     ::unlink(side.c_str());

@@ -10,7 +10,8 @@ namespace gm {
 
 class AtomicFile {
 public:
-    // Owner-only (0600). False with `error` set when any step fails; the old file then stays.
+    // Owner-only (0600). False with `error` set when any step fails, or when something other than a
+    // regular file is at `path`; the old file then stays.
     // `durable` waits for the disk; a copy kept only to be looked at need not.
     static bool Write(const std::string& path, std::string_view text, std::string& error, bool durable = true);
     // Durable, and `beforeRename` runs once the new text is on the disk, with the new file's id (its

@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <mutex>
-#include <system_error>
 
 #include <fmt/format.h>
+
+#include "engine/core/PrivateFolder.h"
 
 namespace gm {
 namespace {
@@ -64,17 +64,11 @@ void DataDir::Set(std::string path) {
 }
 
 bool DataDir::Ensure(std::string* error) {
-    const std::string path = Path();
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return true;
-    std::filesystem::create_directories(path, ec);
-    if (ec || !std::filesystem::is_directory(path)) {
-        if (error) *error = ec ? ec.message() : "not a folder";
-        return false;
-    }
     // It holds the device and advertising ids: other users of the machine have no business there.
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
-    return true;
+    std::string why;
+    if (PrivateFolder::Ensure(Path(), why)) return true;
+    if (error) *error = why;
+    return false;
 }
 
 std::string DataDir::File(std::string_view name) {

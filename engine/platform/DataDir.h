@@ -15,7 +15,8 @@ public:
     static void SetProductName(std::string name);
     // Overrides the folder for this run; an empty path goes back to the default.
     static void Set(std::string path);
-    // Creates the folder when missing. On failure `error` says why and false is returned.
+    // Creates the folder when missing, narrowed to 0700 (PrivateFolder::Ensure). On failure `error` says
+    // why and false is returned.
     static bool Ensure(std::string* error = nullptr);
     // Path() + "/" + name, creating the folder first (a folder that cannot be made is left to the
     // caller's open to report).

@@ -18,6 +18,8 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/PrivateFolder.h"
+#include "engine/core/RegularFile.h"
 
 namespace gm {
 namespace fs = std::filesystem;
@@ -78,6 +80,8 @@ std::string UtcStamp() {
 // Files SQLite must not be handed: on opening them it would rewrite or delete their -wal and -shm
 // before reporting anything, and those may hold the latest saved values.
 std::optional<std::string> BadBeforeOpen(const std::string& file) {
+    // SQLite would open a FIFO in the store's place and wait on it for ever.
+    if (std::string why; !RegularFile::CheckIfPresent(file, why)) return why;
     std::error_code ec;
     auto size = fs::file_size(file, ec);
     if (ec || size == 0) {
@@ -132,10 +136,11 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
 // before keeps its owner's rights but loses everyone else's. SQLite gives its side files the
 // store's own rights.
 void KeepPrivate(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return;
+    std::string error;
+    const int fd = RegularFile::Open(path, O_RDONLY | O_CREAT | O_NOFOLLOW, error);
+    if (fd < 0) return;  // the open that follows says what is wrong
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) ::fchmod(fd, st.st_mode & 0700);
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(fd, st.st_mode & 0700);
     ::close(fd);
 }
 
@@ -145,7 +150,8 @@ std::shared_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
     std::shared_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(path));
     std::error_code ec;
     fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
+    if (std::string why; !parent.empty() && !PrivateFolder::Ensure(parent.string(), why))
+        Log::Warningf("Preference store {}: its folder: {}", path, why);
     if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec)
         Log::Warningf("Preference store {} is empty (0 bytes); it becomes a new store", path);
     KeepPrivate(path);

@@ -118,7 +118,7 @@ TEST(BotRunTest, AttemptsRecordResultTimeKillsStarsDeathsAndDamage) {
     EXPECT_EQ(report[2]["result"], "lost");
     EXPECT_EQ(report[2]["deaths"], 1) << "the continue offer turning into the failure is the same death";
     EXPECT_EQ(report[2]["simSeconds"], 12);
-    EXPECT_EQ(report[3]["result"], "lost");
+    EXPECT_EQ(report[3]["result"], "unfinished") << "cut off by the run's end: neither won nor lost";
     EXPECT_EQ(report[3]["simSeconds"], 1);
     EXPECT_EQ(run.finished(), 4);
 }

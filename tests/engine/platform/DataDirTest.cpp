@@ -32,6 +32,10 @@ TEST(DataDir, OverrideIsCreatedOnDemandAndCanBeDropped) {
     EXPECT_TRUE(std::filesystem::is_directory(dir));
     // It holds the device's ids: the player's alone.
     EXPECT_EQ(std::filesystem::status(dir).permissions() & std::filesystem::perms::all, std::filesystem::perms(0700));
+    // One opened to everyone since is narrowed again at the next start.
+    std::filesystem::permissions(dir, std::filesystem::perms::all);
+    EXPECT_TRUE(DataDir::Ensure());
+    EXPECT_EQ(std::filesystem::status(dir).permissions() & std::filesystem::perms::all, std::filesystem::perms(0700));
 
     DataDir::Set("");
     EXPECT_EQ(DataDir::Path(), tmp.File("xdg") + "/gunman");
