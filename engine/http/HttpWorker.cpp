@@ -128,6 +128,7 @@ void HttpWorker::Begin(Job job) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, KeepStatusLine);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer->statusLine);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     for (const auto& header : request.headers) transfer->headers = curl_slist_append(transfer->headers, header.c_str());
     if (request.method == HttpMethod::Post) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
@@ -163,7 +164,11 @@ void HttpWorker::Finish(CURL* easy, CURLcode result) {
         response = HttpResponse::Failure(fmt::format("http: {} is not an http:// or https:// address",
                                                      PrintablePrefix(transfer->request.url, 80)));
     } else if (result != CURLE_OK) {
-        response = HttpResponse::Failure(curl_easy_strerror(result));
+        // "Failed to connect to 127.0.0.1 port 9 after 0 ms: Connection refused" says more than
+        // "Couldn't connect to server".
+        const std::string_view detail = transfer->errorText;
+        response = HttpResponse::Failure(detail.empty() ? std::string(curl_easy_strerror(result))
+                                                        : PrintablePrefix(detail, CURL_ERROR_SIZE));
         response.status = status;
     } else {
         const char* scheme = nullptr;

@@ -39,6 +39,7 @@ public:
         std::size_t maxBody = 0;
         bool tooLarge = false;
         std::string statusLine;
+        char errorText[CURL_ERROR_SIZE] = {};  // curl's own account of a failure: host, port, file, errno
         ~Transfer();
     };
 
