@@ -45,6 +45,8 @@ constexpr RemoteValueRanges::Range kRanges[] = {
     {"cf_open_ad_deltime", Kind::Seconds, 0, kDay},
     {"cf_open_ad_level_show", Kind::Count, 0, kManyLevels},
     {"cf_count_open_show_ads_open", Kind::Count, -1, kManyLevels},  // below 1: no app-open adverts
+    // The update prompt ("cf_game_update_android"): 1 offers it, 2 insists, anything else shows nothing.
+    {"status", Kind::Choice, 0, 9},
 };
 
 constexpr std::string_view KindName(Kind kind) {
@@ -66,7 +68,7 @@ std::string_view Trim(std::string_view s) {
 }
 
 // The number a text holds, written as an integer or a decimal; nullopt when it is no finite number.
-std::optional<double> Number(std::string_view text) {
+std::optional<double> NumberIn(std::string_view text) {
     text = Trim(text);
     double value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -75,18 +77,38 @@ std::optional<double> Number(std::string_view text) {
     return value;
 }
 
-std::optional<int> Checked(std::string_view owner, std::string_view key, std::string_view shown,
-                           std::optional<double> value) {
-    const auto refuse = [&](std::string_view why) -> std::optional<int> {
-        gm::Log::Warningf("mysdk: {} {}='{}' {}; the stored value stays", owner, key, gm::PrintablePrefix(shown, 80), why);
+// A number of a JSON value: a JSON number, or a number written as text.
+std::optional<double> NumberIn(const nlohmann::ordered_json& value) {
+    if (value.is_string()) return NumberIn(std::string_view(value.get_ref<const std::string&>()));
+    if (value.is_number()) return value.get<double>();
+    return std::nullopt;
+}
+
+// The whole number in the key's range, else nullopt with why.
+std::optional<int> Checked(std::string_view key, std::optional<double> value, std::string& why) {
+    if (!value || std::trunc(*value) != *value) {
+        why = "is not a whole number";
         return std::nullopt;
-    };
-    if (!value || std::trunc(*value) != *value) return refuse("is not a whole number");
+    }
     const RemoteValueRanges::Range* range = RemoteValueRanges::Find(key);
-    if (!range) return refuse("has no range the game knows");
-    if (*value < range->min || *value > range->max)
-        return refuse(fmt::format("is outside {}..{} ({})", range->min, range->max, KindName(range->kind)));
+    if (!range) {
+        why = "has no range the game knows";
+        return std::nullopt;
+    }
+    if (*value < range->min || *value > range->max) {
+        why = fmt::format("is outside {}..{} ({})", range->min, range->max, KindName(range->kind));
+        return std::nullopt;
+    }
     return static_cast<int>(*value);
+}
+
+std::optional<int> Logged(std::string_view owner, std::string_view key, std::string_view shown,
+                          std::optional<double> value) {
+    std::string why;
+    const auto taken = Checked(key, value, why);
+    if (!taken)
+        gm::Log::Warningf("mysdk: {} {}='{}' {}; the stored value stays", owner, key, gm::PrintablePrefix(shown, 80), why);
+    return taken;
 }
 
 } // namespace
@@ -98,12 +120,16 @@ const RemoteValueRanges::Range* RemoteValueRanges::Find(std::string_view key) {
 }
 
 std::optional<int> RemoteValueRanges::FromText(std::string_view owner, std::string_view key, std::string_view text) {
-    return Checked(owner, key, text, Number(text));
+    return Logged(owner, key, text, NumberIn(text));
 }
 
 std::optional<int> RemoteValueRanges::FromJson(std::string_view owner, std::string_view key,
                                                const nlohmann::ordered_json& value) {
     if (value.is_string()) return FromText(owner, key, value.get_ref<const std::string&>());
     const std::string shown = value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    return Checked(owner, key, shown, value.is_number() ? std::optional<double>(value.get<double>()) : std::nullopt);
+    return Logged(owner, key, shown, NumberIn(value));
+}
+
+std::optional<int> RemoteValueRanges::Check(std::string_view key, const nlohmann::ordered_json& value, std::string& why) {
+    return Checked(key, NumberIn(value), why);
 }

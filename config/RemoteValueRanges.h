@@ -1,6 +1,6 @@
 #pragma once
 // The numbers the remote configuration sends, with what each is and the range the game takes it in:
-// the difficulty and money values and the fields of an advert region record. They are one table in
+// the difficulty and money values, the fields of an advert region record and the update prompt's status. They are one table in
 // code rather than content data: they are not tuning (the tuning comes from the remote side itself)
 // but the limits within which the code that uses each value stays sound - a percentage below -100
 // turns an enemy's health negative, a wait of months overflows its milliseconds - so they change only
@@ -10,6 +10,7 @@
 // Anything else is refused for itself alone: one line names the value and why, and the caller keeps
 // the stored value.
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
@@ -31,4 +32,6 @@ public:
     static std::optional<int> FromText(std::string_view owner, std::string_view key, std::string_view text);
     // A field of a JSON record: a number, or a number written as text.
     static std::optional<int> FromJson(std::string_view owner, std::string_view key, const nlohmann::ordered_json& value);
+    // The same without the line: why says what is wrong ("is not a whole number", "is outside 0..9 (a choice)").
+    static std::optional<int> Check(std::string_view key, const nlohmann::ordered_json& value, std::string& why);
 };

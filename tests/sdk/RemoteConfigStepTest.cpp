@@ -183,6 +183,25 @@ TEST_F(RemoteConfigStepTest, EachFamilyStandsOnItsOwn) {
     EXPECT_EQ(GameUpdateInfo::Load().title, "New guns");
 }
 
+TEST_F(RemoteConfigStepTest, TheUpdateStatusIsTakenWholeInAnySpellingElseTheStoredOfferStays) {
+    struct Case {
+        const char* status;
+        int stored;         // the offer's status afterwards
+        const char* title;  // "Old": the stored offer stayed
+    } cases[] = {{"1.0", 1, "New"}, {"\"2\"", 2, "New"}, {"0", 0, "New"}, {"1.5", 2, "Old"}, {"99", 2, "Old"},
+                 {"-1", 2, "Old"}, {"true", 2, "Old"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        GameUpdateInfo old;
+        old.status = 2;
+        old.title = "Old";
+        old.Store();
+        RemoteConfigStep::Run({{"cf_game_update_android", fmt::format(R"({{"status": {}, "title": "New"}})", c.status)}});
+        EXPECT_EQ(GameUpdateInfo::Load().status, c.stored);
+        EXPECT_EQ(GameUpdateInfo::Load().title, c.title);
+    }
+}
+
 TEST(GameUpdateInfoTest, TheOfferIsDueWhileTheRemoteVersionIsAboveTheBuilds) {
     EXPECT_GT(GameUpdateInfo::CompareVersions("1.10", "1.9"), 0);
     EXPECT_EQ(GameUpdateInfo::CompareVersions("1.0", "1.0.0"), 0);
