@@ -116,6 +116,7 @@ void HttpWorker::Begin(Job job) {
     const HttpRequest& request = transfer->request;
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job.settings.connectTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.settings.totalTimeoutMs);
     const std::size_t cap = job.settings.maxBodyBytes;
@@ -128,7 +129,6 @@ void HttpWorker::Begin(Job job) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, KeepStatusLine);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer->statusLine);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     for (const auto& header : request.headers) transfer->headers = curl_slist_append(transfer->headers, header.c_str());
     if (request.method == HttpMethod::Post) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
