@@ -88,8 +88,8 @@ void FIRhelper::OnFetched(const gm::RemoteConfig::Result& result) {
         return;
     case gm::RemoteConfig::Status::Failure:
         gm::Log::Warning("Fetch encountered an error.");
-        gm::Log::Warning("Fetch failed for unknown reason");
-        gm::Log::Warning(result.error);
+        if (result.error.empty()) gm::Log::Warning("Fetch failed for unknown reason");
+        else gm::Log::Warning("Fetch failed: " + result.error);
         state.status = "failed";
         state.error = result.error;
         return;

@@ -127,6 +127,7 @@ void HttpWorker::Begin(Job job) {
     const HttpRequest& request = transfer->request;
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job.settings.connectTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.settings.totalTimeoutMs);
     const std::size_t cap = job.settings.maxBodyBytes;
@@ -184,7 +185,11 @@ void HttpWorker::Finish(CURL* easy, CURLcode result) {
                         : fmt::format("http: {} is not an http:// or https:// address",
                                       PrintablePrefix(transfer->request.url, 80)));
     } else if (result != CURLE_OK) {
-        response = HttpResponse::Failure(curl_easy_strerror(result));
+        // "Failed to connect to 127.0.0.1 port 9 after 0 ms: Connection refused" says more than
+        // "Couldn't connect to server".
+        const std::string_view detail = transfer->errorText;
+        response = HttpResponse::Failure(detail.empty() ? std::string(curl_easy_strerror(result))
+                                                        : PrintablePrefix(detail, CURL_ERROR_SIZE));
         response.status = status;
     } else {
         const char* scheme = nullptr;

@@ -36,6 +36,7 @@ public:
         CURL* easy = nullptr;
         curl_slist* headers = nullptr;
         std::string body;
+        char errorText[CURL_ERROR_SIZE] = {};  // curl's own account of a failure: host, port, file, errno
         std::size_t maxBody = 0;
         bool tooLarge = false;
         std::string statusLine;
