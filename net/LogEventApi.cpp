@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/http/HttpResponse.h"
 #include "engine/http/HttpRequest.h"
 #include "base/StageController.h"
 #include "base/Utils.h"
@@ -47,5 +48,5 @@ std::string LogEventApi::getCommonParam4thisGame(const Params& param) {
     return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-void LogEventApi::OnError(std::string error) { gm::Log::Warning("mysdk: log err=" + error); }
+void LogEventApi::OnError(std::string error) { gm::Log::Write(gm::HttpResponse::FailureLevel(error), "mysdk: log err=" + error); }
 

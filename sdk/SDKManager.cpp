@@ -78,7 +78,7 @@ bool SDKManager::SaveTextureInLocal(const gm::SpritePixels& texture, const std::
     try {
         std::string png, error;
         if (!gm::ImageCodec::EncodePng(texture, png, error)) throw std::runtime_error(error);
-        gm::DataDir::Ensure();
+        gm::DataDir::Ensure(gm::DataKind::Cache);
         const std::string path = getPathFromIdImg(textureId);
         const std::string temporary = path + ".part";
         {
@@ -115,6 +115,6 @@ std::string SDKManager::createIdImgFromUrl(const std::string& url) {
     return out;
 }
 
-std::string SDKManager::getPathFromIdImg(const std::string& idimg) { return gm::DataDir::Path() + "/image_" + idimg + ".dat"; }
+std::string SDKManager::getPathFromIdImg(const std::string& idimg) { return gm::DataDir::Path(gm::DataKind::Cache) + "/image_" + idimg + ".dat"; }
 
 } // namespace qelta::sdk
