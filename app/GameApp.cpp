@@ -65,9 +65,10 @@ long CrashFrame() {
 
 } // namespace
 
-// Outside the unnamed namespace and never inlined: the crash report's backtrace names it.
+// Outside the unnamed namespace and never inlined: the crash report's backtrace names it. The
+// sanitizers would stop the store themselves; the fault is left to happen.
 volatile int* volatile gNowhere = nullptr;
-[[gnu::noinline]] void CrashOnPurpose() {
+[[gnu::noinline, gnu::no_sanitize_undefined, gnu::no_sanitize_address]] void CrashOnPurpose() {
     gm::Log::Error("GUNMAN_CRASH_AT_FRAME: the game faults on purpose");
     *gNowhere = 1;
 }

@@ -8,7 +8,8 @@
 include(GNUInstallDirs)
 
 set(GUNMAN_APP_ID org.gunman.Gunman)
-# Where the project's pages and the screenshots of the store listing are published.
+# Where the project's pages are published; the store listing's screenshots (docs/screenshots) are
+# served from its screenshots/ folder.
 set(GUNMAN_HOMEPAGE "https://gunman.example.org" CACHE STRING "The game's home page (AppStream metadata)")
 set(GUNMAN_SCREENSHOT_BASE "${GUNMAN_HOMEPAGE}/screenshots")
 string(TIMESTAMP GUNMAN_RELEASE_DATE "%Y-%m-%d" UTC)

@@ -36,23 +36,22 @@ TEST(InstalledLayoutE2E, AnEarlierVersionsDataFolderKeepsItsProgressAndSettings)
     // The one folder as earlier versions left it: saved data, settings, the caches, the analytics.
     for (const auto& [key, value] : {std::pair{"STAGE_DATA_", "3"}, {"MONEY_DATA_", "4321"}})
         ASSERT_EQ(RunGunman({"--data-dir", home.Data(), "prefs", "set", key, value}).exitCode, 0);
-    const std::string remote = home.root.Write("remote.json", R"({"MoneyPlusInLevel": "5"})");
-    e2e::WriteFile(home.Data() + "/settings.json", R"({"remoteConfigUrl": "file://)" + remote + R"("})");
+    // A key this version does not know: its warning names the file the settings were read from.
+    e2e::WriteFile(home.Data() + "/settings.json", R"({"earlierKey": 1})");
     e2e::WriteFile(home.Data() + "/image_aGk=.dat", "png");
+    e2e::WriteFile(home.Data() + "/remote_config.json", "{}");
     e2e::WriteFile(home.Data() + "/analytics.jsonl", "");
 
-    const std::string report = home.root.File("report.json");
-    auto run = home.Run({"--headless", "--frames", "120", "--seed", "4", "--report", report});
+    auto run = home.Run({"--headless", "--frames", "120", "--seed", "4"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(fs::exists(home.Config() + "/settings.json"));
     EXPECT_TRUE(fs::exists(home.Cache() + "/image_aGk=.dat"));
+    EXPECT_TRUE(fs::exists(home.Cache() + "/remote_config.json"));
     EXPECT_FALSE(fs::exists(home.Data() + "/settings.json"));
     EXPECT_TRUE(fs::exists(home.Data() + "/prefs.db"));
-    // The settings were read from their new place: the remote configuration was fetched (and its copy
-    // kept in the cache folder).
-    const auto r = nlohmann::json::parse(e2e::ReadFile(report));
-    EXPECT_EQ(r["remoteConfig"]["status"], "ok") << run.err;
-    EXPECT_TRUE(fs::exists(home.Cache() + "/remote_config.json"));
+    EXPECT_TRUE(fs::exists(home.Data() + "/analytics.jsonl"));
+    // The settings were read from their new place.
+    EXPECT_NE(run.err.find("Settings file " + home.Config() + "/settings.json: unknown key \"earlierKey\""),
+              std::string::npos) << run.err;
     // The progress is where the game reads it.
     EXPECT_EQ(home.Run({"prefs", "get", "MONEY_DATA_"}).out, "4321\n");
     EXPECT_EQ(home.Run({"prefs", "get", "STAGE_DATA_"}).out, "3\n");
