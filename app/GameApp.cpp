@@ -163,8 +163,6 @@ void GameApp::FlushAnalytics() {
 }
 
 void GameApp::StartLogging() {
-    const gm::LogLevel level = gm::Log::LevelNamed(options_.logLevel).value_or(gm::LogLevel::Info);
-    gm::Log::SetConsoleLevel(level);
     std::string error;
     const std::string state = gm::DataDir::Path(gm::DataKind::State);
     if (!gm::DataDir::Ensure(gm::DataKind::State, &error)) {
@@ -181,6 +179,7 @@ void GameApp::StartLogging() {
 int GameApp::Run() {
     gm::DataDir::SetProductName("gunman");
     if (!options_.dataDir.empty()) gm::DataDir::Set(options_.dataDir);
+    gm::Log::SetConsoleLevel(gm::Log::LevelNamed(options_.logLevel).value_or(gm::LogLevel::Info));
     // Before anything is read: files an earlier version kept in the data folder move to their homes.
     gm::OneFolderMove::Run();
     if (options_.prefsCommand) return RunPrefs();
@@ -310,8 +309,9 @@ GameApp::RunTotals GameApp::RunFrames(gm::Scene& scene, long maxFrames, const Fr
     int reportedMap = INT_MIN;
     while (maxFrames <= 0 || totals.frames < maxFrames) {
         if (hooks.poll && !hooks.poll()) break;
-        if (scene.name() != reportedScene || GameManager::loadedMapIndex != reportedMap) {
-            reportedScene = scene.name();
+        // The crash report's scene and map, formatted again only when either changes.
+        if (gm::SceneManager::GetActiveSceneName() != reportedScene || GameManager::loadedMapIndex != reportedMap) {
+            reportedScene = gm::SceneManager::GetActiveSceneName();
             reportedMap = GameManager::loadedMapIndex;
             gm::CrashReport::SetContext(reportedScene, reportedMap);
         }

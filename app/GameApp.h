@@ -27,7 +27,7 @@ private:
     // A run that could not start: its report still says why (exit code as given).
     int FailedStart(int exitCode);
     int RunPrefs();
-    // The console's level, the log file and the crash report, in the state folder.
+    // The log file and the crash report, in the state folder.
     void StartLogging();
     // settings.json in the config folder (or where an earlier version left it, if it could not move).
     static std::string DefaultSettingsPath();

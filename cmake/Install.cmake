@@ -58,9 +58,9 @@ set(CPACK_PACKAGE_DESCRIPTION "Steer a gunman across level maps with the mouse, 
 set(CPACK_PACKAGE_HOMEPAGE_URL ${GUNMAN_HOMEPAGE})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_GENERATOR DEB TGZ)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES OFF)
-# gunman_1.0.0_amd64.deb and gunman-1.0.0-Linux.tar.gz
+# gunman_1.0.0_amd64.deb (under /usr, as Debian packages install) and gunman-1.0.0-Linux.tar.gz (bin/ and
+# share/ under one folder, to unpack anywhere)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

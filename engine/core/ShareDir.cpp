@@ -13,8 +13,8 @@ std::filesystem::path ShareDir::ForProgram(const std::filesystem::path& exe) {
 std::filesystem::path ShareDir::Path() {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    // Without /proc the working folder stands in for the program's.
-    return ForProgram(ec ? std::filesystem::current_path(ec) / "gunman" : exe);
+    // Without /proc the working folder stands in for the prefix, as if the program were in its bin/.
+    return ForProgram(ec ? std::filesystem::current_path(ec) / "bin" / "gunman" : exe);
 }
 
 std::filesystem::path ShareDir::Content() {
