@@ -68,7 +68,7 @@ long CrashFrame() {
 // Outside the unnamed namespace and never inlined: the crash report's backtrace names it. The
 // sanitizers would stop the store themselves; the fault is left to happen.
 volatile int* volatile gNowhere = nullptr;
-[[gnu::noinline, gnu::no_sanitize_undefined, gnu::no_sanitize_address]] void CrashOnPurpose() {
+__attribute__((noinline, no_sanitize("address", "undefined"))) void CrashOnPurpose() {
     gm::Log::Error("GUNMAN_CRASH_AT_FRAME: the game faults on purpose");
     *gNowhere = 1;
 }
