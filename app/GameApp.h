@@ -29,6 +29,10 @@ private:
     // A run that could not start: its report still says why (exit code as given).
     int FailedStart(int exitCode);
     int RunPrefs();
+    // The log file and the crash report, in the state folder.
+    void StartLogging();
+    // settings.json in the config folder (or where an earlier version left it, if it could not move).
+    static std::string DefaultSettingsPath();
     int RunHeadless();
     // Starts the run's clock and builds the first scene, "Loading", into scene.
     bool LoadFirstScene(gm::Scene& scene);

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/LoggedId.h"
+#include "engine/http/HttpResponse.h"
 #include "engine/core/Scene.h"
 #include "engine/http/AwaitHttp.h"
 #include "engine/platform/Settings.h"
@@ -95,7 +96,7 @@ gm::Routine ApiManager::Send(gm::HttpRequest request, Result result) {
     gm::AwaitHttp reply(std::move(request));
     gm::HttpResponse response = co_await reply;
     if (!response.ok()) {
-        gm::Log::Warning(gm::PrintablePrefix(response.error));
+        gm::Log::Write(gm::HttpResponse::FailureLevel(response.error), gm::PrintablePrefix(response.error));
         if (result) result(false, response.error);
     } else {
         gm::Log::Info("Form upload complete!");

@@ -4,6 +4,7 @@
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/http/HttpResponse.h"
 #include "engine/http/HttpRequest.h"
 #include "base/StageController.h"
 #include "base/Utils.h"
@@ -48,5 +49,5 @@ std::string LogEventApi::getCommonParam4thisGame(const Params& param) {
     return gm::JsonText(body);
 }
 
-void LogEventApi::OnError(std::string error) { gm::Log::Warning("mysdk: log err=" + error); }
+void LogEventApi::OnError(std::string error) { gm::Log::Write(gm::HttpResponse::FailureLevel(error), "mysdk: log err=" + error); }
 

@@ -1,6 +1,7 @@
 #include "net/LogInstallApi.h"
 
 #include "engine/core/Log.h"
+#include "engine/http/HttpResponse.h"
 #include "engine/http/HttpRequest.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/platform/Settings.h"
@@ -69,5 +70,5 @@ void LogInstallApi::Process(const LogInstallOb& data) {
 
 void LogInstallApi::OnError(std::string error) {
     // isRequesting stays set: no further check this run, and the counter is untouched for the next.
-    gm::Log::Warning("mysdk: check install err=" + error);
+    gm::Log::Write(gm::HttpResponse::FailureLevel(error), "mysdk: check install err=" + error);
 }

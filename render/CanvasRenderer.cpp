@@ -7,7 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <stb_image.h>
 
-#include "engine/content/BuildPaths.h"
+#include "engine/core/ShareDir.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -189,7 +189,7 @@ GLuint CanvasRenderer::SpriteTexture(const Sprite& sprite, Vec2& pixelSize) {
         const std::filesystem::path root = Resources::ContentRoot();
         // A picture of the content's own, else the icon made from its vector source at build time.
         const std::filesystem::path candidates[] = {root / "sprites" / (sprite.name + ".png"), root / "resources" / (sprite.name + ".png"),
-                                                    std::filesystem::path(build::IconDir()) / (sprite.name + ".png")};
+                                                    ShareDir::Icons() / (sprite.name + ".png")};
         for (const auto& candidate : candidates) {
             if (!Resources::IsSafePath(sprite.name)) break;
             std::error_code ec;

@@ -78,7 +78,7 @@ bool SDKManager::SaveTextureInLocal(const gm::SpritePixels& texture, const std::
     try {
         std::string png, error;
         if (!gm::ImageCodec::EncodePng(texture, png, error)) throw std::runtime_error(error);
-        gm::DataDir::Ensure();
+        gm::DataDir::Ensure(gm::DataKind::Cache);
         const std::string path = getPathFromIdImg(textureId);
         // A copy of a download: a lost one is fetched again, so it need not wait for the disk.
         if (!gm::AtomicFile::Write(path, png, error, false)) throw std::runtime_error("cannot write " + error);
@@ -109,6 +109,6 @@ std::string SDKManager::createIdImgFromUrl(const std::string& url) {
     return out;
 }
 
-std::string SDKManager::getPathFromIdImg(const std::string& idimg) { return gm::DataDir::Path() + "/image_" + idimg + ".dat"; }
+std::string SDKManager::getPathFromIdImg(const std::string& idimg) { return gm::DataDir::Path(gm::DataKind::Cache) + "/image_" + idimg + ".dat"; }
 
 } // namespace qelta::sdk

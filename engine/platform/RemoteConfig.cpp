@@ -69,7 +69,7 @@ bool RemoteConfig::ParseDocument(std::string_view text, Values& out, std::string
     return true;
 }
 
-std::string RemoteConfig::CachePath() { return DataDir::File(kCacheFileName); }
+std::string RemoteConfig::CachePath() { return DataDir::File(DataKind::Cache, kCacheFileName); }
 
 RemoteConfig::Result RemoteConfig::FromResponse(const HttpResponse& response) {
     Result result;

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,7 +38,15 @@ ProcessResult RunCommand(const std::vector<std::string>& command, const std::str
     cargs.push_back(nullptr);
     std::vector<std::string> envCopy(extraEnv);
     std::vector<char*> env;
-    for (char** e = environ; *e; ++e) env.push_back(*e);
+    // An entry of extraEnv replaces this process's variable of the same name.
+    auto replaced = [&](const char* entry) {
+        const std::string_view name(entry, std::strcspn(entry, "="));
+        for (const auto& e : envCopy)
+            if (e.size() > name.size() && e.compare(0, name.size(), name) == 0 && e[name.size()] == '=') return true;
+        return false;
+    };
+    for (char** e = environ; *e; ++e)
+        if (!replaced(*e)) env.push_back(*e);
     for (auto& e : envCopy) env.push_back(e.data());
     env.push_back(nullptr);
     posix_spawn_file_actions_t actions;

@@ -25,7 +25,7 @@ inline constexpr std::chrono::seconds kRunTimeout{180};
 #endif
 
 std::string GunmanPath();
-// extraEnv: "NAME=value" entries added to this process's environment for the run.
+// extraEnv: "NAME=value" entries added to (or replacing those of) this process's environment for the run.
 ProcessResult RunGunman(const std::vector<std::string>& args, const std::string& stdinText = "",
                         const std::vector<std::string>& extraEnv = {},
                         std::chrono::milliseconds timeout = kRunTimeout);

@@ -49,14 +49,15 @@ std::vector<std::string> Events(const std::vector<std::string>& seen, const std:
 TEST_F(ServiceReports, ALevelsStartAndEndAreReportedWithTheCountryKnown) {
     e2e::TempDir data;
     e2e::WriteFile(data.File("settings.json"), fmt::format(R"({{"baseAppUrl": "http://127.0.0.1:{}/", "gameid": 7}})", port_));
-    auto run = RunGunman({"--headless", "--bot", "--levels", "1", "--seed", "1", "--data-dir", data.Path().string()}, "",
+    // Two levels: the last reports may still be on their way when the run ends (a level is a fraction of
+    // a second headless), the first level's two are long in by the end of the second.
+    auto run = RunGunman({"--headless", "--bot", "--levels", "2", "--seed", "1", "--data-dir", data.Path().string()}, "",
                          {"LC_ALL=en_US.UTF-8", "LANG=en_US.UTF-8"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    // The last reports may still be on their way when the run ends; the first two are long in.
     const auto seen = Seen();
     const auto play = Events(seen, "play_level"), pass = Events(seen, "pass_level");
-    ASSERT_EQ(play.size(), 1u) << run.out;
-    EXPECT_EQ(pass.size(), 1u);
+    ASSERT_GE(play.size(), 1u) << run.out;
+    EXPECT_GE(pass.size(), 1u);
     EXPECT_NE(play[0].find("&country=US"), std::string::npos) << play[0];
 }
 
