@@ -1,6 +1,8 @@
-# make run   installs what is missing, builds (Release) and starts the game; without a display it
-#            runs the headless bot demo.
-# make test  installs what is missing, builds and runs every test.
+# make run      installs what the game needs, builds the game alone (Release) and starts it; without
+#               a display it runs the headless bot demo.
+# make test     installs everything missing, builds and runs every test.
+# make package  builds the packages: $(BUILD)/gunman_<version>_<arch>.deb and gunman-<version>-Linux.tar.gz
+#               (scripts/package-test installs the .deb, plays it and removes it).
 BUILD ?= build
 BUILD_TYPE ?= Release
 CMAKE_ARGS ?=
@@ -11,24 +13,29 @@ GUNMAN := $(BUILD)/app/gunman
 #            runs each for FUZZ_SECONDS.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
-FUZZERS := stage_record settings server_answer content image remote_config
+FUZZERS := stage_record settings server_answer content image remote_config outside_text
 
 # make clang  builds the whole tree (engine, game, render, app, tests, benchmarks) with clang++ in
 #             $(CLANG_BUILD), warnings as errors, so it keeps building with both compilers.
 CLANG_BUILD ?= build-clang
 
-.PHONY: run test build deps configure bench clean fuzz fuzz-build clang
+.PHONY: run test build deps deps-run configure bench clean fuzz fuzz-build clang package
 
 deps:
 	./scripts/install-deps
 
+deps-run:
+	./scripts/install-deps run
+
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DGUNMAN_TESTS=ON $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: deps-run
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DGUNMAN_TESTS=OFF -DGUNMAN_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS) --target gunman
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 		$(GUNMAN); \
 	else \
@@ -39,6 +46,9 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+package: build
+	cmake --build $(BUILD) --target package
 
 bench: build
 	$(BUILD)/bench/bench_engine

@@ -4,6 +4,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "base/Version.h"
+#include "engine/core/Log.h"
+
 namespace {
 
 // About 190 days of game time at 60 frames a second: any longer is a typing slip.
@@ -35,7 +38,15 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& op
     app.add_option("--screenshot", options.screenshotFile, "render, write a PNG here and exit");
     app.add_option("--keep-saved-data-per-map", options.keepSavedDataDir,
                    "at the first load of each map, keep a copy of the saved data as DIR/map-<N>.db");
-    app.footer("Saved data: gunman prefs list | get KEY | set KEY VALUE [--int|--float|--string] | reset [--yes]");
+    app.add_option("--log-level", options.logLevel, "trace, debug, info (the default), warn or error");
+    bool version = false;
+    app.add_flag("--version", version, "print the version and exit");
+    app.footer("Subcommands:\n"
+               "  gunman prefs list | get KEY | set KEY VALUE [--int|--float|--string] | reset [--yes]\n"
+               "      read and edit the saved data\n"
+               "  gunman balance --seeds A..B [--maps M..N] [--jobs J] [--out DIR] [--content DIR]\n"
+               "      play seeds with the bot and write balance.json and balance.html (gunman balance --help)\n"
+               "The manual: man gunman");
     // Split the global options from the prefs command's own words, so that "prefs set K -5" keeps
     // "-5" as a value.
     std::vector<std::string> global;
@@ -81,12 +92,18 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& op
         err << "gunman: " << e.what() << "\n" << "Run gunman --help for the options.\n";
         return ParseResult::UsageError;
     }
+    if (version) {
+        out << GameVersionLine() << "\n";
+        return ParseResult::Exit;
+    }
     const char* problem = nullptr;
+    if (!gm::Log::LevelNamed(options.logLevel)) problem = "--log-level must be trace, debug, info, warn or error";
     // An empty folder or file name would quietly mean the default one (the real profile, for the data).
     for (const auto& [name, value] : {std::pair{"--data-dir", &options.dataDir}, {"--settings", &options.settingsFile},
                                       {"--content", &options.contentDir}, {"--report", &options.reportFile},
                                       {"--screenshot", &options.screenshotFile},
-                                      {"--keep-saved-data-per-map", &options.keepSavedDataDir}})
+                                      {"--keep-saved-data-per-map", &options.keepSavedDataDir},
+                                      {"--log-level", &options.logLevel}})
         if (app.get_option(name)->count() > 0 && value->empty()) {
             err << "gunman: " << name << " must not be empty\nRun gunman --help for the options.\n";
             return ParseResult::UsageError;

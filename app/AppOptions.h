@@ -1,6 +1,6 @@
 #pragma once
 // The command line: `gunman [global options]` or `gunman [global options] prefs <words>`; global
-// options may also follow the prefs words.
+// options may also follow the prefs words. `gunman balance ...` has a command line of its own.
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -22,6 +22,7 @@ struct AppOptions {
     std::string reportFile;
     std::string screenshotFile;
     std::string keepSavedDataDir;  // a copy of the saved data at the first load of each map goes here
+    std::string logLevel = "info";  // trace, debug, info, warn or error
 
     bool prefsCommand = false;
     std::vector<std::string> prefsArgs;
@@ -29,6 +30,6 @@ struct AppOptions {
 
 enum class ParseResult { Run, Exit, UsageError };
 
-// Prints help (Exit) or a usage message (UsageError, exit code 2) itself.
+// Prints help or the version (Exit) or a usage message (UsageError, exit code 2) itself.
 ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& options, std::ostream& out,
                             std::ostream& err);

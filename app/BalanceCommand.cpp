@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <ostream>
 #include <regex>
@@ -18,6 +17,9 @@
 #include <fmt/format.h>
 
 #include "engine/content/Json.h"
+#include "engine/core/JsonText.h"
+#include "engine/core/RegularFile.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "base/SavedKeys.h"
 
@@ -30,6 +32,8 @@ namespace fs = std::filesystem;
 constexpr int kLastMap = 30;
 // A climb's bound of level attempts, as the climb test's.
 constexpr int kClimbAttempts = 300;
+// A climb's report holds every attempt; far more than any run writes.
+constexpr std::size_t kMaxRunReportBytes = std::size_t{1} << 30;
 constexpr int kBossMaps[] = {5, 10, 13, 15, 18, 20, 23, 25, 28, 30};
 
 bool IsBoss(int map) { return std::find(std::begin(kBossMaps), std::end(kBossMaps), map) != std::end(kBossMaps); }
@@ -119,8 +123,10 @@ pid_t Launch(const std::string& self, const Job& job, int untilMap, const std::s
 }
 
 void Collect(Job& job) {
-    std::ifstream in(job.dir / "r.json");
-    gm::Json report = gm::Json::parse(in, nullptr, false);
+    std::string text, error;
+    gm::Json report = gm::RegularFile::Read((job.dir / "r.json").string(), kMaxRunReportBytes, text, error)
+                          ? gm::Json::parse(text, nullptr, false)
+                          : gm::Json();
     const bool hasLevels = report.is_object() && report["levels"].is_array() && !report["levels"].empty();
     if (job.climb) {
         if (hasLevels) job.levels = report["levels"];
@@ -160,6 +166,7 @@ struct MapFigures {
     int map = 0;
     std::string mode;
     int attempts = 0, wins = 0, failed = 0, stuck = 0;
+    int unfinished = 0;  // cut off before a result: not an attempt of the map's figures
     std::vector<double> times, deaths, damage, stars, money, kills;
     std::map<std::string, std::vector<double>> killsBy;
     std::map<std::string, int> classes;
@@ -213,6 +220,7 @@ gm::Json MapJson(const MapFigures& f) {
     for (const auto& [index, n] : f.startWeapon) weapons[std::to_string(index)] = n;
     j["startWeapon"] = std::move(weapons);
     j["stuck"] = f.stuck;
+    j["unfinished"] = f.unfinished;
     j["failedRuns"] = f.failed;
     j["timeMedian"] = Round(Quantile(f.times, 0.5), 2);
     j["timeP90"] = Round(Quantile(f.times, 0.9), 2);
@@ -472,9 +480,13 @@ int RunBalanceCommand(const std::string& self, const std::vector<std::string>& a
             ++f.failed;
             continue;
         }
+        const std::string result = a.value("result", "");
+        if (result == "unfinished") {
+            ++f.unfinished;
+            continue;
+        }
         if (f.mode.empty()) f.mode = a.value("mode", "");
         ++f.attempts;
-        const std::string result = a.value("result", "");
         f.wins += result == "won";
         f.stuck += result == "stuck";
         f.times.push_back(a.value("simSeconds", 0.0));
@@ -527,14 +539,10 @@ int RunBalanceCommand(const std::string& self, const std::vector<std::string>& a
     std::error_code ec;
     fs::create_directories(root, ec);
     {
-        std::ofstream json(root / "balance.json", std::ios::trunc);
-        json << report.dump(2) << "\n";
-        std::ofstream html(root / "balance.html", std::ios::trunc);
-        html << Html(report);
-        json.close();
-        html.close();
-        if (!json || !html) {
-            err << "gunman balance: cannot write the report in " << root.string() << "\n";
+        std::string error;
+        if (!gm::AtomicFile::Write((root / "balance.json").string(), gm::JsonText(report, 2) + "\n", error, false) ||
+            !gm::AtomicFile::Write((root / "balance.html").string(), Html(report), error, false)) {
+            err << "gunman balance: cannot write the report in " << root.string() << " (" << error << ")\n";
             return 1;
         }
     }

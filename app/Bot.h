@@ -14,6 +14,7 @@
 #include "app/BotFinger.h"
 #include "app/BotPath.h"
 #include "app/BotRun.h"
+#include "app/LevelWatch.h"
 #include "app/BotSight.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Object.h"
@@ -37,11 +38,11 @@ public:
     void Update(gm::Scene& scene);
 
     // The run is over (a limit was reached); outOfAttempts() tells whether it ran out.
-    bool finished() const { return verdict_ != BotRun::Verdict::Play; }
+    bool finished() const { return watch_.over(); }
     bool outOfAttempts() const {
-        return verdict_ == BotRun::Verdict::OutOfAttempts || verdict_ == BotRun::Verdict::Stuck;
+        return watch_.verdict() == BotRun::Verdict::OutOfAttempts || watch_.verdict() == BotRun::Verdict::Stuck;
     }
-    BotRun& run() { return run_; }
+    BotRun& run() { return watch_.run(); }
 
     // An attempt with no progress for this much game time means the bot is stuck; the run ends.
     static constexpr double kStallSeconds = 600;
@@ -52,7 +53,8 @@ private:
         gm::Vec3 velocity;
     };
 
-    void OnLevelLoaded(gm::Scene& scene, GameManager& game);
+    // A new level is on screen: what the bot knew of the last one goes.
+    void OnLevelLoaded(gm::Scene& scene);
     void Play(gm::Scene& scene, PlayerController& player);
     void UseScreens(gm::Scene& scene, GameManager& game);
     // Before the first move: buys the dearest weapon the money pays for when it beats the one
@@ -75,8 +77,6 @@ private:
     // The way to dash now, or zero.
     gm::Vec3 Dash(gm::Scene& scene, const gm::Vec3& at, const std::vector<bot::Enemy>& enemies, const gm::Vec3& dir, bool urgent,
                   bool travelling);
-    // Notes the enemies that died since the last frame, by where they came from.
-    void CountKills(gm::Scene& scene);
     // Something to walk into (a money case, a heart) and the ones it gave up on: one it cannot get to
     // (a trap in the way every time) is left after a while, as a person would.
     struct Pursuit {
@@ -104,10 +104,7 @@ private:
     float Jitter(float spread);
 
     std::mt19937_64 rng_;
-    BotRun run_;
-    BotRun::Verdict verdict_ = BotRun::Verdict::Play;
-
-    gm::ObjectId game_{};  // the GameManager of the scene being played
+    LevelWatch watch_;  // the run's records and the rule that ends it
     uint32_t wallMask_ = 0;
     BotFinger finger_;
     BotPath path_;
@@ -147,11 +144,6 @@ private:
     float headwayBest_ = 0;
     double headwaySince_ = 0;
     float detourSign_ = 1;
-
-    // The enemies seen alive this attempt and where they came from (null once their death is counted).
-    std::unordered_map<uint64_t, const char*> killSources_;
-    static constexpr double kKillLookInterval = 0.1;
-    double nextKillLook_ = 0;
 
     // Last seen positions of flying things, to tell where they are heading.
     std::unordered_map<uint64_t, gm::Vec3> moverSeen_;

@@ -87,7 +87,7 @@ void BotFinger::Release(gm::Scene& scene) {
 
 bool BotFinger::Tap(gm::Scene& scene, gm::Button& button) {
     gm::EventSystem& events = scene.Service<gm::EventSystem>();
-    lastTap_ = gm::Time::timeAsDouble();
+    lastTap_ = gm::Time::unscaledTime();
     auto* rect = button.GetComponent<gm::RectTransform>();
     const gm::Vec2 c = rect ? rect->ScreenRect().center() : gm::Vec2(0);
     gm::GameObject* hit = rect ? events.Raycast(c) : nullptr;
@@ -105,6 +105,6 @@ bool BotFinger::Tap(gm::Scene& scene, gm::Button& button) {
 }
 
 void BotFinger::TapAt(gm::Scene& scene, const gm::Vec2& point) {
-    lastTap_ = gm::Time::timeAsDouble();
+    lastTap_ = gm::Time::unscaledTime();
     scene.Service<gm::EventSystem>().Click(point, kTapFinger);
 }

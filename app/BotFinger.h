@@ -30,7 +30,7 @@ public:
     // A tap at a point of the screen, whatever is there.
     void TapAt(gm::Scene& scene, const gm::Vec2& point);
 
-    // Game time of the last dash and the last tap.
+    // Game time of the last dash; unscaled time of the last tap (the shop holds the game's time).
     double lastDash() const { return lastDash_; }
     double lastTap() const { return lastTap_; }
     // A new level: nothing held, nothing tapped yet.

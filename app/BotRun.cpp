@@ -42,6 +42,7 @@ BotRun::Verdict BotRun::OnLevelLoaded(const LevelAttempt& start, double now) {
     moneyAtStart_ = money_;
     startedAt_ = now;
     progressAt_ = now;
+    progressWall_ = wall_;
     dead_ = false;
     lastHealth_ = -1;
     return Verdict::Play;
@@ -51,13 +52,13 @@ void BotRun::Observe(GameStage stage, double now, int kills, int stars) {
     if (attempts_.empty()) return;
     LevelAttempt& a = attempts_.back();
     if (!a.result.empty()) return;
-    if (kills != a.kills) progressAt_ = now;
-    a.kills = kills;
     const bool dead = stage == GameStage::WaitContinue || stage == GameStage::GameOver;
-    if (dead && !dead_) {
-        ++a.deaths;
+    if (kills != a.kills || (dead && !dead_)) {
         progressAt_ = now;
+        progressWall_ = wall_;
     }
+    a.kills = kills;
+    if (dead && !dead_) ++a.deaths;
     dead_ = dead;
     if (stage == GameStage::GameCompleted) {
         a.stars = stars;
@@ -98,11 +99,12 @@ void BotRun::NoteDoubled() {
 
 void BotRun::Finish(double now) {
     if (!attempts_.empty() && attempts_.back().shopping) attempts_.pop_back();
-    if (!attempts_.empty()) Close(attempts_.back(), "lost", now);
+    if (!attempts_.empty()) Close(attempts_.back(), "unfinished", now);
 }
 
 BotRun::Verdict BotRun::CheckStall(double now, double limitSeconds) {
-    if (attempts_.empty() || !attempts_.back().result.empty() || now - progressAt_ <= limitSeconds)
+    if (attempts_.empty() || !attempts_.back().result.empty() ||
+        (now - progressAt_ <= limitSeconds && wall_ - progressWall_ <= limitSeconds))
         return Verdict::Play;
     Close(attempts_.back(), "stuck", now);
     return Verdict::Stuck;
@@ -124,7 +126,7 @@ gm::Json BotRun::ToJson() const {
         j["stage"] = a.stage;
         j["level"] = a.level;
         j["mode"] = a.mode;
-        j["result"] = a.result.empty() ? "lost" : a.result;
+        j["result"] = a.result.empty() ? "unfinished" : a.result;
         j["simSeconds"] = a.simSeconds;
         j["kills"] = a.kills;
         j["stars"] = a.stars;

@@ -15,7 +15,7 @@ struct LevelAttempt {
     int stage = 0;
     int level = 0;
     std::string mode;
-    std::string result;  // "won", "lost" or "stuck"; empty while it runs
+    std::string result;  // "won", "lost", "stuck" or "unfinished" (the run ended first); empty while it runs
     double simSeconds = 0;
     int kills = 0;
     int stars = 0;
@@ -65,11 +65,14 @@ public:
     void NoteKill(const char* source);
     // The last attempt's win had its reward doubled.
     void NoteDoubled();
-    // The run ends: an attempt still being played counts as lost.
+    // The run ends: an attempt still being played is recorded as "unfinished".
     void Finish(double now);
     // An attempt that makes no progress (no kill, no death, no end) for this much game time is recorded
-    // as "stuck", and the run ends.
+    // as "stuck", and the run ends. While game time stands still (an advert or a card nobody closes)
+    // the wall clock counts instead.
     Verdict CheckStall(double now, double limitSeconds);
+    // The frame's wall clock (unscaled time), before anything else is observed in the frame.
+    void SetWallClock(double wall) { wall_ = wall; }
 
     int finished() const;
     const std::vector<LevelAttempt>& attempts() const { return attempts_; }
@@ -84,6 +87,8 @@ private:
     std::vector<LevelAttempt> attempts_;
     double startedAt_ = 0;
     double progressAt_ = 0;  // the last kill, death or start of the current attempt
+    double wall_ = 0;
+    double progressWall_ = 0;  // ... on the wall clock
     bool dead_ = false;  // the current attempt is in a death (continue offer or failure)
     float lastHealth_ = -1;  // unknown until the first look
     std::uint64_t unsavedWrites_ = 0;

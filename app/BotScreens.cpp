@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AdPresenter.h"
+#include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
@@ -28,7 +29,7 @@ void Bot::UseScreens(gm::Scene& scene, GameManager& game) {
     auto* ui = scene.FindObjectOfType<UIController>();
     if (!ui) return;
     const double now = gm::Time::timeAsDouble();
-    if (now - finger_.lastTap() < 1.0) return;
+    if (gm::Time::unscaledTime() - finger_.lastTap() < 1.0) return;
 
     gm::GameObject* wait = ui->panelWaitContinue.Get();
     if (wait && wait->activeInHierarchy()) {
@@ -74,7 +75,7 @@ bool Bot::CloseStrayPanel(gm::Scene& scene) {
     if (update && update->isShowing() && !(later && later->gameObject()->activeSelf())) {
         gm::Log::Warning("A required update covers the game and the bot cannot play on; the attempt is recorded as "
                          "stuck and the run ends");
-        verdict_ = run_.CheckStall(gm::Time::timeAsDouble(), -1);
+        watch_.CheckStall(-1);
         return true;
     }
     for (auto [panel, close] : {std::pair<gm::GameObject*, gm::Component*>{rating, back},
@@ -104,12 +105,20 @@ bool Bot::WaitOutAdvert(gm::Scene& scene) {
     // stick and looks for it again afterwards.
     finger_.Release(scene);
     finger_.LoseStick();
+    // With no scripted viewer to close it, the bot watches it to the end and closes it, as a person does.
+    const gm::SimulatedAdNetwork* network = gm::SimulatedAdNetwork::Installed();
+    gm::Button* close = presenter->closeButton();
+    const double now = gm::Time::unscaledTime();
+    if (network && !network->viewerAuto() && close && close->isActiveAndEnabled() && now - lastPanelTap_ > 0.3) {
+        lastPanelTap_ = now;
+        finger_.Tap(scene, *close);
+    }
     return true;
 }
 
 bool Bot::TakeDoubledReward(gm::Scene& scene, GameCompleted& panel) {
     if (panel.isWatchAdsBonus) {
-        if (!doubledNoted_) run_.NoteDoubled();
+        if (!doubledNoted_) watch_.run().NoteDoubled();
         doubledNoted_ = true;
         return false;
     }
@@ -149,8 +158,8 @@ bool Bot::Shop(gm::Scene& scene) {
         shopDone_ = true;
         return false;
     }
-    const double now = gm::Time::timeAsDouble();
-    if (now - finger_.lastTap() < 0.3) return true;
+    // The open shop holds the game's time: taps here are timed on the unscaled clock.
+    if (gm::Time::unscaledTime() - finger_.lastTap() < 0.3) return true;
     std::vector<SelectWeapon*> items;
     panel->GetComponentsInChildren<SelectWeapon>(items, true);
     if (shopPick_ < 0) {
@@ -175,7 +184,7 @@ bool Bot::Shop(gm::Scene& scene) {
     for (SelectWeapon* item : items)
         if (item->index == shopPick_ && item->sellectWeapon && item->started()) {
             gm::Log::Infof("Bot: buys weapon {} for {}", item->index, item->amount);
-            run_.NoteShopping(item->amount);
+            watch_.run().NoteShopping(item->amount);
             finger_.Tap(scene, *item->sellectWeapon);
             shopDone_ = true;
             return true;

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <climits>
-#include <fstream>
 #include <iostream>
 #include <unistd.h>
 
@@ -15,14 +14,17 @@
 
 #include "app/BalanceCommand.h"
 #include "app/Bot.h"
+#include "app/LevelWatch.h"
 #include "app/PrefsCommand.h"
 #include "app/ProcessMemory.h"
 #include "app/SavedDataPerMap.h"
 #include "base/SceneNames.h"
+#include "base/Version.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Json.h"
 #include "engine/content/Resources.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
@@ -32,8 +34,11 @@
 #include "engine/http/HttpClient.h"
 #include "engine/platform/AnalyticsSink.h"
 #include "engine/platform/AnalyticsUploader.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/CrashReport.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/DeviceLayer.h"
+#include "engine/platform/OneFolderMove.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -47,6 +52,31 @@ namespace {
 
 // A headless run with no frame limit and nothing else to end it stops after this much game time.
 constexpr long kDefaultHeadlessFrames = 600;
+// The log file rotates at this size, keeping this many older files beside it.
+constexpr size_t kLogFileBytes = 2 * 1024 * 1024;
+constexpr size_t kLogFilesKept = 2;
+
+// A diagnostic: GUNMAN_CRASH_AT_FRAME=N makes the game fault on purpose before frame N, to see
+// what a crash leaves behind. 0 when unset.
+long CrashFrame() {
+    const char* n = std::getenv("GUNMAN_CRASH_AT_FRAME");
+    if (!n || !*n) return 0;
+    char* end = nullptr;
+    const long frame = std::strtol(n, &end, 10);
+    return end && *end == '\0' && frame > 0 ? frame : 0;
+}
+
+} // namespace
+
+// Outside the unnamed namespace and never inlined: the crash report's backtrace names it. The
+// sanitizers would stop the store themselves; the fault is left to happen.
+volatile int* volatile gNowhere = nullptr;
+__attribute__((noinline, no_sanitize("address", "undefined"))) void CrashOnPurpose() {
+    gm::Log::Error("GUNMAN_CRASH_AT_FRAME: the game faults on purpose");
+    *gNowhere = 1;
+}
+
+namespace {
 
 std::shared_ptr<gm::SqlitePreferenceStore> OpenStore() {
     std::string error;
@@ -84,17 +114,25 @@ GameApp::~GameApp() = default;
 void GameApp::StartBot() {
     if (options_.bot)
         bot_ = std::make_unique<Bot>(gm::Random::Seed(), BotRun(options_.levels, options_.untilMap, options_.maxAttempts));
+    else
+        levels_ = std::make_unique<LevelWatch>(BotRun(0, -1, INT_MAX));  // a person plays as long as they like
 }
 
 bool GameApp::StepBot(gm::Scene& scene) {
+    if (levels_) {
+        bool loaded = false;
+        levels_->Look(scene, loaded);
+    }
     if (!bot_) return true;
     // The bot's touches of this frame go in before the frame delivers input.
     bot_->Update(scene);
     return !bot_->finished();
 }
 
+BotRun* GameApp::Records() { return bot_ ? &bot_->run() : levels_ ? &levels_->run() : nullptr; }
+
 void GameApp::FinishBot() {
-    if (bot_) bot_->run().Finish(gm::Time::timeAsDouble());
+    if (BotRun* records = Records()) records->Finish(gm::Time::timeAsDouble());
 }
 
 bool GameApp::BotOutOfAttempts() const { return bot_ && bot_->outOfAttempts(); }
@@ -135,10 +173,29 @@ void GameApp::FlushAnalytics() {
     }
 }
 
+void GameApp::StartLogging() {
+    std::string error;
+    const std::string state = gm::DataDir::Path(gm::DataKind::State);
+    if (!gm::DataDir::Ensure(gm::DataKind::State, &error)) {
+        gm::Log::Errorf("Cannot make {}: {}; no log file or crash report this run", state, error);
+        return;
+    }
+    if (!gm::Log::OpenFile(state + "/gunman.log", kLogFileBytes, kLogFilesKept, error))
+        gm::Log::Errorf("Cannot open the log file in {}: {}", state, error);
+    gm::CrashReport::Install(state, GameVersion(), GameBuild());
+    if (const std::string earlier = gm::CrashReport::Unannounced(state); !earlier.empty())
+        gm::Log::Warningf("The game crashed in an earlier run; its report is {}", earlier);
+}
+
 int GameApp::Run() {
     gm::DataDir::SetProductName("gunman");
     if (!options_.dataDir.empty()) gm::DataDir::Set(options_.dataDir);
+    gm::Log::SetConsoleLevel(gm::Log::LevelNamed(options_.logLevel).value_or(gm::LogLevel::Info));
+    // Before anything is read: files an earlier version kept in the data folder move to their homes.
+    gm::OneFolderMove::Run();
     if (options_.prefsCommand) return RunPrefs();
+    StartLogging();
+    gm::Log::Info(GameVersionLine());
     int exitCode = 0;
     if (!Prepare(exitCode)) return FailedStart(exitCode);
     if (!options_.headless) {
@@ -185,7 +242,7 @@ bool GameApp::Prepare(int& exitCode) {
     gm::Settings settings;
     std::string error;
     bool named = !options_.settingsFile.empty();
-    std::string settingsPath = named ? options_.settingsFile : gm::DataDir::Path() + "/settings.json";
+    std::string settingsPath = named ? options_.settingsFile : DefaultSettingsPath();
     if (!gm::Settings::LoadFile(settingsPath, !named, settings, error)) {
         gm::Log::Error(error);
         failure_ = error;
@@ -221,6 +278,14 @@ bool GameApp::Prepare(int& exitCode) {
     return true;
 }
 
+std::string GameApp::DefaultSettingsPath() {
+    const std::string path = gm::DataDir::Path(gm::DataKind::Config) + "/settings.json";
+    // A file an earlier version kept that could not be moved is read where it is.
+    const std::string old = gm::DataDir::Path(gm::DataKind::Data) + "/settings.json";
+    std::error_code ec;
+    return !std::filesystem::exists(path, ec) && std::filesystem::is_regular_file(old, ec) ? old : path;
+}
+
 bool GameApp::LoadFirstScene(gm::Scene& scene) {
     gm::Time::Reset();
     gm::Scene::SetActive(&scene);
@@ -250,8 +315,18 @@ GameApp::RunTotals GameApp::RunFrames(gm::Scene& scene, long maxFrames, const Fr
     const auto start = Clock::now();
     auto last = start;
     StartBot();
+    const long crashFrame = CrashFrame();
+    std::string reportedScene;
+    int reportedMap = INT_MIN;
     while (maxFrames <= 0 || totals.frames < maxFrames) {
         if (hooks.poll && !hooks.poll()) break;
+        // The crash report's scene and map, formatted again only when either changes.
+        if (gm::SceneManager::GetActiveSceneName() != reportedScene || GameManager::loadedMapIndex != reportedMap) {
+            reportedScene = gm::SceneManager::GetActiveSceneName();
+            reportedMap = GameManager::loadedMapIndex;
+            gm::CrashReport::SetContext(reportedScene, reportedMap);
+        }
+        if (crashFrame > 0 && totals.frames + 1 == crashFrame) CrashOnPurpose();
         if (!StepBot(scene) && !hooks.outlastBot) break;
         const auto frameStart = Clock::now();
         const float dt = hooks.fixedStep ? fixedDt
@@ -282,6 +357,7 @@ int GameApp::EndRun(gm::Scene& scene, const RunTotals& totals, const std::string
     const bool reportOk = WriteReport(totals.frames, totals.simSeconds, totals.wallSeconds);
     const bool outOfAttempts = BotOutOfAttempts();
     bot_.reset();
+    levels_.reset();
     StopAdverts();
     gm::AnalyticsUploader::Uninstall();
     gm::MainThreadQueue::Clear();
@@ -298,6 +374,7 @@ bool GameApp::WriteReport(long frames, double simSeconds, double wallSeconds) {
     if (options_.reportFile.empty()) return true;
     gm::Json report = gm::Json::object();
     if (!failure_.empty()) report["error"] = failure_;
+    report["version"] = GameVersion();
     report["frames"] = frames;
     report["simSeconds"] = simSeconds;
     report["wallSeconds"] = wallSeconds;
@@ -305,7 +382,8 @@ bool GameApp::WriteReport(long frames, double simSeconds, double wallSeconds) {
     report["map"] = GameManager::loadedMapIndex;
     if (frameTimes_)
         report["frameMs"] = {{"median", frameTimes_->median}, {"p95", frameTimes_->p95}, {"max", frameTimes_->max}};
-    report["levels"] = bot_ ? bot_->run().ToJson() : gm::Json::array();
+    const BotRun* records = Records();
+    report["levels"] = records ? records->ToJson() : gm::Json::array();
     gm::Json adverts = gm::Json::object();
     gm::SimulatedAdNetwork* network = gm::SimulatedAdNetwork::Installed();
     for (gm::AdKind kind : {gm::AdKind::Banner, gm::AdKind::Interstitial, gm::AdKind::Rewarded}) {
@@ -322,14 +400,13 @@ bool GameApp::WriteReport(long frames, double simSeconds, double wallSeconds) {
     gm::AnalyticsUploader* uploader = gm::AnalyticsUploader::Installed();
     report["analytics"] = {{"events", gm::AnalyticsSink::Default().EventsWritten()},
                            {"uploaded", uploader ? uploader->Uploaded() : 0},
-                           {"pending", uploader ? uploader->Pending() : 0}};
+                           {"pending", uploader ? uploader->Pending() : 0},
+                           {"dropped", uploader ? uploader->Dropped() : 0}};
     report["peakRssMiB"] = static_cast<double>(PeakResidentKb()) / 1024.0;
-    std::ofstream out(options_.reportFile, std::ios::trunc);
-    out << report.dump(2) << "\n";
-    // A full disk shows only when the buffer goes out.
-    out.close();
-    if (!out) {
-        gm::Log::Errorf("Cannot write the run report {}", options_.reportFile);
+    // Written beside and renamed: a failure leaves the report of the run before, never an empty one.
+    std::string error;
+    if (!gm::AtomicFile::Write(options_.reportFile, gm::JsonText(report, 2) + "\n", error, false)) {
+        gm::Log::Errorf("Cannot write the run report {}: {}", options_.reportFile, error);
         return false;
     }
     return true;

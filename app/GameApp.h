@@ -12,6 +12,8 @@ namespace gm {
 class Scene;
 }
 class Bot;
+class BotRun;
+class LevelWatch;
 class SavedDataPerMap;
 
 class GameApp {
@@ -27,6 +29,10 @@ private:
     // A run that could not start: its report still says why (exit code as given).
     int FailedStart(int exitCode);
     int RunPrefs();
+    // The log file and the crash report, in the state folder.
+    void StartLogging();
+    // settings.json in the config folder (or where an earlier version left it, if it could not move).
+    static std::string DefaultSettingsPath();
     int RunHeadless();
     // Starts the run's clock and builds the first scene, "Loading", into scene.
     bool LoadFirstScene(gm::Scene& scene);
@@ -53,11 +59,13 @@ private:
     // stopped. The exit code: 1 when the report or ok failed, 3 when the bot ran out of attempts.
     int EndRun(gm::Scene& scene, const RunTotals& totals, const std::string& figures, bool ok);
     bool WriteReport(long frames, double simSeconds, double wallSeconds);
-    // --bot: the bot plays the run, headless or in a window. StepBot gives it the frame about to be
-    // ticked and answers false once its run is over.
+    // --bot: the bot plays the run, headless or in a window; else a watch keeps the levels a person
+    // plays. StepBot gives them the frame about to be ticked and answers false once the bot's run is over.
     void StartBot();
     bool StepBot(gm::Scene& scene);
-    // The frame loop ended: an attempt still being played counts as lost.
+    // The level attempts of the run, whoever plays (null before the frame loop).
+    BotRun* Records();
+    // The frame loop ended: an attempt still being played is recorded as unfinished.
     void FinishBot();
     // The bot's run ended on its attempt bound or a stall (exit code 3).
     bool BotOutOfAttempts() const;
@@ -80,6 +88,7 @@ private:
     };
     std::optional<FrameTimes> frameTimes_;
     std::unique_ptr<Bot> bot_;
+    std::unique_ptr<LevelWatch> levels_;  // a person's run: its level attempts
     std::unique_ptr<SavedDataPerMap> savedDataPerMap_;
     double viewerTime_ = 0;
     size_t viewerSpan_ = 0;

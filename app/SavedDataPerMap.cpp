@@ -6,6 +6,7 @@
 
 #include "base/SceneNames.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrivateFolder.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "game/GameManager.h"
@@ -14,10 +15,8 @@ namespace fs = std::filesystem;
 
 SavedDataPerMap::SavedDataPerMap(std::shared_ptr<gm::SqlitePreferenceStore> store, std::string dir)
     : store_(std::move(store)), dir_(std::move(dir)) {
-    std::error_code ec;
-    fs::create_directories(dir_, ec);
-    if (ec || !fs::is_directory(dir_, ec)) {
-        gm::Log::Errorf("Cannot make the folder {} for the copies of the saved data: {}", dir_, ec.message());
+    if (std::string error; !gm::PrivateFolder::Ensure(dir_, error)) {
+        gm::Log::Errorf("Cannot make the folder {} for the copies of the saved data: {}", dir_, error);
         return;
     }
     ready_ = true;

@@ -1,5 +1,7 @@
 #include "bosses/BossController.h"
 
+#include "bosses/BossReward.h"
+
 #include <limits>
 
 #include "characters/ValiController.h"
@@ -137,5 +139,6 @@ void BossController::CharacterDestroy() {
 void BossController::DropCase() {
     CreateController* factory = CreateController::Instance();
     if (!factory) return;
-    factory->CreateVali(transform().position(), true);
+    const BossReward* reward = GetComponent<BossReward>();
+    factory->CreateVali(transform().position(), true, reward ? reward->diamonds : 0);
 }

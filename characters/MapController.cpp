@@ -1,6 +1,7 @@
 #include "characters/MapController.h"
 
 #include "characters/EnemyController.h"
+#include "characters/ValiController.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "ui/UI.h"
@@ -14,6 +15,9 @@ void MapController::Describe(gm::Fields& f) {
 
 void MapController::Start() {
     SetUIGameMode();
+    std::vector<ValiController*> cases;
+    gameObject()->GetComponentsInChildren<ValiController>(cases, true);
+    for (ValiController* c : cases) listCases.emplace_back(c);
     gm::GameObject* container = transGetChildEnemy.Get();
     if (!container) return;
     for (gm::Transform* child : container->transform().children()) {
@@ -36,6 +40,18 @@ void MapController::PruneEnemies() {
     auto gone = [](const gm::Ref<EnemyController>& e) { return !e.Get() || !Fighting(*e.Get()); };
     std::erase_if(listEnemies, gone);
     std::erase_if(liveEnemies, gone);
+}
+
+int MapController::CasesLeft() const {
+    int left = 0;
+    for (const auto& c : listCases)
+        if (const ValiController* v = c.Get(); v && !v->Opened()) ++left;
+    return left;
+}
+
+void MapController::ShowCasesLeft() const {
+    if (gameMode != GameMode::Collection) return;
+    if (UIController* ui = UI::Instance()) ui->SetCasesLeft(CasesLeft(), static_cast<int>(listCases.size()));
 }
 
 void MapController::SetUIGameMode() {

@@ -8,6 +8,7 @@
 #include "base/Singleton.h"
 
 class EnemyController;
+class ValiController;
 
 class MapController : public Singleton<MapController> {
 public:
@@ -17,6 +18,8 @@ public:
     // Every enemy fighting in the map, listed or spawned (each joins as it starts).
     std::vector<gm::Ref<EnemyController>> liveEnemies;
     GameMode gameMode = GameMode::Normal;
+    // The money cases placed in the map (a collection map's goal), found at its start.
+    std::vector<gm::Ref<ValiController>> listCases;
 
     void Start() override;
     void SetUIGameMode();
@@ -24,6 +27,10 @@ public:
     void JoinFight(EnemyController& enemy);
     // Drops the dead and the gone from both lists.
     void PruneEnemies();
+    // The placed cases not yet opened.
+    int CasesLeft() const;
+    // On a collection map, the HUD's counter shows the cases still closed.
+    void ShowCasesLeft() const;
     // Alive and not yet dying.
     static bool Fighting(const EnemyController& enemy);
     void Describe(gm::Fields& f) override;

@@ -71,6 +71,7 @@ void PlayerController::Init() {
     MapController* map = MapController::Instance();
     UIController* ui = UI::Instance();
     if (ui) ui->totalvalue = map ? static_cast<int>(map->listEnemies.size()) : 0;
+    if (map) map->ShowCasesLeft();
     StartCoroutine(FindTargetsWithDelay(kSearchDelay));
     CharacterMove();
 }
@@ -178,7 +179,10 @@ void PlayerController::CharacterAttack() {
     if (state == State::Dash) return;
     // A collection map is walked, never fought: its mode is the map's own.
     MapController* map = MapController::Instance();
-    if (map && map->gameMode == GameMode::Collection) return;
+    if (map && map->gameMode == GameMode::Collection) {
+        map->ShowCasesLeft();
+        return;
+    }
     FindNearestEnemy();
 }
 

@@ -7,6 +7,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/CreateController.h"
 #include "base/SoundIndex.h"
+#include "base/Utils.h"
+#include "ui/UI.h"
 
 GM_REGISTER_COMPONENT(ValiController)
 
@@ -17,13 +19,18 @@ const gm::Vec3 kLidOpen{-105, 180, 0};
 
 void ValiController::Describe(gm::Fields& f) {
     f.Field("pivotFadeOn", pivotFadeOn).Field("content", content);
-    f.Field("openVali", openVali).Field("valiRotate", valiRotate);
+    f.Field("openVali", openVali).Field("valiRotate", valiRotate).Field("diamonds", diamonds);
+    f.Refuse(diamonds < 0, "diamonds", "must not be below 0");
 }
 
 void ValiController::PayOut() {
     opened = true;
     CombatUtil::PlaySound(SoundIndex::CaseOpened);
     if (CreateController* factory = CreateController::Instance()) factory->CreateMoney(transform().position());
+    if (diamonds > 0) {
+        Utils::SetAmountDiamond(diamonds);
+        if (UIController* hud = UI::InstanceIfAny()) hud->AddEarnedDiamonds(diamonds);
+    }
     if (gm::GameObject* inside = content.Get()) inside->SetActive(false);
 }
 

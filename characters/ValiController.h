@@ -11,6 +11,8 @@ public:
     bool openVali = false;
     // Kept for the templates; nothing reads it.
     bool valiRotate = false;
+    // Diamonds it pays with its money (a boss's case), banked as it opens.
+    int diamonds = 0;
 
     static constexpr float kLidOpenTime = 0.1f;
     static constexpr float kGrowScale = 1.5f;

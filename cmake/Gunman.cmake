@@ -77,7 +77,7 @@ function(gunman_test_pch)
 
   file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/support/*.cpp")
   add_library(gunman_test_support STATIC ${_src})
-  target_link_libraries(gunman_test_support PUBLIC engine_platform GTest::gtest GTest::gmock PRIVATE PkgConfig::HTTPLIB)
+  target_link_libraries(gunman_test_support PUBLIC engine_platform gunman_build_paths GTest::gtest GTest::gmock PRIVATE PkgConfig::HTTPLIB)
   target_include_directories(gunman_test_support PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   if(GUNMAN_SANITIZE)
     target_compile_definitions(gunman_test_support PUBLIC GUNMAN_SANITIZED=1)

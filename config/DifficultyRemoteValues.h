@@ -7,8 +7,9 @@
 
 class DifficultyRemoteValues {
 public:
-    // remoteText gives a value's text by key, empty when the remote side did not send it. Missing,
-    // empty and non-numeric values are skipped, so the stored value stays. The keys are read in the
+    // remoteText gives a value's text by key, empty when the remote side did not send it. Missing and
+    // empty values are skipped, and so are values that are not whole numbers within their key's range
+    // (RemoteValueRanges, each logged): the stored value stays. The keys are read in the
     // order "MoneyPlusInLevel", the five "TotalCountPlayerDie…", the five "PercentTypePlayer…",
     // "TotalLevelPass".
     static void Apply(const std::function<std::string(std::string_view key)>& remoteText);

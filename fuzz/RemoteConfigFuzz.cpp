@@ -1,10 +1,11 @@
 // The remote configuration: any answer body is refused with a reason or read into values, and the
 // values go through the whole step (region adverts, promotion, update, difficulty) without a crash,
-// leaving the stored advert pacing within its limits.
+// leaving the stored advert pacing and the difficulty values within their ranges.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "config/DataConfigFirebase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/RemoteConfig.h"
@@ -39,7 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gm::PlayerPrefs::DeleteAll();
     qelta::sdk::RemoteConfigStep::Run(values);
     const qelta::sdk::ObjectAdsCf cf = qelta::sdk::ObjectAdsCf::Load();
-    if (cf.fullDeltatime < 0 || cf.giftDeltatime < 0) __builtin_trap();
+    constexpr int kDayMs = 24 * 60 * 60 * 1000;
+    if (cf.fullDeltatime < 0 || cf.giftDeltatime < 0 || cf.fullDeltatime > kDayMs || cf.giftDeltatime > kDayMs)
+        __builtin_trap();
+    using D = DataConfigFirebase;
+    for (float percent : {D::GetPercentTypePlayerVeryEasy(), D::GetPercentTypePlayerEasy(), D::GetPercentTypePlayerMedium(),
+                          D::GetPercentTypePlayerHard(), D::GetPercentTypePlayerVeryHard()})
+        if (!(percent >= -90 && percent <= 300)) __builtin_trap();
+    if (!(D::GetTotalMoneyFirebase() >= 0 && D::GetTotalMoneyFirebase() <= 50) || D::GetTotalLevelPassFirebase() < 0)
+        __builtin_trap();
     for (const auto& band : cf.listIntervalShow)
         if (band.startlevel >= band.endLevel) __builtin_trap();
     return 0;

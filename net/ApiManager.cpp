@@ -4,6 +4,8 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LoggedId.h"
+#include "engine/http/HttpResponse.h"
 #include "engine/core/Scene.h"
 #include "engine/http/AwaitHttp.h"
 #include "engine/platform/Settings.h"
@@ -71,19 +73,19 @@ void ApiManager::postRequest(std::string urlpost, std::vector<std::uint8_t> data
 }
 
 gm::Routine ApiManager::_getRequest(std::string url, Result result) {
-    gm::Log::Info("mysdk: get request=" + url);
+    gm::Log::Info("mysdk: get request=" + gm::LoggedUrl(url));
     gm::Routine send = Send(gm::HttpRequest::Get(url), std::move(result));
     co_await send;
 }
 
 gm::Routine ApiManager::_postRequest(std::string url, std::string data, Result result) {
-    gm::Log::Info("mysdk: postRequest=" + url);
+    gm::Log::Info("mysdk: postRequest=" + gm::LoggedUrl(url));
     gm::Routine send = Send(gm::HttpRequest::PostForm(url, data), std::move(result));
     co_await send;
 }
 
 gm::Routine ApiManager::_postRequest(std::string url, std::vector<std::uint8_t> data, Result result) {
-    gm::Log::Info("mysdk: postRequest=" + url);
+    gm::Log::Info("mysdk: postRequest=" + gm::LoggedUrl(url));
     gm::HttpRequest request = gm::HttpRequest::PostBytes(url, std::string(data.begin(), data.end()),
                                                          {"Content-Type: application/json"});
     gm::Routine send = Send(std::move(request), std::move(result));
@@ -94,7 +96,7 @@ gm::Routine ApiManager::Send(gm::HttpRequest request, Result result) {
     gm::AwaitHttp reply(std::move(request));
     gm::HttpResponse response = co_await reply;
     if (!response.ok()) {
-        gm::Log::Warning(gm::PrintablePrefix(response.error));
+        gm::Log::Write(gm::HttpResponse::FailureLevel(response.error), gm::PrintablePrefix(response.error));
         if (result) result(false, response.error);
     } else {
         gm::Log::Info("Form upload complete!");

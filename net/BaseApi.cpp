@@ -1,6 +1,7 @@
 #include "net/BaseApi.h"
 
 #include "engine/core/Log.h"
+#include "engine/http/HttpResponse.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Printable.h"
 
@@ -17,7 +18,9 @@ ApiManager::Result BaseApi::Outcome() {
         } else {
             api->onLoadErr(text);
         }
-        if (api->isLogContent) gm::Log::Info("mysdk: apicontent=" + gm::PrintablePrefix(text));
+        if (api->isLogContent)
+            gm::Log::Write(!ok && text == gm::HttpResponse::kOffline ? gm::LogLevel::Debug : gm::LogLevel::Info,
+                           "mysdk: apicontent=" + gm::PrintablePrefix(text));
     };
 }
 

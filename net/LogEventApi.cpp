@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/http/HttpResponse.h"
 #include "engine/http/HttpRequest.h"
 #include "base/StageController.h"
 #include "base/Utils.h"
@@ -44,8 +46,8 @@ std::string LogEventApi::getCommonParam4thisGame(const Params& param) {
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["current_gun"] = AnalyticCommonParam::Instance().selectCurrentGun.Get();
     for (const auto& [key, value] : param) body[key] = value;
-    return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return gm::JsonText(body);
 }
 
-void LogEventApi::OnError(std::string error) { gm::Log::Warning("mysdk: log err=" + error); }
+void LogEventApi::OnError(std::string error) { gm::Log::Write(gm::HttpResponse::FailureLevel(error), "mysdk: log err=" + error); }
 

@@ -1,7 +1,9 @@
 #include "net/LogInstallApi.h"
 
 #include "engine/core/Log.h"
+#include "engine/http/HttpResponse.h"
 #include "engine/http/HttpRequest.h"
+#include "engine/platform/NetworkReachability.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "net/SdkIdentity.h"
@@ -23,6 +25,12 @@ void LogInstallApi::check() {
     // Without an install-tracking address the run is offline: nothing to reach.
     std::string base = ApiManager::API_LOG_INSTALL();
     if (base.empty()) return;
+    // Offline a request could only fail, and a failure ends the checks of the run: this one waits
+    // for the next call (the advertising id's arrival) or the next start.
+    if (!gm::NetworkReachability::Reachable(base)) {
+        gm::Log::Info("mysdk: check install: no network; not sent");
+        return;
+    }
     SdkIdentity identity = SdkIdentity::Current();
     if (identity.AdsIdentify.size() < 4) return;
 
@@ -32,6 +40,17 @@ void LogInstallApi::check() {
     url += "&idfa=" + gm::HttpRequest::FormEscape(identity.AdsIdentify);
     url += "&country=" + gm::HttpRequest::FormEscape(identity.countryCode);
     GetRequest(std::move(url));
+}
+
+void LogInstallApi::onLoadOk(std::string data) {
+    // An answer that is JSON but no record (null, a list, a bare value) has recorded nothing.
+    const nlohmann::json answer = nlohmann::json::parse(data, nullptr, false);
+    if (answer.is_discarded() || answer.is_object()) {
+        SingleTonApi::onLoadOk(std::move(data));
+        return;
+    }
+    gm::Log::Warning("mysdk: check install answer is not a record; taken as not recorded");
+    Process(LogInstallOb{});
 }
 
 void LogInstallApi::Process(const LogInstallOb& data) {
@@ -51,5 +70,5 @@ void LogInstallApi::Process(const LogInstallOb& data) {
 
 void LogInstallApi::OnError(std::string error) {
     // isRequesting stays set: no further check this run, and the counter is untouched for the next.
-    gm::Log::Warning("mysdk: check install err=" + error);
+    gm::Log::Write(gm::HttpResponse::FailureLevel(error), "mysdk: check install err=" + error);
 }

@@ -16,6 +16,7 @@ public:
 
     void check();
 
+    void onLoadOk(std::string data) override;
     void Process(const LogInstallOb& data) override;
     void OnError(std::string error) override;
 };

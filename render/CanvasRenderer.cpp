@@ -4,12 +4,14 @@
 #include <cmath>
 #include <filesystem>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <stb_image.h>
 
-#include "engine/content/BuildPaths.h"
+#include "engine/core/ShareDir.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -23,6 +25,8 @@ namespace gm::render {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+// A sprite file larger than this is refused (the shipped ones are far smaller).
+constexpr std::size_t kMaxSpriteFileBytes = 32u << 20;
 
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -185,13 +189,19 @@ GLuint CanvasRenderer::SpriteTexture(const Sprite& sprite, Vec2& pixelSize) {
         const std::filesystem::path root = Resources::ContentRoot();
         // A picture of the content's own, else the icon made from its vector source at build time.
         const std::filesystem::path candidates[] = {root / "sprites" / (sprite.name + ".png"), root / "resources" / (sprite.name + ".png"),
-                                                    std::filesystem::path(build::IconDir()) / (sprite.name + ".png")};
+                                                    ShareDir::Icons() / (sprite.name + ".png")};
         for (const auto& candidate : candidates) {
             if (!Resources::IsSafePath(sprite.name)) break;
             std::error_code ec;
             if (!std::filesystem::exists(candidate, ec)) continue;
             int w = 0, h = 0, n = 0;
-            unsigned char* data = stbi_load(candidate.c_str(), &w, &h, &n, 4);
+            std::string bytes, problem;
+            if (!RegularFile::Read(candidate.string(), kMaxSpriteFileBytes, bytes, problem)) {
+                Log::Warningf("Cannot read the sprite {}: {}", candidate.string(), problem);
+                break;
+            }
+            unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                                        static_cast<int>(bytes.size()), &w, &h, &n, 4);
             if (!data) {
                 Log::Warningf("Cannot read the sprite {}: {}", candidate.string(), stbi_failure_reason());
                 break;
@@ -270,6 +280,18 @@ void CanvasRenderer::DrawLabels(const std::vector<Label>& labels, const Mat4& su
 
 void CanvasRenderer::Walk(GameObject& node, const std::unordered_map<const Graphic*, Color>& tints) {
     if (!node.activeInHierarchy()) return;
+    // A node turned in the screen's plane (a direction arrow) draws itself and its children turned
+    // about its pivot; the layout of rectangles itself knows no rotation.
+    const float turn = node.GetComponent<RectTransform>() ? std::remainder(node.transform().localEulerAngles().z, 360.0f) : 0.0f;
+    const bool turned = std::fabs(turn) > 1e-3f;
+    const Mat4 unturned = matrix_;
+    if (turned) {
+        Flush();
+        const Vec3 pivot(RectTransform::FrameOf(node).origin, 0);
+        matrix_ = unturned * glm::translate(Mat4(1), pivot) * glm::rotate(Mat4(1), glm::radians(turn), Vec3(0, 0, 1)) *
+                  glm::translate(Mat4(1), -pivot);
+        program_.Set("uMatrix", matrix_);
+    }
     std::vector<Graphic*> graphics = node.GetComponents<Graphic>();
     const UIModel* model = node.GetComponent<UIModel>();
     if (model && (!model->enabled() || !model->model || !modelDrawer_)) model = nullptr;
@@ -290,10 +312,15 @@ void CanvasRenderer::Walk(GameObject& node, const std::unordered_map<const Graph
             const Vec4 color(c.r, c.g, c.b, c.a);
             if (color.a <= 0) continue;
             if (auto* image = dynamic_cast<Image*>(g)) DrawImage(*image, rect, std::abs(frame.scale.y), color);
-            else if (auto* text = dynamic_cast<Text*>(g)) DrawText(*text, rect, std::abs(frame.scale.y), color);
+            else if (auto* text = dynamic_cast<Text*>(g)) DrawText(*text, frame, color);
         }
     }
     for (Transform* child : node.transform().children()) Walk(child->gameObject(), tints);
+    if (turned) {
+        Flush();
+        matrix_ = unturned;
+        program_.Set("uMatrix", matrix_);
+    }
 }
 
 void CanvasRenderer::DrawImage(const Image& image, const Rect& rect, float unitScale, const Vec4& color) {
@@ -405,18 +432,13 @@ void CanvasRenderer::DrawImageFace(const Image& image, const Rect& rect, const V
     }
 }
 
-void CanvasRenderer::DrawText(const Text& text, const Rect& rect, float unitScale, const Vec4& color) {
+void CanvasRenderer::DrawText(const Text& text, const RectTransform::Frame& frame, const Vec4& color) {
     if (text.text.empty()) return;
     const int face = (text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic) ? 1 : 0;
     const int use = fontTexture_[face] ? face : 0;
     if (!fontTexture_[use]) return;
     Use(fontTexture_[use], ModeCoverage);
-    const float scale = unitScale > 0 ? unitScale : 1;
-    float pixelSize = static_cast<float>(std::max(1, text.fontSize)) * scale;
-    if (text.bestFit)
-        pixelSize = fonts_[use].FitSize(text.text, rect, pixelSize, static_cast<float>(std::max(1, text.minFontSize)) * scale);
-    for (const GlyphQuad& q : fonts_[use].Layout(text.text, rect, pixelSize, text.alignment))
-        PushQuad(q.min, q.max, q.uvMin, q.uvMax, color);
+    for (const GlyphQuad& q : fonts_[use].LayoutLabel(text, frame)) PushQuad(q.min, q.max, q.uvMin, q.uvMax, color);
 }
 
 void CanvasRenderer::Use(GLuint texture, Mode mode) {

@@ -76,7 +76,7 @@ private:
     void Walk(GameObject& node, const std::unordered_map<const Graphic*, Color>& tints);
     void DrawImage(const Image& image, const Rect& rect, float unitScale, const Vec4& color);
     void DrawImageFace(const Image& image, const Rect& rect, const Vec4& color);
-    void DrawText(const Text& text, const Rect& rect, float unitScale, const Vec4& color);
+    void DrawText(const Text& text, const RectTransform::Frame& frame, const Vec4& color);
     void Use(GLuint texture, Mode mode);
     void Begin(const Mat4& surfaceToClip);
     void PushQuad(const Vec2& min, const Vec2& max, const Vec2& uvMin, const Vec2& uvMax, const Vec4& color);

@@ -1,10 +1,11 @@
 #include "render/FontAtlas.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 
 #include <stb_truetype.h>
+
+#include "engine/core/RegularFile.h"
 
 namespace gm::render {
 
@@ -15,15 +16,18 @@ constexpr std::pair<uint32_t, uint32_t> kRanges[] = {
     {32, 95}, {160, 432}, {880, 144}, {1024, 256}, {7680, 256}, {8192, 112}, {8352, 48}, {0xFFFD, 1},
 };
 
+// Far more than any font the game ships.
+constexpr std::size_t kMaxFontBytes = 64u << 20;
+
 } // namespace
 
 bool FontAtlas::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open the font " + path;
+    std::string bytes, problem;
+    if (!RegularFile::Read(path, kMaxFontBytes, bytes, problem)) {
+        error = "cannot open the font " + path + ": " + problem;
         return false;
     }
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> ttf(bytes.begin(), bytes.end());
     stbtt_fontinfo info;
     if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
         error = "not a TrueType font: " + path;
@@ -192,6 +196,20 @@ std::vector<GlyphQuad> FontAtlas::Layout(std::string_view text, const Rect& rect
             }
             x += g->advance * s;
         }
+    }
+    return quads;
+}
+
+std::vector<GlyphQuad> FontAtlas::LayoutLabel(const Text& text, const RectTransform::Frame& frame) const {
+    if (text.text.empty() || frame.scale.x == 0 || frame.scale.y == 0) return {};
+    const Rect& local = frame.local;
+    float pixelSize = static_cast<float>(std::max(1, text.fontSize));
+    if (text.bestFit) pixelSize = FitSize(text.text, local, pixelSize, static_cast<float>(std::max(1, text.minFontSize)));
+    std::vector<GlyphQuad> quads = Layout(text.text, local, pixelSize, text.alignment);
+    for (GlyphQuad& q : quads) {
+        const Vec2 a = frame.origin + frame.scale * q.min, b = frame.origin + frame.scale * q.max;
+        q.min = glm::min(a, b);
+        q.max = glm::max(a, b);
     }
     return quads;
 }

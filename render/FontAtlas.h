@@ -10,6 +10,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Utf8.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace gm::render {
@@ -38,6 +39,10 @@ public:
     // The largest size from pixelSize down to minPixelSize at which text fits rect: no word broken
     // across lines and the wrapped block no taller than the rect (minPixelSize when none does).
     float FitSize(std::string_view text, const Rect& rect, float pixelSize, float minPixelSize) const;
+    // The screen quads of a label in its node's frame. Lines are broken in the node's own units and
+    // the result is scaled after, so a label that grows or shrinks keeps its lines; at scale 0 there
+    // is nothing to draw.
+    std::vector<GlyphQuad> LayoutLabel(const Text& text, const RectTransform::Frame& frame) const;
 
     static constexpr int kSize = 2048;
     static constexpr float kBakeSize = 48;

@@ -2,6 +2,8 @@
 
 #include <stb_image_write.h>
 
+#include "engine/platform/AtomicFile.h"
+
 namespace gm::render {
 
 RenderTarget::~RenderTarget() { Release(); }
@@ -76,8 +78,18 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
             dst[i + 3] = 255;
         }
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, rows.data(), static_cast<int>(stride))) {
-        error = "cannot write " + path;
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rows.data(), static_cast<int>(stride))) {
+        error = "cannot encode the picture for " + path;
+        return false;
+    }
+    // Written beside and renamed, and only over a regular file: a FIFO named by mistake is refused.
+    std::string why;
+    if (!AtomicFile::Write(path, png, why, false)) {
+        error = "cannot write " + why;
         return false;
     }
     return true;

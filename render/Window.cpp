@@ -3,9 +3,33 @@
 #include <cstdlib>
 
 #include <SDL.h>
+#include <stb_image.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/ShareDir.h"
 #include "render/GlHeader.h"
 
 namespace gm::render {
+namespace {
+
+// The application icon (made from content/icons/App.svg) on the window, for the task bar and the
+// window switcher.
+void SetIcon(SDL_Window* window) {
+    const std::string path = (ShareDir::Icons() / "App.png").string();
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!pixels) {
+        Log::Warningf("No window icon: cannot read {}", path);
+        return;
+    }
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+    stbi_image_free(pixels);
+}
+
+} // namespace
 
 Window::~Window() { Close(); }
 
@@ -47,6 +71,7 @@ bool Window::Open(const Options& options, std::string& error) {
         Close();
         return false;
     }
+    SetIcon(window_);
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();

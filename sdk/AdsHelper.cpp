@@ -212,9 +212,26 @@ void AdsHelper::loadFull4ThisTurn(bool isSplash, int level, bool ischecknumover,
     loadFull(isSplash, cb);
 }
 
+AdCallBack AdsHelper::TrackShow(AdCallBack cb) {
+    onScreen_ = true;
+    const long long show = ++show_;
+    gm::Ref<AdsHelper> self(this);
+    return [self, show, cb = std::move(cb)](AD_State state) {
+        if (cb) cb(state);
+        AdsHelper* ads = self.Get();
+        if (ads && ads->show_ == show && (state == AD_State::AD_CLOSE || state == AD_State::AD_SHOW_FAIL))
+            ads->onScreen_ = false;
+    };
+}
+
 bool AdsHelper::showFull(bool isSplash, int level, bool ischecknumover, AdCallBack cb) {
-    cbFull_ = nullptr;
     gm::Log::Infof("ads helper showFull issplash={}, lv={}", isSplash, level);
+    if (onScreen_) {
+        // Asking the network now would fail the show and, worse, take the callback of the one up.
+        gm::Log::Info("mysdk: an advert is on screen; no interstitial is asked for");
+        return false;
+    }
+    cbFull_ = nullptr;
     if (!networkOn()) {
         loadFull(isSplash, nullptr);
         return false;
@@ -237,7 +254,10 @@ bool AdsHelper::showFull(bool isSplash, int level, bool ischecknumover, AdCallBa
     const std::vector<AdsBase*> order = Order(ObjectAdsCf::KEY_STEP_FULL, rotationFull_);
     for (size_t i = 0; i < order.size(); ++i) {
         AdsBase* adapter = order[i];
-        if (!adapter->showFull(isSplash, cb)) continue;
+        if (!adapter->showFull(isSplash, TrackShow(cb))) {
+            onScreen_ = false;
+            continue;
+        }
         rotationFull_ += i + 1;
         FIRhelper::logEvent(isSplash ? "show_ads_full_open" : "show_ads_full");
         FIRhelper::logEvent("show_ads_full_" + std::to_string(adapter->adsType));
@@ -260,6 +280,10 @@ int AdsHelper::showGift(AdCallBack cb) {
         loadGift(nullptr);
         return -2;
     }
+    if (onScreen_) {
+        gm::Log::Info("mysdk: an advert is on screen; no rewarded advert is asked for");
+        return -1;
+    }
     if (giftLeftToday() <= 0) return -1;
     if (!Since(lastGiftMs_, ObjectAdsCf::Load().giftDeltatime)) {
         loadGift(nullptr);
@@ -270,7 +294,10 @@ int AdsHelper::showGift(AdCallBack cb) {
     const std::vector<AdsBase*> order = Order(ObjectAdsCf::KEY_STEP_GIFT, rotationGift_);
     for (size_t i = 0; i < order.size(); ++i) {
         AdsBase* adapter = order[i];
-        if (!adapter->showGift(cb)) continue;
+        if (!adapter->showGift(TrackShow(cb))) {
+            onScreen_ = false;
+            continue;
+        }
         rotationGift_ += i + 1;
         FIRhelper::logEvent("show_ads_reward");
         FIRhelper::logEvent("show_ads_reward_" + std::to_string(adapter->adsType));

@@ -54,6 +54,9 @@ public:
     int showGift(AdCallBack cb);
     // Location 0 is the top of the screen, anything else the bottom.
     void showBanner(int type, int location);
+    // A full-screen advert is on screen or asked for: from a show that started until its callback's
+    // last state. No other full-screen advert is asked for meanwhile.
+    bool advertOnScreen() const { return onScreen_; }
 
     // The advert configuration of each region, as the remote configuration sent it, in its order.
     void clearRegions();
@@ -86,6 +89,9 @@ private:
     void loadFull(bool isSplash, const AdCallBack& cb);
     void loadGift(const AdCallBack& cb);
     bool Since(double lastMs, int minMs) const;
+    // The callback handed to the network for a show: it passes the states on and ends the show at
+    // its last one.
+    AdCallBack TrackShow(AdCallBack cb);
 
     std::vector<std::pair<std::string, ObjectAdsCf>> regionTable_;
     std::string chosenRegion_;
@@ -98,6 +104,9 @@ private:
     // The callbacks of the show in progress; a new show replaces them.
     AdCallBack cbFull_;
     AdCallBack cbGift_;
+    bool onScreen_ = false;
+    // Counts shows, so that a late state of one never ends the next.
+    long long show_ = 0;
 };
 
 } // namespace qelta::sdk

@@ -175,6 +175,7 @@ bool AdsIron::showGift(AdCallBack cb) {
     gm::AdNetwork* network = Network();
     isGiftLoaded = false;
     isRewardCom = false;
+    giftShowing_ = true;
     giftClosing_ = false;
     ++giftShow_;
     cbGiftShow = std::move(cb);
@@ -182,8 +183,14 @@ bool AdsIron::showGift(AdCallBack cb) {
     return true;
 }
 
-void AdsIron::DecideGiftClose(long long show) {
-    if (show != giftShow_ || !giftClosing_) return;
+gm::Routine AdsIron::AwaitLateReward(long long show) {
+    gm::WaitForSecondsRealtime wait{lateRewardWaitS};
+    co_await wait;
+    if (show == giftShow_ && giftClosing_) SettleGift();
+}
+
+void AdsIron::SettleGift() {
+    giftShowing_ = false;
     giftClosing_ = false;
     if (AdCallBack cb = std::move(cbGiftShow)) {
         cbGiftShow = nullptr;
@@ -261,28 +268,29 @@ void AdsIron::HandleEvent(const gm::AdNetwork::EventArgs& args) {
         break;
     case Event::RewardedEnded:
     case Event::RewardedRewarded:
-        if (!giftClosing_ && !cbGiftShow) {
+        if (!giftShowing_) {
             Log("reward after the advert was settled; dropped");
             break;
         }
         isRewardCom = true;
+        if (giftClosing_) SettleGift();
         break;
-    case Event::RewardedClosed: {
+    case Event::RewardedClosed:
         isGiftLoading = false;
         isGiftLoaded = false;
+        if (!giftShowing_ || giftClosing_) break;
         giftClosing_ = true;
-        // The reward may be raised after the close: decide once everything raised with it has arrived.
-        const long long show = giftShow_;
-        gm::Ref<AdsIron> self(this);
-        gm::MainThreadQueue::Post([self, show] {
-            if (AdsIron* adapter = self.Get()) adapter->DecideGiftClose(show);
-        });
+        if (isRewardCom)
+            SettleGift();
+        else
+            StartCoroutine(AwaitLateReward(giftShow_));
         break;
-    }
     case Event::RewardedShowFailed:
         isGiftLoading = false;
         isGiftLoaded = false;
         Log("gift show failed: " + args.error);
+        giftShowing_ = false;
+        giftClosing_ = false;
         if (AdCallBack cb = std::move(cbGiftShow)) {
             cbGiftShow = nullptr;
             cb(AD_State::AD_REWARD_FAIL);

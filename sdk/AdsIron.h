@@ -14,6 +14,9 @@ class AdsIron : public AdsBase {
 public:
     // How long the rewarded load waits for the network to have an advert: this many checks, 0.5 s apart.
     int giftPollCount = 6;
+    // Networks raise the reward and the close in either order, sometimes frames apart: a close without
+    // its reward waits this long (seconds of the frame clock) for it before it counts as left early.
+    float lateRewardWaitS = 1.0f;
 
     void Start() override;
     void OnApplicationPause(bool paused) override;
@@ -43,11 +46,15 @@ public:
 private:
     gm::Routine PollGift();
     BannerType& Slot() { return dicBanner[0]; }
-    void DecideGiftClose(long long show);
+    gm::Routine AwaitLateReward(long long show);
+    // Tells the show's callback how it ended, once.
+    void SettleGift();
 
     bool started_ = false;
-    // Counts rewarded shows, so that a decision queued for one show never acts on the next.
+    // Counts rewarded shows, so that a wait begun for one show never acts on the next.
     long long giftShow_ = 0;
+    // From the show until its end is told; closing: the close has come, the reward may still come.
+    bool giftShowing_ = false;
     bool giftClosing_ = false;
 };
 

@@ -46,16 +46,13 @@ void FIRhelper::Update() {
 
 void FIRhelper::StartUpload() {
     const gm::Settings& settings = gm::Settings::Current();
-    if (settings.analyticsUrl.empty()) {
-        gm::AnalyticsUploader::Uninstall();
-        return;
-    }
+    // Without an analytics service the uploader sends nothing but still keeps the file small.
     gm::AnalyticsUploader::Options options;
     options.url = settings.analyticsUrl;
     options.eventsPath = gm::AnalyticsSink::Default().FilePath();
     options.cursorPath = options.eventsPath + ".cursor";
     options.gameid = settings.gameid;
-    options.deviceid = gm::DeviceLayer::Current().DeviceId();
+    if (!options.url.empty()) options.deviceid = gm::DeviceLayer::Current().DeviceId();
     gm::AnalyticsUploader::Install(std::move(options));
 }
 
@@ -91,8 +88,8 @@ void FIRhelper::OnFetched(const gm::RemoteConfig::Result& result) {
         return;
     case gm::RemoteConfig::Status::Failure:
         gm::Log::Warning("Fetch encountered an error.");
-        gm::Log::Warning("Fetch failed for unknown reason");
-        gm::Log::Warning(result.error);
+        if (result.error.empty()) gm::Log::Warning("Fetch failed for unknown reason");
+        else gm::Log::Warning("Fetch failed: " + result.error);
         state.status = "failed";
         state.error = result.error;
         return;

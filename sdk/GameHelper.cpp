@@ -3,6 +3,7 @@
 #include "engine/core/Saturate.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/LoggedId.h"
 #include "engine/platform/DeviceLayer.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -47,7 +48,7 @@ void GameHelper::onCountryCode(const std::string& code) {
 void GameHelper::onAdsIdentify(const std::string& id) {
     AdsIdentify = id;
     adsIdKnown_ = true;
-    gm::Log::Info("mysdk: ads identify=" + id);
+    gm::Log::Info("mysdk: ads identify=" + gm::LoggedId(id));
     checkInstall();
 }
 
@@ -88,10 +89,13 @@ void GameHelper::showAppOpenAd() {
         gm::Log::Info("mysdk: this device has no app-open advert of its own");
         return;
     }
-    if (AdsHelper* ads = AdsHelper::Instance()) {
-        ads->showFull(true, 99, false, nullptr);
-    } else {
+    AdsHelper* ads = AdsHelper::Instance();
+    if (!ads) {
         gm::Log::Warning("AdsHelper == Null");
+    } else if (ads->advertOnScreen()) {
+        gm::Log::Info("mysdk: an advert is on screen; no app-open advert is asked for");
+    } else {
+        ads->showFull(true, 99, false, nullptr);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "config/RemoteValueRanges.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace qelta::sdk {
@@ -36,11 +37,13 @@ std::string_view NextPart(std::string_view& s) {
 GameUpdateInfo GameUpdateInfo::FromJson(const Json& value) {
     if (!value.is_object()) throw std::runtime_error("the update is not an object");
     GameUpdateInfo info;
-    const std::string status = Text(value, "status");
-    if (!status.empty()) {
-        auto [end, ec] = std::from_chars(status.data(), status.data() + status.size(), info.status);
-        if (ec != std::errc() || end != status.data() + status.size())
-            throw std::runtime_error("update \"status\" is not a whole number");
+    // One offer: with a status that does not read it is refused whole (the stored offer stays).
+    const Json* sent = value.contains("status") ? &value.at("status") : nullptr;
+    if (sent && !sent->is_null() && *sent != "") {
+        std::string why;
+        const auto status = RemoteValueRanges::Check("status", *sent, why);
+        if (!status) throw std::runtime_error("update \"status\" " + why);
+        info.status = *status;
     }
     info.version = Text(value, "version");
     info.gameid = Text(value, "gameid");

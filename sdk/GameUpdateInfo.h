@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "base/SavedKeys.h"
+#include "base/Version.h"
 
 namespace qelta::sdk {
 
@@ -24,7 +25,7 @@ struct GameUpdateInfo {
     static inline const std::string KEY_TIME_SHOWN = SavedKeys::kUpdateTimeShown.str();
 
     // This build's version, compared with the remote "version".
-    static inline const std::string kBuildVersion = "1.0.0";
+    static inline const std::string kBuildVersion = GameVersion();
     // Minutes before an offer put off with "LATER" comes back.
     static constexpr int64_t kOfferAgainMinutes = 24 * 60;
 

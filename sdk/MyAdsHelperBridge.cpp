@@ -25,10 +25,17 @@ void MyAdsHelperBridge::showOpenAds(const std::string& description) {
     const int passed = StageController::GetTotalLevelPass();
     gm::Log::Infof("mysdk: cfcountopenshow={}, countopenshow={}, cflv={}, lv={}", n, launches, lv, passed);
     if (n <= 0 || launches < n || passed < lv) return;
-    if (AdsHelper* ads = AdsHelper::Instance())
-        ads->showFull(true, 99, false, nullptr);
-    else
+    AdsHelper* ads = AdsHelper::Instance();
+    if (!ads) {
         gm::Log::Warning("AdsHelper == Null");
+        return;
+    }
+    // Coming back to the foreground during an advert: that advert is the one to finish.
+    if (ads->advertOnScreen()) {
+        gm::Log::Info("mysdk: an advert is on screen; no app-open advert is asked for");
+        return;
+    }
+    ads->showFull(true, 99, false, nullptr);
 }
 
 } // namespace qelta::sdk

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
-#include <limits>
 #include <stdexcept>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "config/RemoteValueRanges.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsTransaction.h"
@@ -40,35 +39,6 @@ bool ReadInt(std::string part, int& out) {
 
 using Json = nlohmann::ordered_json;
 
-// A whole number as a JSON number or a numeric string, within int.
-int IntField(const Json& record, const char* field) {
-    const Json& v = record.at(field);
-    int64_t value = 0;
-    if (v.is_number_integer()) {
-        value = v.is_number_unsigned() ? static_cast<int64_t>(std::min<uint64_t>(v.get<uint64_t>(), INT64_MAX))
-                                       : v.get<int64_t>();
-    } else if (v.is_string()) {
-        std::string text = v.get<std::string>();
-        const size_t first = text.find_first_not_of(' ');
-        const size_t last = text.find_last_not_of(' ');
-        text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-            throw std::runtime_error(fmt::format("\"{}\" is not a whole number", field));
-    } else {
-        throw std::runtime_error(fmt::format("\"{}\" is not a whole number", field));
-    }
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        throw std::runtime_error(fmt::format("\"{}\" is out of range", field));
-    return static_cast<int>(value);
-}
-
-// Seconds to milliseconds without overflowing: a huge wait is the longest an int holds.
-int Milliseconds(int seconds) {
-    const int64_t ms = static_cast<int64_t>(seconds) * 1000;
-    return static_cast<int>(std::clamp<int64_t>(ms, 0, std::numeric_limits<int>::max()));
-}
-
 std::string StringField(const Json& record, const char* field) {
     const Json& v = record.at(field);
     if (!v.is_string()) throw std::runtime_error(fmt::format("\"{}\" is not a text", field));
@@ -99,32 +69,38 @@ ObjectAdsCf ObjectAdsCf::Load() {
     return cf;
 }
 
-ObjectAdsCf ObjectAdsCf::FromRegionRecord(const Json& record, ObjectAdsCf cf) {
+ObjectAdsCf ObjectAdsCf::FromRegionRecord(std::string_view code, const Json& record, ObjectAdsCf cf) {
     if (!record.is_object()) throw std::runtime_error("the record is not an object");
     for (const char* field : {"typeBanner", "fullTotalOfday", "fullLevelStart", "defaultFullNumover", "fullDeltatime",
                               "giftTotalOfday", "giftDeltatime"})
         Require(record, field);
-    cf.typeBanner = IntField(record, "typeBanner");
-    cf.fullTotalOfday = IntField(record, "fullTotalOfday");
-    cf.fullLevelStart = IntField(record, "fullLevelStart");
-    cf.fullDefaultNumover = IntField(record, "defaultFullNumover");
-    cf.fullDeltatime = Milliseconds(IntField(record, "fullDeltatime"));
-    cf.giftTotalOfday = IntField(record, "giftTotalOfday");
-    cf.giftDeltatime = Milliseconds(IntField(record, "giftDeltatime"));
+    // A number that is not whole or not in its range is refused alone (logged); the field keeps the
+    // stored value and the rest of the record applies.
+    const std::string owner = fmt::format("region {}", code);
+    const auto number = [&](const char* field, auto& target, int scale = 1) {
+        if (!record.contains(field)) return;
+        if (const auto value = RemoteValueRanges::FromJson(owner, field, record.at(field))) target = *value * scale;
+    };
+    number("typeBanner", cf.typeBanner);
+    number("fullTotalOfday", cf.fullTotalOfday);
+    number("fullLevelStart", cf.fullLevelStart);
+    number("defaultFullNumover", cf.fullDefaultNumover);
+    number("fullDeltatime", cf.fullDeltatime, 1000);  // seconds, kept as milliseconds
+    number("giftTotalOfday", cf.giftTotalOfday);
+    number("giftDeltatime", cf.giftDeltatime, 1000);
     if (record.contains("interval_showfull")) cf.listIntervalShow = ParseBands(StringField(record, "interval_showfull"));
     if (record.contains("step_show_banner")) cf.stepBanner = StoredSteps(StringField(record, "step_show_banner"));
     if (record.contains("step_show_full")) cf.stepFull = StoredSteps(StringField(record, "step_show_full"));
     if (record.contains("step_show_gift")) cf.stepGift = StoredSteps(StringField(record, "step_show_gift"));
     // Native adverts are not shown on this device; the field is read so that a bad one is reported.
     if (record.contains("step_show_native")) StringField(record, "step_show_native");
-    if (record.contains("cf_show_splash_wait")) cf.countWaitSplash = IntField(record, "cf_show_splash_wait");
-    if (record.contains("cf_open_ad_type")) cf.openAdType = IntField(record, "cf_open_ad_type");
-    if (record.contains("cf_open_ad_showat")) cf.openAdShowAt = IntField(record, "cf_open_ad_showat");
-    if (record.contains("cf_open_ad_show_firstopen")) cf.openAdShowFirstOpen = IntField(record, "cf_open_ad_show_firstopen");
-    if (record.contains("cf_open_ad_deltime")) cf.openAdDeltime = IntField(record, "cf_open_ad_deltime");
-    if (record.contains("cf_open_ad_level_show")) cf.openAdLevelShow = IntField(record, "cf_open_ad_level_show");
-    if (record.contains("cf_count_open_show_ads_open"))
-        cf.countOpenShowAdsOpen = IntField(record, "cf_count_open_show_ads_open");
+    number("cf_show_splash_wait", cf.countWaitSplash);
+    number("cf_open_ad_type", cf.openAdType);
+    number("cf_open_ad_showat", cf.openAdShowAt);
+    number("cf_open_ad_show_firstopen", cf.openAdShowFirstOpen);
+    number("cf_open_ad_deltime", cf.openAdDeltime);
+    number("cf_open_ad_level_show", cf.openAdLevelShow);
+    number("cf_count_open_show_ads_open", cf.countOpenShowAdsOpen);
     return cf;
 }
 

@@ -3,6 +3,7 @@
 // afresh at every use, like every saved value.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -59,10 +60,11 @@ struct ObjectAdsCf {
 
     // The stored configuration.
     static ObjectAdsCf Load();
-    // One record of a region table: `base` (the stored configuration) with the record's fields over
-    // it. Throws std::runtime_error naming the field when a required field is missing or a field
-    // has the wrong type. Seconds become milliseconds in 64 bits, clamped to an int.
-    static ObjectAdsCf FromRegionRecord(const nlohmann::ordered_json& record, ObjectAdsCf base);
+    // The record of region `code`: `base` (the stored configuration) with the record's fields over it.
+    // Throws std::runtime_error naming the field when a required field is missing or a text field is
+    // not a text. A number that is not a whole number within its range (RemoteValueRanges) is
+    // refused alone, logged, and keeps its value from `base`. Seconds become milliseconds.
+    static ObjectAdsCf FromRegionRecord(std::string_view code, const nlohmann::ordered_json& record, ObjectAdsCf base);
     // Writes the record's values to their preference keys (the chosen region's record only).
     void Store() const;
     // "1,5,3;6,9,2": bands apart by ";", each three whole numbers; a band that does not read or has

@@ -66,7 +66,7 @@ void RemoteConfigStep::Regions(const std::string& text) {
     ads->clearRegions();
     for (const auto& [code, record] : table.items()) {
         try {
-            ads->addRegion(code, ObjectAdsCf::FromRegionRecord(record, stored));
+            ads->addRegion(code, ObjectAdsCf::FromRegionRecord(code, record, stored));
         } catch (const std::exception& e) {
             gm::Log::Warning(std::string("mysdk: ex=") + code + ": " + e.what());
         }

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Sha256.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataDir.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/routine/Routine.h"
@@ -78,16 +78,10 @@ bool SDKManager::SaveTextureInLocal(const gm::SpritePixels& texture, const std::
     try {
         std::string png, error;
         if (!gm::ImageCodec::EncodePng(texture, png, error)) throw std::runtime_error(error);
-        gm::DataDir::Ensure();
+        gm::DataDir::Ensure(gm::DataKind::Cache);
         const std::string path = getPathFromIdImg(textureId);
-        const std::string temporary = path + ".part";
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            out.write(png.data(), static_cast<std::streamsize>(png.size()));
-            out.close();
-            if (!out) throw std::runtime_error("cannot write " + temporary);
-        }
-        std::filesystem::rename(temporary, path);
+        // A copy of a download: a lost one is fetched again, so it need not wait for the disk.
+        if (!gm::AtomicFile::Write(path, png, error, false)) throw std::runtime_error("cannot write " + error);
         return true;
     } catch (const std::exception& e) {
         gm::Log::Warning(std::string("mysdk: ") + e.what());
@@ -115,6 +109,6 @@ std::string SDKManager::createIdImgFromUrl(const std::string& url) {
     return out;
 }
 
-std::string SDKManager::getPathFromIdImg(const std::string& idimg) { return gm::DataDir::Path() + "/image_" + idimg + ".dat"; }
+std::string SDKManager::getPathFromIdImg(const std::string& idimg) { return gm::DataDir::Path(gm::DataKind::Cache) + "/image_" + idimg + ".dat"; }
 
 } // namespace qelta::sdk

@@ -27,8 +27,17 @@ void FXD_Money::Describe(gm::Fields& f) {
 
 void FXD_Money::PlayFx() {
     inFlight_ = 0;
-    for (gm::Transform* child : transform().children()) {
-        gm::GameObject& coin = child->gameObject();
+    const auto& coins = transform().children();
+    // A drop taken back from the pool has its coins where they landed last time: each one starts
+    // again from where the template put it.
+    if (restPositions_.size() != coins.size()) {
+        restPositions_.clear();
+        for (gm::Transform* child : coins) restPositions_.push_back(child->localPosition());
+    }
+    for (size_t i = 0; i < coins.size(); ++i) {
+        gm::GameObject& coin = coins[i]->gameObject();
+        gm::Tweens::KillTweens(coin.transform());
+        coin.transform().SetLocalPosition(restPositions_[i]);
         MoveOut(coin);
         ++inFlight_;
         StartCoroutine(MoveIn(gm::Ref<gm::GameObject>(&coin)));

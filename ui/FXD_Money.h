@@ -2,6 +2,8 @@
 // The coins of a money drop: they burst out around the drop, wait, then fly to the player along
 // moveCurve, and each one that arrives credits its value. After the last coin the drop goes back to
 // the pool (it deactivates, standing at the origin where the next burst expects it).
+#include <vector>
+
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/GameObject.h"
 #include "engine/routine/Routine.h"
@@ -41,4 +43,6 @@ private:
     void Landed(gm::GameObject& obj);
 
     int inFlight_ = 0;
+    // Each coin's place in the template, where every burst starts.
+    std::vector<gm::Vec3> restPositions_;
 };

@@ -119,7 +119,7 @@ void GameCompleted::OnBonusAdvert(AD_State state) {
     UIController* ui = UI::Instance();
     if (ui) ui->UpdateMoney();
     if (auto api = LogEventApi::Instance()) api->logWatchAdsX2Money();
-    if (ui) ui->StartCoroutine(ui->MoneyPlusText(1.0f, ui->txt_earnMoney, earned, earned * 2));
+    if (ui) ui->CountEarnings(1.0f, earned, earned * 2);
     ShowButton(btnBonusMoney, false);
     if (gm::Button* next = btnContinue.Get())
         gm::Tweens::DOScale(next->transform(), 1.1f, 2)

@@ -15,7 +15,7 @@ GM_REGISTER_COMPONENT(ShopController)
 
 void ShopController::Describe(gm::Fields& f) {
     f.Field("buttonIcon", buttonIcon).Field("backgroundItem", backgroundItem).Field("IconStatusLock", IconStatusLock);
-    f.Field("iconSelectItems", iconSelectItems).Field("money", money).Field("textShowNameWeapon", textShowNameWeapon);
+    f.Field("iconSelectItems", iconSelectItems).Field("money", money).Field("diamonds", diamonds).Field("textShowNameWeapon", textShowNameWeapon);
     f.Field("getchildObject", getchildObject).Field("closeShop", closeShop);
     f.Field("positonSpawnWeaponReview", positonSpawnWeaponReview).Field("weaponReview", weaponReview);
     f.Field("weapon", weapon);
@@ -38,9 +38,12 @@ void ShopController::Awake() {
 }
 
 void ShopController::OnEnable() {
-    if (gm::RectTransform* box = money.Get())
-        if (auto* amount = box->gameObject()->GetComponentInChildren<gm::Text>(true))
-            amount->text = std::to_string(Utils::GetTotalMoney());
+    auto show = [](const gm::Ref<gm::RectTransform>& box, int amount) {
+        if (gm::RectTransform* b = box.Get())
+            if (auto* text = b->gameObject()->GetComponentInChildren<gm::Text>(true)) text->text = std::to_string(amount);
+    };
+    show(money, Utils::GetTotalMoney());
+    show(diamonds, Utils::GetAmountDiamond());
 }
 
 gm::GameObject* ShopController::SwitchWeapons(int index) {

@@ -26,6 +26,8 @@ public:
     // Pictures of an item's select button: 0 owned, 1 advert, 2 paid or stage-locked.
     std::vector<gm::Sprite> iconSelectItems;
     gm::Ref<gm::RectTransform> money;
+    // The diamond box, with the player's diamonds.
+    gm::Ref<gm::RectTransform> diamonds;
     gm::Ref<gm::Text> textShowNameWeapon;
     // The grid of the items.
     gm::Ref<gm::GameObject> getchildObject;
@@ -37,7 +39,7 @@ public:
     gm::Ref<gm::GameObject> weapon;
 
     void Awake() override;
-    // The money the player has, in the panel's money box.
+    // The money and the diamonds the player has, in the panel's two boxes.
     void OnEnable() override;
     // Shows weapon `index` in the preview and returns it; an index without a preview is logged and
     // shows none.

@@ -87,6 +87,7 @@ void UIController::Describe(gm::Fields& f) {
     f.Field("btnRating", btnRating).Field("showPopupGameInMarket", showPopupGameInMarket).Field("btnx2", btnx2);
     f.Field("txt_NameGame", txt_NameGame).Field("txt_Stage", txt_Stage).Field("txt_countEnemyIngame", txt_countEnemyIngame);
     f.Field("txt_countEnemy", txt_countEnemy).Field("txt_Money", txt_Money).Field("txt_earnMoney", txt_earnMoney);
+    f.Field("txt_earnDiamond", txt_earnDiamond);
     f.Field("txt_percentResult", txt_percentResult).Field("txt_Result", txt_Result).Field("txt_btnResult", txt_btnResult);
     f.Field("txt_NotEnoughMoney", txt_NotEnoughMoney).Field("barGameNomal", barGameNomal).Field("barGameBoss", barGameBoss);
     f.Field("barGameCollection", barGameCollection).Field("barCurrentLevel", barCurrentLevel);
@@ -110,7 +111,7 @@ void UIController::Awake() {
 
 void UIController::Update() {
     auto open = [](const gm::Ref<gm::GameObject>& panel) { return panel.Get() && panel.Get()->activeInHierarchy(); };
-    const bool pause = open(panelSetting) || open(panelRating);
+    const bool pause = open(panelSetting) || open(panelRating) || open(panelShop);
     if (pause == pausedByPanel_) return;
     pausedByPanel_ = pause;
     if (pause) gm::Time::HoldPause();
@@ -267,21 +268,45 @@ gm::Routine UIController::UpdatePopup(GameStage gameStage, float timeDelay) {
 
 void UIController::TotalShowGameCompleted() {
     GameManager* game = GameManager::Instance();
-    const std::string total = std::to_string(totalvalue);
-    if (game && game->gameStage == GameStage::GameCompleted) {
+    const bool won = game && game->gameStage == GameStage::GameCompleted;
+    if (won) {
         SetText(txt_Result, Localised("level_completed", "Level completed!"));
         SetText(txt_btnResult, Localised("continue", "Continue"));
-        SetText(txt_countEnemy, total + "/" + total);
     } else if (game && game->gameStage == GameStage::GameOver) {
         SetText(txt_Result, Localised("level_failed", "Level failed!"));
         SetText(txt_btnResult, Localised("replay", "Replay"));
-        SetText(txt_countEnemy, std::to_string(Utils::GetTotalEnemyDead()) + "/" + total);
     }
+    if (won || (game && game->gameStage == GameStage::GameOver)) SetText(txt_countEnemy, ResultLine(won));
     // Not the singleton: at the HUD's start the player may not be live yet, which is no fault.
     IPlayer* player = IPlayer::Find();
     const int earned = player ? player->EarnedMoney() : 0;
-    ShowObjectOf(btnx2, earned > 0);
-    StartCoroutine(MoneyPlusText(kMoneyCountTime, txt_earnMoney, 0, earned));
+    // The doubling button is the end panel's own: its star sequence brings it in once the stars are
+    // in. Here it only goes away when there is nothing to double.
+    if (earned <= 0) ShowObjectOf(btnx2, false);
+    ShowObjectOf(txt_earnDiamond, earnedDiamonds_ > 0);
+    CountEarnings(kMoneyCountTime, 0, earned);
+}
+
+void UIController::AddEarnedDiamonds(int diamonds) {
+    earnedDiamonds_ = gm::SaturatedAdd(earnedDiamonds_, std::max(diamonds, 0));
+    SetText(txt_earnDiamond, "+" + std::to_string(earnedDiamonds_));
+}
+
+void UIController::CountEarnings(float s, int startMoney, int money) {
+    // One count at a time: a doubling paid while the first count runs must not be overwritten by it.
+    if (earningsCount_) StopCoroutine(earningsCount_);
+    earningsCount_ = {};
+    // A level that earned nothing shows no "+0".
+    ShowObjectOf(txt_earnMoney, money > 0);
+    if (money > 0) earningsCount_ = StartCoroutine(MoneyPlusText(s, txt_earnMoney, startMoney, money));
+}
+
+std::string UIController::ResultLine(bool won) const {
+    // A collection map has no enemies: its line counts the money cases opened.
+    if (casesTotal_ > 0)
+        return Localised("cases", "Cases") + " " + std::to_string(casesTotal_ - casesLeft_) + "/" + std::to_string(casesTotal_);
+    const int killed = won ? totalvalue : listedKilled_;
+    return Localised("enemies", "Enemies") + " " + std::to_string(killed) + "/" + std::to_string(totalvalue);
 }
 
 int UIController::StarsFor(int killed, int total) {
@@ -293,15 +318,29 @@ int UIController::StarsFor(int killed, int total) {
 }
 
 void UIController::SetBarFinish(int alive, int total) {
-    // The counter shows the map's listed enemies still alive; kills by traps or of spawned enemies do
-    // not move it, and "Done" shows only when none is left.
-    SetText(txt_countEnemyIngame, std::to_string(std::max(alive, 0)));
+    // The counter, the bar and the stars follow the map's listed enemies: kills by traps count, kills
+    // of spawned enemies do not (the saved kill count holds those too, and can pass the total).
+    const int killed = std::clamp(total - alive, 0, std::max(total, 0));
+    listedKilled_ = killed;
+    ShowRemaining(alive);
+    if (gm::Slider* bar = bar_Finish.Get()) bar->SetNormalizedValue(total > 0 ? static_cast<float>(killed) / total : 1.0f);
+    countStar = StarsFor(killed, total);
+}
+
+void UIController::SetCasesLeft(int left, int total) {
+    casesLeft_ = std::max(left, 0);
+    casesTotal_ = std::max(total, 0);
+    ShowRemaining(casesLeft_);
+}
+
+void UIController::ShowRemaining(int remaining) {
+    // "Go to the lift" shows only when nothing is left.
+    SetText(txt_countEnemyIngame, std::to_string(std::max(remaining, 0)));
     if (gm::Text* counter = txt_countEnemyIngame.Get()) {
-        counter->gameObject()->SetActive(alive > 0);
+        counter->gameObject()->SetActive(remaining > 0);
         if (gm::Transform* parent = counter->transform().parent())
-            if (gm::GameObject* done = Child(&parent->gameObject(), 2)) done->SetActive(alive <= 0);
+            if (gm::GameObject* done = Child(&parent->gameObject(), 2)) done->SetActive(remaining <= 0);
     }
-    countStar = StarsFor(Utils::GetTotalEnemyDead(), total);
 }
 
 void UIController::UpdateMoney() {
@@ -340,8 +379,14 @@ void UIController::PopupError(const std::string& textError) {
     gm::Transform& node = popup->transform();
     gm::Tweens::KillTweens(node);
     gm::Ref<gm::GameObject> ref(popup);
-    gm::Tweens::DOScale(node, 1.0f, kPopupIn).OnComplete([ref] {
-        if (gm::GameObject* p = ref.Get()) gm::Tweens::DOScale(p->transform(), 0.0f, kPopupOut).SetDelay(kPopupShown);
+    // On unscaled time: the shop, where the errors come from, holds the game's time.
+    gm::Tweens::DOScale(node, 1.0f, kPopupIn).SetUpdate(true).OnComplete([ref] {
+        gm::GameObject* p = ref.Get();
+        if (!p) return;
+        // Shrunk away, the popup is put away too: at scale 0 it would still be there, and catch taps.
+        gm::Tweens::DOScale(p->transform(), 0.0f, kPopupOut).SetDelay(kPopupShown).SetUpdate(true).OnComplete([ref] {
+            if (gm::GameObject* gone = ref.Get()) gone->SetActive(false);
+        });
     });
 }
 

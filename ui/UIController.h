@@ -3,6 +3,7 @@
 // level-end panel shared by win and failure, the shop, settings and rating panels and two small
 // popups. It shows the map's mode and stage, the stage's level markers, the remaining enemies and the
 // money, and it counts the level's stars. Reached as UI::Instance().
+#include <string>
 #include <vector>
 
 #include "base/ILevelScreens.h"
@@ -42,6 +43,8 @@ public:
     gm::Ref<gm::Text> txt_countEnemy;
     gm::Ref<gm::Text> txt_Money;
     gm::Ref<gm::Text> txt_earnMoney;
+    // Diamonds earned in the level (a boss's case), on the end panel; hidden when there are none.
+    gm::Ref<gm::Text> txt_earnDiamond;
     gm::Ref<gm::Text> txt_percentResult;
     gm::Ref<gm::Text> txt_Result;
     gm::Ref<gm::Text> txt_btnResult;
@@ -71,7 +74,7 @@ public:
     static constexpr int kRatingAtLevelsPassed = 6;
 
     void Awake() override;
-    // While the settings or rating panel is open the game's time stands still (the panels' own
+    // While the settings, rating or shop panel is open the game's time stands still (the panels' own
     // animations run on unscaled time).
     void Update() override;
     void OnDestroy() override;
@@ -84,12 +87,20 @@ public:
     // The end panel's texts for the stage the game is in now, its doubling button and the count of
     // the level's earnings.
     void TotalShowGameCompleted();
-    // The remaining-enemy counter (alive: the listed enemies still alive) and the star count (by the
-    // saved kill count against the total); every frame of play.
+    // The remaining-enemy counter and the enemy bar (alive: the listed enemies still alive) and the
+    // star count (the listed enemies killed against the total); every frame of play.
     void SetBarFinish(int alive, int totalvalue);
+    // A collection map's counter: the money cases still closed, of total; every frame of its play.
+    void SetCasesLeft(int left, int total);
     void UpdateMoney();
+    // A boss's case paid diamonds: the end panel will say so.
+    void AddEarnedDiamonds(int diamonds);
+    int EarnedDiamonds() const { return earnedDiamonds_; }
     // After 0.5 s, counts "+startMoney" up to "+money" over the first second and stops after s seconds.
     gm::Routine MoneyPlusText(float s, gm::Ref<gm::Text> text, int startMoney, int money);
+    // The end panel's earnings line: counts from startMoney to money (MoneyPlusText), in place of any
+    // count still running; hidden when the level earned nothing.
+    void CountEarnings(float s, int startMoney, int money);
     void PopupError(const std::string& textError);
     // Asks for a game to promote and, when its icon has arrived, shows the promotion button with the
     // icon and the game's name; a click opens its store page and asks for the next one.
@@ -104,7 +115,15 @@ public:
 
 private:
     void Unit();
+    void ShowRemaining(int remaining);
+    // The end panel's labelled count: enemies killed of those listed, or cases opened.
+    std::string ResultLine(bool won) const;
+    int listedKilled_ = 0;
+    int earnedDiamonds_ = 0;
+    int casesLeft_ = 0;
+    int casesTotal_ = 0;
     bool pausedByPanel_ = false;
+    gm::RoutineHandle earningsCount_;
     // The promotion button's click is wired once, however many promotions are shown.
     bool promoClickWired_ = false;
     void OnClearLevelUI();

@@ -4,7 +4,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
 (function () {
   var SAVE_DIR = "/save";
   var params = new URLSearchParams(typeof location !== "undefined" ? location.search : "");
-  var args = ["--content", "/gunman/content", "--data-dir", SAVE_DIR, "--report", "/run-report.json"];
+  var args = ["--data-dir", SAVE_DIR, "--report", "/run-report.json"];
   // A bot run for tests and curious people: ?bot=1&seed=S&levels=N (&untilMap=M, &frames=F).
   if (params.get("bot") === "1") args.push("--bot");
   var numeric = { seed: "--seed", levels: "--levels", untilMap: "--until-map", frames: "--frames" };

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
-#include "engine/content/BuildPaths.h"
+#include "engine/core/ShareDir.h"
 
 namespace gm {
 namespace {
@@ -78,15 +78,7 @@ bool FieldCodec<PrefabRef>::Read(const Json& j, PrefabRef& v, Fields& f, std::st
     return true;
 }
 
-std::filesystem::path Resources::DefaultContentRoot() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        auto beside = exe.parent_path() / "content";
-        if (std::filesystem::is_directory(beside / "resources", ec)) return beside;
-    }
-    return build::SourceContent();
-}
+std::filesystem::path Resources::DefaultContentRoot() { return ShareDir::Content(); }
 
 void Resources::SetContentRoot(std::filesystem::path root) {
     Root() = std::move(root);
@@ -141,7 +133,8 @@ std::shared_ptr<const Prefab> Resources::LoadSceneFile(std::string_view name, st
     }
     auto file = Root() / "scenes" / (std::string(name) + ".json");
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    // Something there that is no regular file is refused by the read, which says what it is.
+    if (!std::filesystem::exists(file, ec)) {
         error = "No scene named \"" + std::string(name) + "\" (" + file.string() + ")";
         return nullptr;
     }

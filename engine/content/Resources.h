@@ -16,7 +16,7 @@ class Transform;
 
 class Resources {
 public:
-    // The content folder: the one installed beside the binary, else the source tree's.
+    // The content folder: $GUNMAN_CONTENT, else <prefix>/share/gunman/content (ShareDir).
     static void SetContentRoot(std::filesystem::path root);
     static const std::filesystem::path& ContentRoot();
     static std::filesystem::path DefaultContentRoot();

@@ -1,11 +1,11 @@
 #include "engine/core/BoundedJson.h"
 
-#include <fstream>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "engine/core/Printable.h"
+#include "engine/core/RegularFile.h"
 
 namespace gm {
 namespace {
@@ -133,27 +133,10 @@ bool ParseBoundedJson(std::string_view text, const JsonLimits& limits, Json& out
 }
 
 bool ReadBoundedFile(const std::string& path, std::size_t maxBytes, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
-        return false;
-    }
-    std::string data;
-    std::vector<char> chunk(64 * 1024);
-    while (in) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        data.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-        if (data.size() > maxBytes) {
-            error = fmt::format("larger than {} bytes", maxBytes);
-            return false;
-        }
-    }
-    if (in.bad()) {
-        error = "cannot be read";
-        return false;
-    }
-    text = std::move(data);
-    return true;
+    std::string reason;
+    if (RegularFile::Read(path, maxBytes, text, reason)) return true;
+    error = reason.starts_with("larger than") ? reason : "cannot be read: " + reason;
+    return false;
 }
 
 } // namespace gm

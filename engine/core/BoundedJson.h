@@ -20,7 +20,7 @@ struct JsonLimits {
 // with the line and column of the fault ("line 3, column 7: ...").
 bool ParseBoundedJson(std::string_view text, const JsonLimits& limits, nlohmann::ordered_json& out, std::string& error);
 
-// Reads at most `maxBytes` of a file (a device or pipe that never ends is cut there and refused).
+// Reads at most `maxBytes` of a regular file (RegularFile::Read); `error` says why it could not.
 bool ReadBoundedFile(const std::string& path, std::size_t maxBytes, std::string& text, std::string& error);
 
 } // namespace gm

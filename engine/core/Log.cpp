@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -16,6 +17,7 @@ struct LogState {
     // a listener may itself log.
     std::recursive_mutex listenerMutex;
     std::shared_ptr<spdlog::logger> console;
+    std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> file;
     std::vector<std::pair<int, Log::Listener>> listeners;
     int nextId = 1;
     LogLevel consoleLevel = LogLevel::Info;
@@ -28,6 +30,7 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
+    case LogLevel::Trace: return spdlog::level::trace;
     case LogLevel::Debug: return spdlog::level::debug;
     case LogLevel::Info: return spdlog::level::info;
     case LogLevel::Warning: return spdlog::level::warn;
@@ -65,9 +68,52 @@ void Log::Write(LogLevel level, std::string_view raw) {
     for (auto& fn : toCall) fn(level, message);
 }
 
+std::optional<LogLevel> Log::LevelNamed(std::string_view name) {
+    static constexpr std::pair<std::string_view, LogLevel> kNames[] = {
+        {"trace", LogLevel::Trace}, {"debug", LogLevel::Debug}, {"info", LogLevel::Info},
+        {"warn", LogLevel::Warning}, {"error", LogLevel::Error}};
+    for (const auto& [n, level] : kNames)
+        if (n == name) return level;
+    return std::nullopt;
+}
+
+bool Log::OpenFile(const std::string& path, size_t maxBytes, size_t files, std::string& error) {
+    auto& s = State();
+    try {
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, maxBytes, files);
+        sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+        sink->set_level(spdlog::level::trace);
+        std::lock_guard lock(s.mutex);
+        auto& console = Console(s);
+        if (s.file) std::erase(console->sinks(), s.file);
+        s.file = std::move(sink);
+        console->sinks().push_back(s.file);
+        // The last lines before a crash are in the file too.
+        console->flush_on(spdlog::level::trace);
+        return true;
+    } catch (const spdlog::spdlog_ex& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+void Log::CloseFile() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (!s.file) return;
+    s.file->flush();
+    std::erase(Console(s)->sinks(), s.file);
+    s.file.reset();
+}
+
 void Log::SetConsoleLevel(LogLevel level) {
     std::lock_guard lock(State().mutex);
     State().consoleLevel = level;
+}
+
+LogLevel Log::ConsoleLevel() {
+    std::lock_guard lock(State().mutex);
+    return State().consoleLevel;
 }
 
 int Log::AddListener(Listener listener) {

@@ -1,5 +1,7 @@
 #include "engine/core/Printable.h"
 
+#include "engine/core/Utf8.h"
+
 #include <fmt/format.h>
 
 namespace gm {
@@ -7,23 +9,33 @@ namespace gm {
 std::string Printable(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (unsigned char c : text) {
-        switch (c) {
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case 0x1b: out += "\\e"; break;
-        default:
-            // C0 controls and DEL; bytes of 0x80 and above are left for UTF-8 (C1 controls are two
-            // bytes there, 0xC2 0x80-0x9F, and are caught below).
-            if (c < 0x20 || c == 0x7f) out += fmt::format("\\x{:02x}", c);
-            else out += static_cast<char>(c);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = Utf8SequenceLength(text, i);
+        if (length == 0) {
+            // A byte that is no UTF-8 (0x80-0x9F alone act as C1 controls on some terminals).
+            out += fmt::format("\\x{:02x}", c);
+            ++i;
+            continue;
         }
-    }
-    // C1 controls (U+0080-U+009F) act like ESC sequences on many terminals.
-    for (std::size_t i = 0; i + 1 < out.size(); ++i) {
-        auto a = static_cast<unsigned char>(out[i]), b = static_cast<unsigned char>(out[i + 1]);
-        if (a == 0xC2 && b >= 0x80 && b <= 0x9F) out.replace(i, 2, fmt::format("\\u{:04x}", b));
+        if (length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            // C1 controls (U+0080-U+009F) act like ESC sequences on many terminals.
+            out += fmt::format("\\u{:04x}", static_cast<unsigned char>(text[i + 1]));
+        } else if (length > 1) {
+            out.append(text.substr(i, length));
+        } else {
+            switch (c) {
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case 0x1b: out += "\\e"; break;
+            default:
+                if (c < 0x20 || c == 0x7f) out += fmt::format("\\x{:02x}", c);
+                else out += static_cast<char>(c);
+            }
+        }
+        i += length;
     }
     return out;
 }

@@ -8,8 +8,9 @@
 
 namespace gm {
 
-// Escapes control characters (\n, \t, \r, \e and the rest as \xNN); printable text, including
-// UTF-8, stays as it is.
+// Escapes control characters (\n, \t, \r, \e, C1 ones as \u0080-\u009f, the rest as \xNN) and
+// bytes that are no UTF-8 (\xNN); printable text, including UTF-8, stays as it is. The result is
+// always valid UTF-8.
 std::string Printable(std::string_view text);
 // Like Printable, but keeps at most `maxBytes` of the text and adds "… (N bytes)" when it cut.
 std::string PrintablePrefix(std::string_view text, std::size_t maxBytes = 200);

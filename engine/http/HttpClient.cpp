@@ -70,7 +70,7 @@ void HttpClient::Send(HttpRequest request, Callback onDone) {
     std::uint64_t id = nextId_++;
     if (onDone) callbacks_->Add(id, std::move(onDone));
     if (request.url.empty()) {
-        Complete(callbacks_, id, HttpResponse::Failure("offline: no address configured"));
+        Complete(callbacks_, id, HttpResponse::Failure(std::string(HttpResponse::kOffline)));
         return;
     }
     worker_->Add(id, std::move(request), Settings());

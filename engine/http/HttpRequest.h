@@ -9,7 +9,11 @@ namespace gm {
 
 enum class HttpMethod : std::int32_t { Get, Post };
 
+// A get follows at most kMaxRedirects redirects, to http:// and https:// addresses only; a post
+// follows none (its answer is the redirect, a failure).
 struct HttpRequest {
+    static constexpr long kMaxRedirects = 5;
+
     HttpMethod method = HttpMethod::Get;
     std::string url;
     std::vector<std::string> headers; // "Name: value"

@@ -23,10 +23,21 @@ size_t AppendBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-// Keeps the last status line: an interim "100 Continue" comes before the real one.
+// Keeps the last status line (an interim "100 Continue" comes before the real one) and where the
+// last answer redirects to.
 size_t KeepStatusLine(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<HttpWorker::Transfer*>(user);
     std::string_view line(data, size * count);
-    if (line.starts_with("HTTP/")) *static_cast<std::string*>(user) = line;
+    constexpr std::string_view kLocation = "location:";
+    if (line.starts_with("HTTP/")) {
+        transfer->statusLine = line;
+        transfer->location.clear();
+    } else if (line.size() > kLocation.size() && strncasecmp(line.data(), kLocation.data(), kLocation.size()) == 0) {
+        line.remove_prefix(kLocation.size());
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
+        transfer->location = line;
+    }
     return size * count;
 }
 
@@ -116,6 +127,7 @@ void HttpWorker::Begin(Job job) {
     const HttpRequest& request = transfer->request;
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job.settings.connectTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.settings.totalTimeoutMs);
     const std::size_t cap = job.settings.maxBodyBytes;
@@ -124,10 +136,16 @@ void HttpWorker::Begin(Job job) {
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->maxBody));
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, request.allowFile ? "http,https,file" : "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A fetch follows a service's redirects, a few and never to a local file. A post is not
+    // followed: curl would turn it into a get and the body would be lost on the way.
+    if (request.method == HttpMethod::Get) {
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, HttpRequest::kMaxRedirects);
+    }
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, KeepStatusLine);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer->statusLine);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
     for (const auto& header : request.headers) transfer->headers = curl_slist_append(transfer->headers, header.c_str());
     if (request.method == HttpMethod::Post) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
@@ -160,10 +178,18 @@ void HttpWorker::Finish(CURL* easy, CURLcode result) {
         response = HttpResponse::Failure(fmt::format("http: the answer is larger than {} bytes", transfer->maxBody));
         response.status = status;
     } else if (result == CURLE_UNSUPPORTED_PROTOCOL) {
-        response = HttpResponse::Failure(fmt::format("http: {} is not an http:// or https:// address",
-                                                     PrintablePrefix(transfer->request.url, 80)));
+        const std::string& to = transfer->location;
+        response = HttpResponse::Failure(
+            !to.empty() ? fmt::format("http: a redirect to {} was refused: it is not an http:// or https:// address",
+                                      PrintablePrefix(to, 80))
+                        : fmt::format("http: {} is not an http:// or https:// address",
+                                      PrintablePrefix(transfer->request.url, 80)));
     } else if (result != CURLE_OK) {
-        response = HttpResponse::Failure(curl_easy_strerror(result));
+        // "Failed to connect to 127.0.0.1 port 9 after 0 ms: Connection refused" says more than
+        // "Couldn't connect to server".
+        const std::string_view detail = transfer->errorText;
+        response = HttpResponse::Failure(detail.empty() ? std::string(curl_easy_strerror(result))
+                                                        : PrintablePrefix(detail, CURL_ERROR_SIZE));
         response.status = status;
     } else {
         const char* scheme = nullptr;

@@ -51,9 +51,11 @@ private:
         CURL* easy = nullptr;
         curl_slist* headers = nullptr;
         std::string body;
+        char errorText[CURL_ERROR_SIZE] = {};  // curl's own account of a failure: host, port, file, errno
         std::size_t maxBody = 0;
         bool tooLarge = false;
         std::string statusLine;
+        std::string location;  // of the last answer, where a redirect points
         ~Transfer();
     };
 

@@ -11,7 +11,10 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrivateFolder.h"
+#include "engine/core/RegularFile.h"
 #include "engine/platform/DataDir.h"
 
 namespace gm {
@@ -52,6 +55,16 @@ void AnalyticsSink::SetDefaultPath(std::string path) {
     sink.failed_ = false;
     sink.usesDataDir_ = path.empty();
     sink.path_ = std::move(path);
+}
+
+void AnalyticsSink::WithFileClosed(const std::string& path, const std::function<void()>& change) {
+    AnalyticsSink& sink = Default();
+    std::lock_guard lock(sink.mutex_);
+    if (sink.file_ && sink.path_ == path) {
+        std::fclose(sink.file_);
+        sink.file_ = nullptr;
+    }
+    change();
 }
 
 std::string AnalyticsSink::Path() const {
@@ -106,14 +119,15 @@ bool AnalyticsSink::OpenLocked() {
             return false;
         }
     } else if (auto parent = std::filesystem::path(path_).parent_path(); !parent.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(parent, ec);
+        std::string error;
+        PrivateFolder::Ensure(parent.string(), error);  // a folder that cannot be made fails the open below
     }
     // Appends only to a file of its own: a symbolic link put in its place would send the events (and
     // the ids in them) wherever it points.
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    std::string error;
+    const int fd = RegularFile::Open(path_, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, error);
     if (fd < 0) {
-        FailLocked(errno == ELOOP ? std::string("it is a symbolic link, which is not followed") : std::strerror(errno));
+        FailLocked(errno == ELOOP ? std::string("it is a symbolic link, which is not followed") : error);
         return false;
     }
     file_ = ::fdopen(fd, "ab");
@@ -131,7 +145,7 @@ void AnalyticsSink::Send(std::string_view event, const nlohmann::ordered_json& p
     line["event"] = std::string(event);
     line["params"] = params.is_object() ? params : nlohmann::ordered_json::object();
     // Names and values are game text; a stray byte must not cost the event.
-    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    std::string text = JsonText(line);
     text += '\n';
 
     std::lock_guard lock(mutex_);

@@ -5,6 +5,7 @@
 // A file that cannot be opened or written is reported once; the game goes on without analytics.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -36,6 +37,10 @@ public:
     std::uint64_t EventsWritten() const;
     // True once the file failed to open or to take a write; later events are dropped.
     bool Failed() const;
+
+    // Runs `change` with no event being written to the file at path, when the run's sink writes there;
+    // the sink opens the file again at its next event (it may have been replaced meanwhile).
+    static void WithFileClosed(const std::string& path, const std::function<void()>& change);
 
     // The event time as written: ISO 8601, UTC, milliseconds.
     static std::string NowIso8601();

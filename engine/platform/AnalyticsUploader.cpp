@@ -3,12 +3,16 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <thread>
 
 #include "engine/core/BoundedJson.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Printable.h"
+#include "engine/platform/AnalyticsSink.h"
 #include "engine/platform/AtomicFile.h"
 
 namespace gm {
@@ -38,7 +42,7 @@ struct AnalyticsUploader::Batch {
 
 AnalyticsUploader::AnalyticsUploader(Options options, HttpClient& client)
     : options_(std::move(options)), client_(client), alive_(std::make_shared<AnalyticsUploader*>(this)) {
-    cursor_ = ReadCursor(options_.cursorPath);
+    cursor_ = ReadCursor(options_.cursorPath, options_.eventsPath);
     scannedTo_ = cursor_.offset;
 }
 
@@ -53,20 +57,37 @@ AnalyticsUploader& AnalyticsUploader::Install(Options options) {
 
 void AnalyticsUploader::Uninstall() { InstalledUploader().reset(); }
 
-AnalyticsUploader::Cursor AnalyticsUploader::ReadCursor(const std::string& path) {
+AnalyticsUploader::Cursor AnalyticsUploader::ReadCursor(const std::string& path, const std::string& eventsPath) {
     Cursor cursor;
     std::string text, error;
     if (!ReadBoundedFile(path, 4096, text, error)) return cursor;  // none yet: from the start
     nlohmann::ordered_json doc;
-    if (!ParseBoundedJson(text, JsonLimits{}, doc, error) || !doc.is_object() || !doc.value("offset", nlohmann::ordered_json()).is_number_unsigned() ||
-        !doc.value("seq", nlohmann::ordered_json()).is_number_unsigned()) {
+    auto place = [](const nlohmann::ordered_json& j) {
+        return j.is_object() && j.value("offset", nlohmann::ordered_json()).is_number_unsigned() &&
+               j.value("seq", nlohmann::ordered_json()).is_number_unsigned();
+    };
+    if (!ParseBoundedJson(text, JsonLimits{}, doc, error) || !place(doc)) {
         Log::Warningf("analytics: the upload cursor {} does not read ({}); the upload starts again from the first event",
                       path, error.empty() ? "not an offset and a sequence number" : error);
         return cursor;
     }
-    cursor.offset = doc["offset"].get<std::uint64_t>();
-    cursor.seq = doc["seq"].get<std::uint64_t>();
+    const nlohmann::ordered_json* at = &doc;
+    // Written for a shortened file that did not replace the old one: the old one's place stands.
+    if (const auto before = doc.find("before"); !eventsPath.empty() && before != doc.end() && place(*before) &&
+                                                doc.value("file", std::uint64_t{0}) != AtomicFile::FileId(eventsPath) &&
+                                                before->value("file", std::uint64_t{0}) == AtomicFile::FileId(eventsPath))
+        at = &*before;
+    cursor.offset = (*at)["offset"].get<std::uint64_t>();
+    cursor.seq = (*at)["seq"].get<std::uint64_t>();
     return cursor;
+}
+
+bool AnalyticsUploader::WriteCursor(const Cursor& cursor, std::string& error) const {
+    nlohmann::ordered_json doc;
+    doc["offset"] = cursor.offset;
+    doc["seq"] = cursor.seq;
+    doc["file"] = AtomicFile::FileId(options_.eventsPath);
+    return AtomicFile::Write(options_.cursorPath, doc.dump() + "\n", error);
 }
 
 void AnalyticsUploader::Scan() {
@@ -105,6 +126,11 @@ std::uint64_t AnalyticsUploader::Pending() {
 
 void AnalyticsUploader::Poll(double now) {
     if (inFlight_) return;
+    if (options_.url.empty()) {
+        Scan();
+        Trim();
+        return;
+    }
     if (!lastTrySet_) {
         lastTry_ = now;
         lastTrySet_ = true;
@@ -112,6 +138,7 @@ void AnalyticsUploader::Poll(double now) {
     // After a failure the service gets its breath, however many events wait.
     if (lastFailed_ && now - lastTry_ < options_.sendAfterSeconds) return;
     Scan();
+    Trim();
     if (pendingLines_ == 0) return;
     if (pendingLines_ >= options_.sendAfterEvents || now - lastTry_ >= options_.sendAfterSeconds) Send(now);
 }
@@ -154,7 +181,7 @@ void AnalyticsUploader::Send(double now) {
     body["deviceid"] = options_.deviceid;
     body["events"] = std::move(events);
     HttpRequest request = HttpRequest::PostBytes(
-        options_.url, body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
+        options_.url, JsonText(body),
         {"Content-Type: application/json"});
     inFlight_ = true;
     std::weak_ptr<AnalyticsUploader*> alive = alive_;
@@ -177,16 +204,63 @@ void AnalyticsUploader::Finish(const Batch& batch, bool ok, const std::string& e
     cursor_.seq += batch.lines;
     pendingLines_ -= std::min(pendingLines_, batch.lines);
     uploaded_ += batch.events;
-    nlohmann::ordered_json doc;
-    doc["offset"] = cursor_.offset;
-    doc["seq"] = cursor_.seq;
     std::string writeError;
     // Without the cursor on disk the next run sends these again; their numbers let the service see it.
-    if (!AtomicFile::Write(options_.cursorPath, doc.dump() + "\n", writeError))
-        Log::Errorf("analytics: the upload cursor cannot be written ({})", writeError);
+    if (!WriteCursor(cursor_, writeError)) Log::Errorf("analytics: the upload cursor cannot be written ({})", writeError);
+}
+
+void AnalyticsUploader::Trim() {
+    // Past the cap it drops a tenth more than it must, so that the file is not written again at
+    // every new event.
+    const std::uint64_t keep = options_.maxPendingEvents - options_.maxPendingEvents / 10;
+    const std::uint64_t over = pendingLines_ > options_.maxPendingEvents ? pendingLines_ - keep : 0;
+    if (trimFailed_ || (cursor_.offset < options_.trimSentBytes && over == 0)) return;
+    // The first event kept: past those sent and the oldest unsent ones over the cap.
+    std::uint64_t cut = cursor_.offset;
+    std::ifstream in(options_.eventsPath, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(cut));
+    for (std::uint64_t skipped = 0; skipped < over && in; ++skipped) {
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        cut += static_cast<std::uint64_t>(in.gcount());
+    }
+    in.close();
+    const Cursor kept{0, cursor_.seq + over};
+    bool done = false;
+    std::string error;
+    AnalyticsSink::WithFileClosed(options_.eventsPath, [&] {
+        std::ifstream events(options_.eventsPath, std::ios::binary);
+        events.seekg(static_cast<std::streamoff>(cut));
+        const std::string tail((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
+        events.close();
+        nlohmann::ordered_json doc;
+        doc["offset"] = kept.offset;
+        doc["seq"] = kept.seq;
+        doc["before"] = {{"offset", cursor_.offset}, {"seq", cursor_.seq}, {"file", AtomicFile::FileId(options_.eventsPath)}};
+        // The cursor for the shortened file goes first; until the file replaces the old one, the
+        // cursor's "before" still names the old one's place.
+        done = AtomicFile::Write(options_.eventsPath, tail, error, [&](std::uint64_t newFile) {
+            doc["file"] = newFile;
+            return AtomicFile::Write(options_.cursorPath, doc.dump() + "\n", error);
+        });
+    });
+    if (!done) {
+        trimFailed_ = true;
+        Log::Errorf("analytics: {} cannot be shortened ({}); it is left as it is for this run", options_.eventsPath, error);
+        return;
+    }
+    std::string what;
+    if (cursor_.offset > 0) what = fmt::format("{} bytes of events already sent", cursor_.offset);
+    if (over > 0)
+        what += fmt::format("{}{} unsent events, the oldest past the {} kept", what.empty() ? "" : " and ", over, keep);
+    Log::Infof("analytics: {} shortened by {}", options_.eventsPath, what);
+    scannedTo_ -= std::min(scannedTo_, cut);
+    pendingLines_ -= over;
+    dropped_ += over;
+    cursor_ = kept;
 }
 
 bool AnalyticsUploader::Flush(std::chrono::milliseconds limit) {
+    if (options_.url.empty()) return true;  // nowhere to send: the events wait in the file
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         MainThreadQueue::Drain();

@@ -4,6 +4,11 @@
 // at a time. Each event carries its sequence number ("seq", its place in the file's history), so a
 // service can drop one it already has. A 2xx moves a cursor kept beside the file (written in one
 // step); a failure keeps everything for the next try or the next run. Main thread only.
+//
+// It also keeps the file small, with or without a service to send to: the events sent are cut from
+// its front once they take trimSentBytes, and past maxPendingEvents unsent ones the oldest are dropped
+// (counted) down to nine tenths of it. The shortened file and the cursor replace the old ones so that a crash at any point
+// leaves a cursor that matches the file beside it.
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -16,7 +21,7 @@ namespace gm {
 class AnalyticsUploader {
 public:
     struct Options {
-        std::string url;
+        std::string url;  // none: nothing is sent, the file is only kept small
         std::string eventsPath;  // analytics.jsonl
         std::string cursorPath;  // where the upload stands
         int gameid = 0;
@@ -24,6 +29,8 @@ public:
         std::size_t maxBatch = 100;
         std::size_t sendAfterEvents = 20;
         double sendAfterSeconds = 10;
+        std::uint64_t trimSentBytes = 64 * 1024;
+        std::uint64_t maxPendingEvents = 2000;
     };
 
     // What the cursor file holds: the bytes of the events file already sent and the next event's
@@ -50,12 +57,16 @@ public:
     bool Flush(std::chrono::milliseconds limit);
 
     bool InFlight() const { return inFlight_; }
-    // Events sent and acknowledged in this run, and those in the file still waiting.
+    // Events sent and acknowledged in this run, those in the file still waiting, and the unsent ones
+    // dropped in this run for the cap.
     std::uint64_t Uploaded() const { return uploaded_; }
     std::uint64_t Pending();
+    std::uint64_t Dropped() const { return dropped_; }
     Cursor cursor() const { return cursor_; }
 
-    static Cursor ReadCursor(const std::string& path);
+    // The cursor at path as it stands for the events file beside it (a cursor written for a shortened
+    // file that never replaced the old one gives the old file's place).
+    static Cursor ReadCursor(const std::string& path, const std::string& eventsPath = "");
 
 private:
     struct Batch;
@@ -63,6 +74,9 @@ private:
     void Scan();
     void Send(double now);
     void Finish(const Batch& batch, bool ok, const std::string& error);
+    // Cuts what was sent, and the unsent events past the cap, from the front of the file.
+    void Trim();
+    bool WriteCursor(const Cursor& cursor, std::string& error) const;
 
     Options options_;
     HttpClient& client_;
@@ -70,8 +84,10 @@ private:
     std::uint64_t scannedTo_ = 0;
     std::uint64_t pendingLines_ = 0;
     std::uint64_t uploaded_ = 0;
+    std::uint64_t dropped_ = 0;
     bool inFlight_ = false;
     bool lastFailed_ = false;
+    bool trimFailed_ = false;
     double lastTry_ = 0;
     bool lastTrySet_ = false;
     // Answers that arrive after the uploader is gone find this expired.

@@ -1,6 +1,7 @@
 #include "engine/platform/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,9 +9,19 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/RegularFile.h"
+
 namespace gm {
 
-bool AtomicFile::Write(const std::string& path, std::string_view text, std::string& error, bool durable) {
+namespace {
+
+bool WriteSide(const std::string& path, std::string_view text, std::string& error, bool durable,
+               const std::function<bool(std::uint64_t)>* beforeRename) {
+    // Only a regular file is replaced: a FIFO or a device named by mistake is refused, not swapped away.
+    if (!RegularFile::CheckIfPresent(path, error)) {
+        error = path + ": " + error;
+        return false;
+    }
     const std::string side = path + ".new";
     // A link left in the side file's place must not send the text elsewhere.
     ::unlink(side.c_str());
@@ -31,8 +42,14 @@ bool AtomicFile::Write(const std::string& path, std::string_view text, std::stri
         }
         done += static_cast<size_t>(n);
     }
-    if ((durable && ::fsync(fd) != 0) || ::close(fd) != 0) {
+    struct stat st {};
+    if ((durable && ::fsync(fd) != 0) || ::fstat(fd, &st) != 0 || ::close(fd) != 0) {
         error = side + ": " + std::strerror(errno);
+        ::unlink(side.c_str());
+        return false;
+    }
+    if (beforeRename && !(*beforeRename)(static_cast<std::uint64_t>(st.st_ino))) {
+        if (error.empty()) error = side + ": not put in place";
         ::unlink(side.c_str());
         return false;
     }
@@ -50,6 +67,22 @@ bool AtomicFile::Write(const std::string& path, std::string_view text, std::stri
         ::close(dir);
     }
     return true;
+}
+
+} // namespace
+
+bool AtomicFile::Write(const std::string& path, std::string_view text, std::string& error, bool durable) {
+    return WriteSide(path, text, error, durable, nullptr);
+}
+
+bool AtomicFile::Write(const std::string& path, std::string_view text, std::string& error,
+                       const std::function<bool(std::uint64_t)>& beforeRename) {
+    return WriteSide(path, text, error, true, &beforeRename);
+}
+
+std::uint64_t AtomicFile::FileId(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_ino) : 0;
 }
 
 } // namespace gm

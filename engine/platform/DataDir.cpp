@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <mutex>
-#include <system_error>
 
 #include <fmt/format.h>
+
+#include "engine/core/PrivateFolder.h"
 
 namespace gm {
 namespace {
@@ -30,27 +30,42 @@ std::string& Product() {
 
 bool Usable(const char* v) { return v && *v; }
 
+struct Home {
+    const char* variable;
+    const char* fallback;  // under the home folder
+};
+
+Home HomeOf(DataKind kind) {
+    switch (kind) {
+    case DataKind::Data: return {"XDG_DATA_HOME", ".local/share"};
+    case DataKind::Config: return {"XDG_CONFIG_HOME", ".config"};
+    case DataKind::Cache: return {"XDG_CACHE_HOME", ".cache"};
+    case DataKind::State: return {"XDG_STATE_HOME", ".local/state"};
+    }
+    return {"XDG_DATA_HOME", ".local/share"};
+}
+
 } // namespace
 
-std::string DataDir::Resolve(std::string_view product, const char* xdgDataHome, const char* home) {
-    // A relative XDG_DATA_HOME is to be ignored, as the XDG base directories say.
-    if (Usable(xdgDataHome) && xdgDataHome[0] == '/') return fmt::format("{}/{}", xdgDataHome, product);
+std::string DataDir::Resolve(DataKind kind, std::string_view product, const char* xdgHome, const char* home) {
+    // A relative base directory is to be ignored, as the XDG base directories say.
+    if (Usable(xdgHome) && xdgHome[0] == '/') return fmt::format("{}/{}", xdgHome, product);
     const char* base = home;
     if (!Usable(base)) {
         const passwd* pw = getpwuid(getuid());
         base = pw && Usable(pw->pw_dir) ? pw->pw_dir : ".";
     }
-    return fmt::format("{}/.local/share/{}", base, product);
+    return fmt::format("{}/{}/{}", base, HomeOf(kind).fallback, product);
 }
 
-std::string DataDir::Path() {
+std::string DataDir::Path(DataKind kind) {
     std::string product;
     {
         std::lock_guard lock(Mutex());
         if (!Override().empty()) return Override();
         product = Product();
     }
-    return Resolve(product, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    return Resolve(kind, product, std::getenv(HomeOf(kind).variable), std::getenv("HOME"));
 }
 
 void DataDir::SetProductName(std::string name) {
@@ -63,23 +78,24 @@ void DataDir::Set(std::string path) {
     Override() = std::move(path);
 }
 
-bool DataDir::Ensure(std::string* error) {
-    const std::string path = Path();
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return true;
-    std::filesystem::create_directories(path, ec);
-    if (ec || !std::filesystem::is_directory(path)) {
-        if (error) *error = ec ? ec.message() : "not a folder";
-        return false;
-    }
-    // It holds the device and advertising ids: other users of the machine have no business there.
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
-    return true;
+bool DataDir::IsOneFolder() {
+    std::lock_guard lock(Mutex());
+    return !Override().empty();
 }
 
-std::string DataDir::File(std::string_view name) {
-    Ensure();
-    return Path() + "/" + std::string(name);
+bool DataDir::MakePrivateFolder(const std::string& path, std::string* error) {
+    // It holds the device and advertising ids: other users of the machine have no business there.
+    std::string why;
+    if (PrivateFolder::Ensure(path, why)) return true;
+    if (error) *error = why;
+    return false;
+}
+
+bool DataDir::Ensure(DataKind kind, std::string* error) { return MakePrivateFolder(Path(kind), error); }
+
+std::string DataDir::File(DataKind kind, std::string_view name) {
+    Ensure(kind);
+    return Path(kind) + "/" + std::string(name);
 }
 
 } // namespace gm

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/LoggedId.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/platform/Locale.h"
 #include "engine/platform/Uuid.h"
@@ -30,7 +31,7 @@ constexpr size_t kMaxUrl = 2048;
 std::string KeptId(const char* key, const std::string& fresh) {
     std::string kept = PlayerPrefs::GetString(key, "");
     if (Uuid::IsValid(kept)) return kept;
-    if (!kept.empty()) Log::Warningf("mysdk: saved {} \"{}\" is not an id; a new one is made", key, kept);
+    if (!kept.empty()) Log::Warningf("mysdk: saved {} \"{}\" is not an id; a new one is made", key, LoggedId(kept));
     PlayerPrefs::SetString(key, fresh);
     return fresh;
 }

@@ -1,15 +1,46 @@
 #include "engine/platform/RemoteConfig.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <ctime>
 
 #include "engine/core/BoundedJson.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Printable.h"
+#include "engine/core/RegularFile.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataDir.h"
 
 namespace gm {
+namespace {
+
+// The file a file:// address names ("file:///p", "file://localhost/p"; %XX decoded); false for others.
+bool LocalPath(std::string_view url, std::string& path) {
+    constexpr std::string_view kScheme = "file://";
+    if (url.size() < kScheme.size() ||
+        !std::equal(kScheme.begin(), kScheme.end(), url.begin(), [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+        return false;
+    url.remove_prefix(kScheme.size());
+    url = url.substr(std::min(url.find('/'), url.size()));
+    url = url.substr(0, url.find_first_of("?#"));
+    path.clear();
+    for (std::size_t i = 0; i < url.size(); ++i) {
+        if (url[i] == '%' && i + 2 < url.size() && std::isxdigit(static_cast<unsigned char>(url[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(url[i + 2]))) {
+            path += static_cast<char>(std::stoi(std::string(url.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            path += url[i];
+        }
+    }
+    return !path.empty();
+}
+
+} // namespace
+
 std::string RemoteConfig::UtcTime(long seconds) {
     const std::time_t when = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) + seconds;
     std::tm utc{};
@@ -32,13 +63,13 @@ bool RemoteConfig::ParseDocument(std::string_view text, Values& out, std::string
     for (const auto& [key, value] : doc.items()) {
         if (value.is_null()) continue;
         values[key] = value.is_string() ? value.get<std::string>()
-                                        : value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+                                        : JsonText(value);
     }
     out = std::move(values);
     return true;
 }
 
-std::string RemoteConfig::CachePath() { return DataDir::File(kCacheFileName); }
+std::string RemoteConfig::CachePath() { return DataDir::File(DataKind::Cache, kCacheFileName); }
 
 RemoteConfig::Result RemoteConfig::FromResponse(const HttpResponse& response) {
     Result result;
@@ -62,6 +93,13 @@ RemoteConfig::Result RemoteConfig::FromResponse(const HttpResponse& response) {
 }
 
 void RemoteConfig::Fetch(const std::string& url, std::function<void(Result)> done, HttpClient& client) {
+    // The transfer would open a FIFO named by a file:// address and wait on it for ever.
+    if (std::string path, why; LocalPath(url, path) && !RegularFile::CheckIfPresent(path, why)) {
+        Result result;
+        result.error = path + ": " + why;
+        MainThreadQueue::Post([done = std::move(done), result = std::move(result)] { done(result); });
+        return;
+    }
     HttpRequest request = HttpRequest::Get(url);
     request.maxBodyBytes = kMaxDocumentBytes;
     request.allowFile = true;

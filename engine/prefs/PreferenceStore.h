@@ -55,8 +55,9 @@ public:
     virtual void BeginTransaction() = 0;
     virtual void EndTransaction(bool commit) = 0;
 
-    // Writes the store took but could not keep (a read-only file, a full disk): the values stay for
-    // this run only. 0 for a store that keeps everything.
+    // Writes the store took but its file refused when they were made (a read-only file, a full disk):
+    // the values are held in memory, and written later should the file take writes again. 0 for a
+    // store that keeps everything.
     virtual std::uint64_t UnsavedWrites() const { return 0; }
 };
 

@@ -22,6 +22,8 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/PrivateFolder.h"
+#include "engine/core/RegularFile.h"
 
 namespace gm {
 namespace fs = std::filesystem;
@@ -82,6 +84,8 @@ std::string UtcStamp() {
 // Files SQLite must not be handed: on opening them it would rewrite or delete their -wal and -shm
 // before reporting anything, and those may hold the latest saved values.
 std::optional<std::string> BadBeforeOpen(const std::string& file) {
+    // SQLite would open a FIFO in the store's place and wait on it for ever.
+    if (std::string why; !RegularFile::CheckIfPresent(file, why)) return why;
     std::error_code ec;
     auto size = fs::file_size(file, ec);
     if (ec || size == 0) {
@@ -136,10 +140,11 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
 // before keeps its owner's rights but loses everyone else's. SQLite gives its side files the
 // store's own rights.
 void KeepPrivate(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return;
+    std::string error;
+    const int fd = RegularFile::Open(path, O_RDONLY | O_CREAT | O_NOFOLLOW, error);
+    if (fd < 0) return;  // the open that follows says what is wrong
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) ::fchmod(fd, st.st_mode & 0700);
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(fd, st.st_mode & 0700);
     ::close(fd);
 }
 
@@ -149,7 +154,8 @@ std::shared_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
     std::shared_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(path));
     std::error_code ec;
     fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
+    if (std::string why; !parent.empty() && !PrivateFolder::Ensure(parent.string(), why))
+        Log::Warningf("Preference store {}: its folder: {}", path, why);
     if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec)
         Log::Warningf("Preference store {} is empty (0 bytes); it becomes a new store", path);
     KeepPrivate(path);
@@ -188,7 +194,14 @@ std::shared_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
     return store;
 }
 
-SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    // A last try to save what the file refused earlier in the run (space may have come back since).
+    if (refused_ && !readOnly_ && !unsaved_.empty() && depth_ == 0) {
+        BeginTransaction();
+        EndTransaction(true);
+    }
+    Close();
+}
 
 void SqlitePreferenceStore::Close() {
     for (sqlite3_stmt** stmt : {&select_, &dataVersion_, &upsert_, &delete_, &deleteAll_, &all_}) {
@@ -358,16 +371,39 @@ bool SqlitePreferenceStore::TryOpenReadOnly(const std::string& file, std::string
     return false;
 }
 
-void SqlitePreferenceStore::KeepUnsaved(std::string_view key, std::optional<PrefEntry> entry, std::string_view what,
-                                        const char* why) {
+void SqlitePreferenceStore::KeepUnsaved(std::string_view key, std::optional<PrefEntry> entry) {
     unsaved_.insert_or_assign(std::string(key), std::move(entry));
     ++unsavedWrites_;
-    // The read-only open said it already; a refusal later in the run (a disk that filled) says it once.
-    if (readOnly_ || writeErrorLogged_) return;
-    writeErrorLogged_ = true;
-    Log::Errorf("Cannot {} preference {} in {} ({}); nothing more of this run can be saved (values are kept until the "
-                "game closes)",
-                what, key, path_, why);
+}
+
+void SqlitePreferenceStore::Refused(std::string_view what, std::string_view why) {
+    refused_ = true;
+    if (depth_ > 0 && !inMemory_) {
+        inMemory_ = true;
+        HoldPending();
+    }
+    // The read-only open said it already; a disk that fills says it once, until the file takes a commit again.
+    if (readOnly_ || refusalLogged_) return;
+    refusalLogged_ = true;
+    Log::Errorf("Cannot {} in preference store {} ({}); the run's changes are kept in memory and saved when the file "
+                "can be written again",
+                what, path_, why);
+}
+
+void SqlitePreferenceStore::HoldPending() {
+    for (auto& [key, entry] : pending_) unsaved_.insert_or_assign(key, std::move(entry));
+    pending_.clear();
+    unsavedWrites_ += pendingWrites_;
+    pendingWrites_ = 0;
+}
+
+void SqlitePreferenceStore::WriteBackHeld() {
+    // A copy: each value the file takes leaves unsaved_.
+    const Held held = unsaved_;
+    for (const auto& [key, entry] : held) {
+        if (!WriteEntry(key, entry)) return;  // refused again: Refused() holds what went in so far
+        pending_.insert_or_assign(key, entry);
+    }
 }
 
 const std::optional<PrefEntry>* SqlitePreferenceStore::FindUnsaved(std::string_view key) const {
@@ -435,7 +471,8 @@ const SqlitePreferenceStore::Row* SqlitePreferenceStore::Find(std::string_view k
 
 template <class Bind>
 bool SqlitePreferenceStore::Write(sqlite3_stmt* stmt, std::string_view what, std::string_view key, Bind&& bind) {
-    if (readOnly_) return false;
+    // Held in memory: said when it began.
+    if (readOnly_ || (depth_ > 0 ? inMemory_ : refused_)) return false;
     if (!stmt) {
         Log::Errorf("Cannot {} preference {} in {}: the store is not open", what, key, path_);
         return false;
@@ -447,9 +484,7 @@ bool SqlitePreferenceStore::Write(sqlite3_stmt* stmt, std::string_view what, std
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (rc != SQLITE_DONE) {
-        if (depth_ > 0) failed_ = true;
-        // Recorded with its value by the caller, which logs the first refusal.
-        lastWriteError_ = std::move(why);
+        Refused(fmt::format("{} preference {}", what, key), why);
         return false;
     }
     // Read back from the file when next asked for, as it holds it now.
@@ -473,37 +508,72 @@ void SqlitePreferenceStore::Committed() {
     std::_Exit(kStoppedExitCode);
 }
 
-bool SqlitePreferenceStore::Exec(const char* sql, std::string_view what) {
-    if (!db_) return false;
-    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) return true;
-    Log::Errorf("Cannot {} a transaction in preference store {} ({})", what, path_, sqlite3_errmsg(db_));
+bool SqlitePreferenceStore::Exec(const char* sql, std::string& why) {
+    if (!db_) {
+        why = "the store is not open";
+        return false;
+    }
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    why = sqlite3_errmsg(db_);
     return false;
+}
+
+void SqlitePreferenceStore::RollBackOpen() {
+    // SQLite ends a transaction itself on some errors (a full disk among them).
+    if (!db_ || sqlite3_get_autocommit(db_)) return;
+    std::string why;
+    if (!Exec("ROLLBACK", why)) Log::Errorf("Cannot roll back a transaction in preference store {} ({})", path_, why);
 }
 
 void SqlitePreferenceStore::BeginTransaction() {
     mutex_.lock();  // held until the matching End
     if (depth_++ > 0) return;
-    // Taking the write lock now means the commit cannot meet another writer's lock half way through.
+    failed_ = false;
+    pending_.clear();
+    pendingWrites_ = 0;
+    unsavedAtBegin_ = unsaved_;
     // A store opened read-only has nothing to commit: its writes are kept in memory for the run.
-    failed_ = readOnly_ || !Exec("BEGIN IMMEDIATE", "begin");
-    writeLocked_ = !failed_;
+    inMemory_ = readOnly_ || !db_;
+    // Taking the write lock now means the commit cannot meet another writer's lock half way through.
+    std::string why;
+    if (!inMemory_ && !Exec("BEGIN IMMEDIATE", why)) Refused("begin a transaction", why);
+    writeLocked_ = !inMemory_;
     CheckOutsideWrites(true);
+    if (refused_ && !inMemory_) WriteBackHeld();
 }
 
 void SqlitePreferenceStore::EndTransaction(bool commit) {
     if (depth_ <= 0) return;
     failed_ = failed_ || !commit;
     if (--depth_ == 0) {
-        const bool open = db_ && !sqlite3_get_autocommit(db_);
-        if (open && !failed_ && Exec("COMMIT", "commit")) {
-            Committed();
+        bool committed = false;
+        if (failed_) {
+            RollBackOpen();
+            unsaved_ = std::move(unsavedAtBegin_);  // what it held in memory is undone too
+        } else if (!inMemory_) {
+            std::string why = "the file ended the transaction";
+            committed = db_ && !sqlite3_get_autocommit(db_) && Exec("COMMIT", why);
+            if (!committed) {
+                // Held in memory instead, and the next transaction tries them again.
+                HoldPending();
+                Refused("commit a transaction", why);
+            }
+            RollBackOpen();
         } else {
-            if (open && !failed_) Log::Errorf("Preference store {}: the transaction's writes were rolled back", path_);
-            if (open) Exec("ROLLBACK", "roll back");
-            rows_.clear();  // what it read of its own writes is gone with them
+            RollBackOpen();
         }
+        if (!committed) rows_.clear();  // what it read of its own writes may be gone with them
+        if (committed && refused_) {
+            refused_ = false;
+            refusalLogged_ = false;
+            Log::Infof("Preference store {} can be written again; the changes kept in memory are saved", path_);
+        }
+        pending_.clear();
+        pendingWrites_ = 0;
+        unsavedAtBegin_.clear();
+        inMemory_ = false;
         writeLocked_ = false;
+        if (committed) Committed();
     }
     mutex_.unlock();
 }
@@ -552,10 +622,10 @@ std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_v
     return std::string(defaultValue);
 }
 
-void SqlitePreferenceStore::Save(PrefEntry e) {
-    std::lock_guard lock(mutex_);
-    const std::string key = e.key;
-    const bool written = Write(upsert_, "save", key, [&](sqlite3_stmt* s) {
+bool SqlitePreferenceStore::WriteEntry(std::string_view key, const std::optional<PrefEntry>& entry) {
+    if (!entry) return Write(delete_, "delete", key, [&](sqlite3_stmt* s) { BindText(s, 1, key); });
+    const PrefEntry& e = *entry;
+    return Write(upsert_, "save", key, [&](sqlite3_stmt* s) {
         BindText(s, 1, key);
         BindText(s, 2, PrefTypeName(e.type));
         switch (e.type) {
@@ -564,25 +634,36 @@ void SqlitePreferenceStore::Save(PrefEntry e) {
         case PrefType::String: BindText(s, 3, e.stringValue); break;
         }
     });
-    if (!written) KeepUnsaved(key, std::move(e), "save", lastWriteError_.c_str());
+}
+
+void SqlitePreferenceStore::Put(std::string_view key, std::optional<PrefEntry> entry) {
+    std::lock_guard lock(mutex_);
+    if (!WriteEntry(key, entry)) {
+        KeepUnsaved(key, std::move(entry));
+        return;
+    }
+    if (depth_ == 0) return;
+    // Kept until the commit, which may yet be refused.
+    pending_.insert_or_assign(std::string(key), std::move(entry));
+    ++pendingWrites_;
 }
 
 void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
     PrefEntry e = Entry(key, PrefType::Int);
     e.intValue = value;
-    Save(std::move(e));
+    Put(key, std::move(e));
 }
 
 void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
     PrefEntry e = Entry(key, PrefType::Float);
     e.floatValue = value;
-    Save(std::move(e));
+    Put(key, std::move(e));
 }
 
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
     PrefEntry e = Entry(key, PrefType::String);
     e.stringValue = std::string(value);
-    Save(std::move(e));
+    Put(key, std::move(e));
 }
 
 bool SqlitePreferenceStore::HasKey(std::string_view key) {
@@ -592,20 +673,23 @@ bool SqlitePreferenceStore::HasKey(std::string_view key) {
     return row && row->found;
 }
 
-void SqlitePreferenceStore::DeleteKey(std::string_view key) {
-    std::lock_guard lock(mutex_);
-    if (!Write(delete_, "delete", key, [&](sqlite3_stmt* s) { BindText(s, 1, key); }))
-        KeepUnsaved(key, std::nullopt, "delete", lastWriteError_.c_str());
-}
+void SqlitePreferenceStore::DeleteKey(std::string_view key) { Put(key, std::nullopt); }
 
 void SqlitePreferenceStore::DeleteAll() {
     std::lock_guard lock(mutex_);
+    std::vector<PrefEntry> inFile = AllInFile();
     if (Write(deleteAll_, "delete", "(all)", [](sqlite3_stmt*) {})) {
+        if (depth_ > 0) {
+            // Should the commit be refused, every key is held as deleted.
+            for (const PrefEntry& e : inFile) pending_.insert_or_assign(e.key, std::nullopt);
+            for (const auto& [key, entry] : unsaved_) pending_.insert_or_assign(key, std::nullopt);
+            ++pendingWrites_;
+        }
         unsaved_.clear();
         rows_.clear();
         return;
     }
-    for (const PrefEntry& e : AllInFile()) KeepUnsaved(e.key, std::nullopt, "delete", lastWriteError_.c_str());
+    for (const PrefEntry& e : inFile) KeepUnsaved(e.key, std::nullopt);
     for (auto& [key, entry] : unsaved_) entry.reset();
 }
 
@@ -694,10 +778,7 @@ bool SqlitePreferenceStore::CopyTo(const std::string& path, std::string& error) 
     if (ok && !unsaved_.empty()) {
         // What the file refused this run is part of the player's state all the same.
         auto copy = SqlitePreferenceStore::Open(part);
-        for (const auto& [key, entry] : unsaved_) {
-            if (entry) copy->Save(*entry);
-            else copy->DeleteKey(key);
-        }
+        for (const auto& [key, entry] : unsaved_) copy->Put(key, entry);
         ok = copy->IsPersistent() && copy->UnsavedWrites() == 0;
         if (!ok) error = fmt::format("copy into {}: the values kept in memory could not be written", part);
     }

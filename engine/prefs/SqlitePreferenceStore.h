@@ -29,7 +29,10 @@ public:
     // SQLite database, is corrupt or cannot be opened is logged, renamed to
     // "<path>.corrupt-<UTC time>" (with its -wal/-shm files) and replaced by a fresh store. A file
     // that can be read but not written (read-only, a full disk) is opened read-only: the saved values
-    // are read from it, writes are kept in memory for this run, and one line says so. When no file
+    // are read from it, writes are kept in memory for this run, and one line says so. A write or a
+    // commit the file refuses later (a disk that fills) is kept in memory the same way, said once;
+    // the next transaction, and the store's close, write what is held back to the file, all in one
+    // commit, so the file only ever moves from one whole state to a later one. When no file
     // can be used at all the values live in memory for this run and the reason is logged. Never
     // throws and never returns null.
     static std::shared_ptr<SqlitePreferenceStore> Open(const std::string& path);
@@ -41,7 +44,6 @@ public:
     const std::string& Path() const { return path_; }
     // False when the store fell back to memory because its file could not be used.
     bool IsPersistent() const { return persistent_; }
-    // True when the file could only be opened for reading.
     std::uint64_t UnsavedWrites() const override { return unsavedWrites_.load(); }
 
     int GetInt(std::string_view key, int defaultValue) override;
@@ -77,10 +79,21 @@ private:
     explicit SqlitePreferenceStore(std::string path) : path_(std::move(path)) {}
     OpenResult TryOpen(const std::string& file, std::string& error);
     bool TryOpenReadOnly(const std::string& file, std::string& error);
-    // One committed upsert of the entry's value; a refused one is kept for the run.
-    void Save(PrefEntry e);
-    // A write the file refused: the value (or, with no value, the deletion) holds for this run.
-    void KeepUnsaved(std::string_view key, std::optional<PrefEntry> entry, std::string_view what, const char* why);
+    // Writes the value (no value: deletes the key); one the file refuses is held in memory.
+    void Put(std::string_view key, std::optional<PrefEntry> entry);
+    // The upsert or delete of one key; false when the file refused it or writes are held in memory.
+    bool WriteEntry(std::string_view key, const std::optional<PrefEntry>& entry);
+    // A write the file refused: the value (or, with no value, the deletion) holds in memory.
+    void KeepUnsaved(std::string_view key, std::optional<PrefEntry> entry);
+    // The file refused a write, a begin or a commit: writes are held in memory from here (those the
+    // open transaction already made too) until a transaction manages to save them. Said once.
+    void Refused(std::string_view what, std::string_view why);
+    // The open transaction's writes that the file took are held in memory instead: the file's
+    // transaction is about to be undone.
+    void HoldPending();
+    // At the start of a transaction after a refusal: the values held in memory go into it.
+    void WriteBackHeld();
+    void RollBackOpen();
     const std::optional<PrefEntry>* FindUnsaved(std::string_view key) const;
     void Close();
     template <class Bind> bool Write(sqlite3_stmt* stmt, std::string_view what, std::string_view key, Bind&& bind);
@@ -106,7 +119,8 @@ private:
     std::string path_;
     bool persistent_ = true;
     void Committed();
-    bool Exec(const char* sql, std::string_view what);
+    // False with SQLite's reason in why.
+    bool Exec(const char* sql, std::string& why);
 
     std::recursive_mutex mutex_;  // held by a transaction from its Begin to its End
     sqlite3* db_ = nullptr;
@@ -118,13 +132,18 @@ private:
     sqlite3_stmt* all_ = nullptr;
     bool readErrorLogged_ = false;
     int depth_ = 0;
-    bool failed_ = false;  // an inner scope rolled back or a write failed: the transaction will not commit
+    bool failed_ = false;  // an inner scope rolled back: the transaction will not commit
     long commits_ = 0;
     long stopAfter_ = 0;
     bool readOnly_ = false;
-    bool writeErrorLogged_ = false;
-    std::string lastWriteError_;
-    std::map<std::string, std::optional<PrefEntry>, std::less<>> unsaved_;  // nullopt: deleted
+    bool refused_ = false;          // the file refused a write: writes are held until a transaction saves them
+    bool refusalLogged_ = false;    // said since the file last took a commit
+    bool inMemory_ = false;         // the open transaction's writes are held in memory
+    using Held = std::map<std::string, std::optional<PrefEntry>, std::less<>>;  // nullopt: deleted
+    Held unsaved_;                  // values the file does not hold
+    Held unsavedAtBegin_;           // unsaved_ when the open transaction began
+    Held pending_;                  // the open transaction's writes that the file took
+    std::uint64_t pendingWrites_ = 0;  // how many writes made pending_
     std::atomic<std::uint64_t> unsavedWrites_{0};
 
     struct KeyHash {

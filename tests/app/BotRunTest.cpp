@@ -118,7 +118,7 @@ TEST(BotRunTest, AttemptsRecordResultTimeKillsStarsDeathsAndDamage) {
     EXPECT_EQ(report[2]["result"], "lost");
     EXPECT_EQ(report[2]["deaths"], 1) << "the continue offer turning into the failure is the same death";
     EXPECT_EQ(report[2]["simSeconds"], 12);
-    EXPECT_EQ(report[3]["result"], "lost");
+    EXPECT_EQ(report[3]["result"], "unfinished") << "cut off by the run's end: neither won nor lost";
     EXPECT_EQ(report[3]["simSeconds"], 1);
     EXPECT_EQ(run.finished(), 4);
 }
@@ -176,6 +176,14 @@ TEST(BotRunTest, AnAttemptWithoutProgressIsRecordedAsStuckAndStopsTheRun) {
     EXPECT_EQ(run.CheckStall(1001, 600), BotRun::Verdict::Stuck);
     EXPECT_EQ(run.ToJson()[0]["result"], "stuck");
     EXPECT_EQ(run.ToJson()[0]["simSeconds"], 1001);
+
+    // Game time stands still (a card or an advert nobody closes): the wall clock counts.
+    BotRun frozen(0, 10, 50);
+    ASSERT_EQ(frozen.OnLevelLoaded(Map(1), 20), BotRun::Verdict::Play);
+    frozen.SetWallClock(500);
+    EXPECT_EQ(frozen.CheckStall(20, 600), BotRun::Verdict::Play);
+    frozen.SetWallClock(601);
+    EXPECT_EQ(frozen.CheckStall(20, 600), BotRun::Verdict::Stuck);
 
     BotRun won(0, 10, 50);
     ASSERT_EQ(won.OnLevelLoaded(Map(1), 0), BotRun::Verdict::Play);

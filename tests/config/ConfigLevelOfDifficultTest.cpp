@@ -167,7 +167,7 @@ TEST_F(DifficultyTest, RemoteValuesAreStoredAndMissingOrBadOnesSkipped) {
         {"TotalCountPlayerDieEasy", " 2 "},
         {"TotalCountPlayerDieMedium", "4"},
         {"TotalCountPlayerDieHard", "6"},
-        {"TotalCountPlayerDieVeryHard", "4294967304"},  // narrowed to 32 bits: 8
+        {"TotalCountPlayerDieVeryHard", "8.0"},  // a whole number written with a fraction
         {"PercentTypePlayerVeryEasy", "-20"},
         {"PercentTypePlayerEasy", "-10"},
         {"PercentTypePlayerMedium", "0"},

@@ -1,5 +1,6 @@
 // Whole bot runs with the advert network filling every request, filling none, and switched off:
 // what the analytics file, the saved counters and the run report say about the adverts agrees.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,12 @@ struct AdvertRun {
     }
 };
 
-AdvertRun Play(const e2e::TempDir& data, const std::string& adNetwork, int seed) {
+AdvertRun Play(const e2e::TempDir& data, const std::string& adNetwork, int seed,
+               std::chrono::milliseconds timeout = e2e::kRunTimeout) {
     e2e::WriteFile(data.File("settings.json"), "{\"adNetwork\": " + adNetwork + "}");
     auto run = RunGunman({"--headless", "--bot", "--until-map", "6", "--seed", std::to_string(seed), "--data-dir",
-                          data.Path().string(), "--report", data.File("r.json")});
+                          data.Path().string(), "--report", data.File("r.json")},
+                         "", {}, timeout);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     AdvertRun out;
     out.report = nlohmann::json::parse(e2e::ReadFile(data.File("r.json")), nullptr, false);
@@ -105,6 +108,20 @@ TEST(AdvertsE2E, SwitchedOffTheGameRunsWithoutAdverts) {
     for (const std::string& e : run.events) EXPECT_EQ(e.find("ads"), std::string::npos) << e;
     EXPECT_EQ(run.report["adverts"]["interstitial"]["requests"], 0);
     EXPECT_EQ(Pref(data, "count_full_4_point"), 0);
+}
+
+TEST(AdvertsE2E, WithNoScriptedViewerTheBotWatchesEveryAdvertAndClosesIt) {
+    e2e::TempDir data;
+    // Before, the first advert stayed up for ever: game time stood still and no limit could end the run.
+    const AdvertRun run =
+        Play(data, R"({"fill": {"interstitial": 1, "rewarded": 1}, "viewer": {"auto": false}})", 6, std::chrono::seconds(60));
+    ASSERT_TRUE(run.report.is_object());
+    EXPECT_EQ(run.report["map"], 6);
+    const auto& adverts = run.report["adverts"];
+    EXPECT_GT(adverts["interstitial"]["shown"].get<int>(), 0);
+    EXPECT_GT(adverts["rewarded"]["shown"].get<int>(), 0);
+    EXPECT_EQ(adverts["rewarded"]["rewarded"], adverts["rewarded"]["shown"]) << "each one watched to the end";
+    EXPECT_EQ(adverts["interstitial"]["closedEarly"], 0);
 }
 
 } // namespace

@@ -80,4 +80,28 @@ TEST(AnalyticsUpload, EveryEventArrivesOnceAcrossAServiceOutage) {
     EXPECT_EQ(report["analytics"]["pending"], 0);
 }
 
+TEST(AnalyticsUpload, OfflineTheFileStaysBoundedAndTheDroppedEventsAreCounted) {
+    e2e::TempDir data;
+    // Many offline runs before this one left their events waiting.
+    std::string backlog;
+    for (int i = 0; i < 3000; ++i)
+        backlog += fmt::format(R"({{"time":"2026-12-01T00:00:00.000Z","event":"old_{}","params":{{}}}})", i) + "\n";
+    e2e::WriteFile(data.File("analytics.jsonl"), backlog);
+    auto run = e2e::RunGunman({"--headless", "--bot", "--levels", "3", "--seed", "5", "--data-dir", data.Path().string(),
+                               "--report", data.File("report.json")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto report = nlohmann::json::parse(e2e::ReadFile(data.File("report.json")));
+    const int events = report["analytics"]["events"], dropped = report["analytics"]["dropped"];
+    const int lines = Lines(data.File("analytics.jsonl"));
+    EXPECT_GE(dropped, 1000);
+    EXPECT_EQ(lines, 3000 + events - dropped);
+    EXPECT_LE(lines, 2000 + 50) << "the cap, and the events of the run's last frames";
+    EXPECT_EQ(report["analytics"]["pending"], lines);
+    // The oldest went; the run's own are kept.
+    const std::string kept = e2e::ReadFile(data.File("analytics.jsonl"));
+    EXPECT_EQ(kept.find("\"old_0\""), std::string::npos);
+    EXPECT_NE(kept.find("\"old_2999\""), std::string::npos);
+    EXPECT_NE(kept.find("\"login\""), std::string::npos);
+}
+
 } // namespace

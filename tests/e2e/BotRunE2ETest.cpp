@@ -114,6 +114,28 @@ TEST(BotRunE2E, TheSameSeedPlaysTheSameRun) {
     EXPECT_EQ(first.events, second.events);
 }
 
+// A run cut off by --frames leaves the level in play neither won nor lost; and a run records its
+// levels whoever plays it, the bot or not.
+TEST(BotRunE2E, ALevelCutOffByTheRunsEndIsUnfinishedWhoeverPlays) {
+    for (const bool bot : {true, false}) {
+        SCOPED_TRACE(bot ? "the bot" : "no bot");
+        e2e::TempDir data;
+        std::vector<std::string> args = {"--headless", "--frames", "400", "--seed", "4", "--data-dir", data.Path().string(),
+                                         "--report", data.File("r.json")};
+        if (bot) args.push_back("--bot");
+        auto run = RunGunman(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        auto report = nlohmann::json::parse(e2e::ReadFile(data.File("r.json")), nullptr, false);
+        ASSERT_TRUE(report.is_object());
+        ASSERT_EQ(report["scene"], "Game");
+        ASSERT_EQ(report["levels"].size(), 1u) << report.dump();
+        EXPECT_EQ(report["levels"][0]["map"], report["map"]);
+        EXPECT_EQ(report["levels"][0]["mode"], "Tutorial");
+        EXPECT_EQ(report["levels"][0]["result"], "unfinished");
+        EXPECT_GT(report["levels"][0]["simSeconds"].get<double>(), 0);
+    }
+}
+
 // Every seed plays differently; the sanitizer build, many times slower, plays one.
 #ifdef GUNMAN_SANITIZED
 INSTANTIATE_TEST_SUITE_P(Seeds, BotRunE2E, ::testing::Values(1));

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,16 +23,30 @@ std::string GunmanPath() { return std::string(gm::build::BinaryDir()) + "/app/gu
 
 ProcessResult RunGunman(const std::vector<std::string>& args, const std::string& stdinText,
                         const std::vector<std::string>& extraEnv, std::chrono::milliseconds timeout) {
-    TempDir io;
-    WriteFile(io.File("in"), stdinText);
     std::vector<std::string> argv = {GunmanPath()};
     argv.insert(argv.end(), args.begin(), args.end());
+    return RunCommand(argv, stdinText, extraEnv, timeout);
+}
+
+ProcessResult RunCommand(const std::vector<std::string>& command, const std::string& stdinText,
+                         const std::vector<std::string>& extraEnv, std::chrono::milliseconds timeout) {
+    TempDir io;
+    WriteFile(io.File("in"), stdinText);
+    std::vector<std::string> argv = command;
     std::vector<char*> cargs;
     for (auto& a : argv) cargs.push_back(a.data());
     cargs.push_back(nullptr);
     std::vector<std::string> envCopy(extraEnv);
     std::vector<char*> env;
-    for (char** e = environ; *e; ++e) env.push_back(*e);
+    // An entry of extraEnv replaces this process's variable of the same name.
+    auto replaced = [&](const char* entry) {
+        const std::string_view name(entry, std::strcspn(entry, "="));
+        for (const auto& e : envCopy)
+            if (e.size() > name.size() && e.compare(0, name.size(), name) == 0 && e[name.size()] == '=') return true;
+        return false;
+    };
+    for (char** e = environ; *e; ++e)
+        if (!replaced(*e)) env.push_back(*e);
     for (auto& e : envCopy) env.push_back(e.data());
     env.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -40,7 +56,7 @@ ProcessResult RunGunman(const std::vector<std::string>& args, const std::string&
     posix_spawn_file_actions_addopen(&actions, 2, io.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     ProcessResult result;
-    if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargs.data(), env.data()) == 0) {
+    if (posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, cargs.data(), env.data()) == 0) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         int status = 0;
         for (;;) {

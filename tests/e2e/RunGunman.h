@@ -25,10 +25,15 @@ inline constexpr std::chrono::seconds kRunTimeout{180};
 #endif
 
 std::string GunmanPath();
-// extraEnv: "NAME=value" entries added to this process's environment for the run.
+// extraEnv: "NAME=value" entries added to (or replacing those of) this process's environment for the run.
 ProcessResult RunGunman(const std::vector<std::string>& args, const std::string& stdinText = "",
                         const std::vector<std::string>& extraEnv = {},
                         std::chrono::milliseconds timeout = kRunTimeout);
+
+// Any program, looked up on PATH when the name has no slash.
+ProcessResult RunCommand(const std::vector<std::string>& argv, const std::string& stdinText = "",
+                         const std::vector<std::string>& extraEnv = {},
+                         std::chrono::milliseconds timeout = kRunTimeout);
 
 using gm::test::TempDir;
 

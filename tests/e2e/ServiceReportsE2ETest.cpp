@@ -49,14 +49,15 @@ std::vector<std::string> Events(const std::vector<std::string>& seen, const std:
 TEST_F(ServiceReports, ALevelsStartAndEndAreReportedWithTheCountryKnown) {
     e2e::TempDir data;
     e2e::WriteFile(data.File("settings.json"), fmt::format(R"({{"baseAppUrl": "http://127.0.0.1:{}/", "gameid": 7}})", port_));
-    auto run = RunGunman({"--headless", "--bot", "--levels", "1", "--seed", "1", "--data-dir", data.Path().string()}, "",
+    // Two levels: the last reports may still be on their way when the run ends (a level is a fraction of
+    // a second headless), the first level's two are long in by the end of the second.
+    auto run = RunGunman({"--headless", "--bot", "--levels", "2", "--seed", "1", "--data-dir", data.Path().string()}, "",
                          {"LC_ALL=en_US.UTF-8", "LANG=en_US.UTF-8"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    // The last reports may still be on their way when the run ends; the first two are long in.
     const auto seen = Seen();
     const auto play = Events(seen, "play_level"), pass = Events(seen, "pass_level");
-    ASSERT_EQ(play.size(), 1u) << run.out;
-    EXPECT_EQ(pass.size(), 1u);
+    ASSERT_GE(play.size(), 1u) << run.out;
+    EXPECT_GE(pass.size(), 1u);
     EXPECT_NE(play[0].find("&country=US"), std::string::npos) << play[0];
 }
 
@@ -80,6 +81,21 @@ TEST_F(ServiceReports, ALostLevelIsReported) {
         return;
     }
     FAIL() << "no seed from 1 to 12 lost the attempt";
+}
+
+TEST_F(ServiceReports, OfflineAtStartTheInstallCheckSendsNothing) {
+    // A network namespace of its own is a machine with no network: not even loopback is up.
+    if (e2e::RunCommand({"unshare", "-rn", "true"}).exitCode != 0) GTEST_SKIP() << "unshare -rn is not allowed here";
+    e2e::TempDir data;
+    e2e::WriteFile(data.File("settings.json"),
+                   fmt::format(R"({{"installTrackingUrl": "http://127.0.0.1:{}/", "packageName": "com.example.gunman"}})", port_));
+    auto run = e2e::RunCommand({"unshare", "-rn", e2e::GunmanPath(), "--headless", "--frames", "120", "--seed", "1",
+                                "--data-dir", data.Path().string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string log = run.out + run.err;
+    EXPECT_NE(log.find("mysdk: check install: no network; not sent"), std::string::npos) << log;
+    EXPECT_EQ(log.find("trackinginstall"), std::string::npos) << "nothing is asked for";
+    EXPECT_EQ(log.find("check install err="), std::string::npos);
 }
 
 } // namespace

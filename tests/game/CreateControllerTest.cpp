@@ -17,6 +17,7 @@ namespace {
 class CaseProbe : public gm::Component {
 public:
     bool openVali = false;
+    int diamonds = 0;
 };
 class FxProbe : public gm::Component {};
 GM_REGISTER_COMPONENT(CaseProbe)

@@ -254,7 +254,7 @@ TEST_F(GameManagerTest, WinOpensTheEndPanelAfterItsDelayAndRefillsHealthOnlyAfte
         EXPECT_FALSE(Shown("WaitContinue"));
         EXPECT_EQ(Label("Result"), "LEVEL COMPLETED!");
         EXPECT_EQ(Label("Caption"), "CONTINUE");
-        EXPECT_EQ(Label("Count"), "6/6");
+        EXPECT_EQ(Label("Count"), "ENEMIES 6/6");
         EXPECT_EQ(Utils::GetCountOnLevel(), 5);
         EXPECT_FLOAT_EQ(Utils::GetCurrentValueHealth(), 2) << "not refilled before 1 s";
         Step(*scene, 0.25f);
@@ -311,7 +311,9 @@ TEST_F(GameManagerTest, ADeathWithoutAContinueRestartsTheStageAfterTheFailureScr
         SetProgress(c.stage, c.level, c.map);
         Utils::SetValueHealth(0);
         GameManager& game = LoadGame();
-        Utils::SetCountEnemyDead(2);
+        // Nine kills saved (spawned enemies among them), two of the six listed ones down.
+        Utils::SetCountEnemyDead(9);
+        UI::Instance()->SetBarFinish(4, 6);
         gm::test::LogCapture log;
         game.CheckAdsShowPopup(c.isCheckContinue);
         EXPECT_EQ(game.gameStage, GameStage::GameOver);
@@ -326,7 +328,7 @@ TEST_F(GameManagerTest, ADeathWithoutAContinueRestartsTheStageAfterTheFailureScr
         EXPECT_FALSE(Shown("WaitContinue")) << "no continue offer";
         EXPECT_EQ(Label("Result"), "LEVEL FAILED!");
         EXPECT_EQ(Label("Caption"), "REPLAY");
-        EXPECT_EQ(Label("Count"), "2/6");
+        EXPECT_EQ(Label("Count"), "ENEMIES 2/6");
         EXPECT_EQ(Utils::GetCountOnLevel(), 1);
         LoadGame();
         EXPECT_EQ(MapInScene(), c.mapAfter);

@@ -4,6 +4,7 @@
 
 #include "base/Utils.h"
 #include "net/LogEventApi.h"
+#include "net/LogInstallApi.h"
 #include "net/NetTestFixture.h"
 #include "sdk/AnalyticCommonParam.h"
 
@@ -90,6 +91,36 @@ TEST_F(LogEventApiTest, FailuresAreOnlyLogged) {
     LogEventApi::Instance()->logWinLevel();
     EXPECT_TRUE(TickUntilLogged("mysdk: log err=offline: no address configured"));
     EXPECT_EQ(Seen().size(), 1u);
+}
+
+TEST_F(LogEventApiTest, IdsInLoggedAddressesShowOnlyTheirFirstCharactersExceptAtDebugLevel) {
+    struct Case {
+        gm::LogLevel level;
+        const char* device;
+        const char* advertising;
+    };
+    const Case cases[] = {
+        {gm::LogLevel::Info, "deviceid=devi…&", "idfa=adve…&"},
+        {gm::LogLevel::Debug, "deviceid=device-123456&", "idfa=advert-987654&"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.level));
+        gm::Log::SetConsoleLevel(c.level);
+        gm::test::UseMemoryPrefs();
+        log_.Clear();
+        SetIdentity(7, "device-123456", "VN", "advert-987654");
+        Report([](LogEventApi& api) { api.logWinLevel(); });
+        const auto install = std::make_shared<LogInstallApi>();
+        install->check();
+        ASSERT_TRUE(TickUntilLogged("mysdk: check install ok"));
+        gm::Log::SetConsoleLevel(gm::LogLevel::Info);
+        EXPECT_TRUE(log_.Contains(std::string("mysdk: postRequest=") + Url("/") + "savelogs?&gameid=7&" + c.device));
+        EXPECT_TRUE(log_.Contains(c.advertising));
+        if (c.level == gm::LogLevel::Info) {
+            EXPECT_FALSE(log_.Contains("device-123456"));
+            EXPECT_FALSE(log_.Contains("advert-987654"));
+        }
+    }
 }
 
 } // namespace

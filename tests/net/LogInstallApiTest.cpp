@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/http/CannedHttpServer.h"
+#include "engine/platform/NetworkReachability.h"
 #include "net/LogInstallApi.h"
 #include "net/NetTestFixture.h"
 #include "support/EngineGlobals.h"
@@ -117,6 +118,79 @@ TEST_F(LogInstallApiTest, HttpErrorStatusIsAFailureNotANegativeAnswer) {
     ASSERT_TRUE(TickUntilLogged("mysdk: check install err=HTTP/1.1 503 Service Unavailable"));
     EXPECT_EQ(Counter(), 0);
     EXPECT_EQ(Seen().size(), 1u);
+}
+
+TEST_F(LogInstallApiTest, OfflineAtStartNothingIsSentAndTheNextCheckSends) {
+    gm::NetworkReachability::SetOverride(false);
+    api_->check();
+    for (int i = 0; i < 10; ++i) scene_.Tick(1.0f / 60);
+    gm::NetworkReachability::SetOverride(std::nullopt);
+    EXPECT_EQ(Sent(), 0);
+    EXPECT_TRUE(Seen().empty());
+    EXPECT_FALSE(api_->isRequesting) << "the check is not left waiting for an answer that never comes";
+    EXPECT_EQ(Counter(), 0);
+    EXPECT_TRUE(log_.HasLine("mysdk: check install: no network; not sent"));
+
+    // The advertising id arrives, or the game starts again, with the network back.
+    api_->check();
+    ASSERT_TRUE(TickUntilLogged("mysdk: check install ok"));
+    EXPECT_EQ(Seen().size(), 1u);
+}
+
+TEST_F(LogInstallApiTest, AnAnswerThatIsNoRecordIsANegativeAnswer) {
+    for (const char* body : {"null", "[]", "[1]", "1", R"("ok")", "true"}) {
+        SCOPED_TRACE(body);
+        gm::test::UseMemoryPrefs();
+        log_.Clear();
+        api_ = std::make_shared<LogInstallApi>();
+        const size_t before = Seen().size();
+        Script({{200, body}, {200, kYes}});
+        api_->check();
+        ASSERT_TRUE(TickUntilLogged("mysdk: check install ok"));
+        EXPECT_TRUE(log_.HasLine("mysdk: check install status err"));
+        EXPECT_TRUE(log_.HasLine("mysdk: check install re check ischeck=1"));
+        EXPECT_EQ(Seen().size() - before, 2u);
+        EXPECT_EQ(Counter(), 10);
+    }
+}
+
+struct RedirectCase {
+    const char* name;
+    int hops;              // redirects before the answer
+    const char* lastHop;   // where the last redirect points; "" for the next hop of the service
+    bool recorded;
+    const char* error;     // part of the failure's text when not recorded
+};
+
+TEST_F(LogInstallApiTest, RedirectsAreFollowedAFewTimesAndOnlyToHttp) {
+    const RedirectCase cases[] = {
+        {"one", 1, "", true, ""},
+        {"five", 5, "", true, ""},
+        {"six", 6, "", false, "redirect"},
+        {"to a file", 1, "file:///etc/hostname", false, "file:///etc/hostname was refused"},
+    };
+    for (const RedirectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        gm::test::UseMemoryPrefs();
+        log_.Clear();
+        api_ = std::make_shared<LogInstallApi>();
+        std::vector<CannedReply> script;
+        for (int hop = 1; hop <= c.hops; ++hop) {
+            const bool last = hop == c.hops && *c.lastHop;
+            script.push_back({302, "", last ? std::string(c.lastHop) : "/track/hop" + std::to_string(hop)});
+        }
+        script.push_back({200, kYes});
+        Script(script);
+        const size_t before = Seen().size();
+        api_->check();
+        ASSERT_TRUE(TickUntil([&] { return log_.Contains("mysdk: check install ok") || log_.Contains("check install err="); }));
+        EXPECT_EQ(Counter(), c.recorded ? 10 : 0);
+        if (!c.recorded) {
+            EXPECT_TRUE(log_.Contains(c.error));
+        }
+        EXPECT_EQ(Seen().size() - before, static_cast<size_t>(c.hops + (c.recorded ? 1 : 0)));
+        Script({{200, kYes}});
+    }
 }
 
 } // namespace

@@ -37,8 +37,11 @@ struct SeenRequest {
 };
 
 struct CannedReply {
-    int status = 200;
-    std::string body = R"({"message":"ok","status":1})";
+    CannedReply(int status = 200, std::string body = R"({"message":"ok","status":1})", std::string location = "")
+        : status(status), body(std::move(body)), location(std::move(location)) {}
+    int status;
+    std::string body;
+    std::string location;  // sent as the Location header when set
 };
 
 class NetTest : public gm::test::EngineTest {
@@ -113,6 +116,7 @@ private:
         if (script_.size() > 1) script_.pop_front();
         res.status = reply.status;
         res.Set(reply.body, "application/json");
+        if (!reply.location.empty()) res.headers.emplace("Location", reply.location);
     }
 
     gm::test::LoopbackServer server_;

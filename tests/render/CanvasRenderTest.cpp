@@ -60,6 +60,23 @@ TEST_F(CanvasRenderTest, ATextDrawsInsideItsRectangleAndNowhereElse) {
     EXPECT_GT(q.CountUnlike(kBackground, int(r.center().x), int(r.yMin()), int(r.xMax()), int(r.yMax())), 20);
 }
 
+TEST_F(CanvasRenderTest, ANodeTurnedInThePlaneDrawsTurnedAboutItsPivot) {
+    // A bar to the right of its pivot, as the stick's arrow is drawn; turned a quarter, it stands above.
+    RectTransform* holder = Node("Arrow", {0, 0}, {300, 300});
+    Picture("Bar", {110, 0}, {60, 20}, kOrange, holder->gameObject());
+    const Vec2 c = holder->ScreenRect().center();
+    auto orange = [&](const gm::test::Picture& p, float dx, float dy) {
+        return p.CountUnlike(kBackground, int(c.x + dx - 10), int(c.y + dy - 10), int(c.x + dx + 10), int(c.y + dy + 10));
+    };
+    const gm::test::Picture flat = Render();
+    EXPECT_GT(orange(flat, 110, 0), 100);
+    EXPECT_EQ(orange(flat, 0, 110), 0);
+    holder->transform().SetLocalEulerAngles({0, 0, 90});
+    const gm::test::Picture up = Render();
+    EXPECT_EQ(orange(up, 110, 0), 0);
+    EXPECT_GT(orange(up, 0, 110), 100) << "a positive turn is anticlockwise on the screen";
+}
+
 TEST_F(CanvasRenderTest, ABestFitCaptionStaysInsideItsSmallButton) {
     RectTransform* rt = Node("Caption", {0, 0}, {80, 30});
     auto* text = rt->gameObject()->AddComponent<Text>();

@@ -76,6 +76,35 @@ TEST(FontAtlasTest, LayoutAlignsAndWrapsInsideTheRectangle) {
     EXPECT_EQ(render::DecodeUtf8("\xe2\x82"), (std::vector<uint32_t>{0xFFFD, 0xFFFD}));
 }
 
+TEST(FontAtlasTest, AShrinkingLabelKeepsItsLinesAndAtScaleZeroDrawsNothing) {
+    render::FontAtlas font;
+    std::string error;
+    ASSERT_TRUE(font.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", error)) << error;
+    Text label;
+    label.text = "Not enough money buy weapon";
+    label.fontSize = 48;
+    label.alignment = TextAnchor::MiddleCenter;
+    RectTransform::Frame frame;
+    frame.origin = {540, 1100};
+    frame.local = Rect(-400, -80, 800, 160);
+    const auto full = font.LayoutLabel(label, frame);
+    ASSERT_FALSE(full.empty());
+    // The popup's shrink: every size on the way keeps the same lines, only smaller about the pivot.
+    for (float s : {0.73f, 0.31f, 0.05f, 0.004f}) {
+        SCOPED_TRACE(s);
+        frame.scale = {s, s};
+        const auto scaled = font.LayoutLabel(label, frame);
+        ASSERT_EQ(scaled.size(), full.size());
+        for (size_t i = 0; i < full.size(); ++i) {
+            const Vec2 expected = frame.origin + (full[i].min - frame.origin) * s;
+            EXPECT_NEAR(scaled[i].min.x, expected.x, 1e-2f);
+            EXPECT_NEAR(scaled[i].min.y, expected.y, 1e-2f);
+        }
+    }
+    frame.scale = {0, 0};
+    EXPECT_TRUE(font.LayoutLabel(label, frame).empty());
+}
+
 TEST(FontAtlasTest, BestFitShrinksUntilNoWordIsCutAndTheLinesFitTheHeight) {
     render::FontAtlas font;
     std::string error;

@@ -135,6 +135,7 @@ TEST_F(AdsGatingTest, NetworksAreTriedInTheConfiguredOrderAndTakeTurns) {
     PlayerPrefs::SetString(qelta::sdk::ObjectAdsCf::KEY_STEP_GIFT, "9,1,0");
     EXPECT_EQ(ads_->showGift(Recorder()), 0) << "the unknown place is skipped, the mediation network shows";
     EXPECT_TRUE(log_.Contains("cf_step_gift names network 9"));
+    Seconds(6);  // the rewarded advert plays out
 
     // The rotation moves past the network that showed: the next try starts after it.
     const auto order = [this] {

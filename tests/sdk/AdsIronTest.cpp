@@ -58,20 +58,34 @@ TEST_F(AdsIronTest, ARewardedAdvertTheNetworkHasCanShowWithoutALoad) {
     EXPECT_TRUE(iron_->showGift(Recorder()));
 }
 
+struct Raised {
+    Event event;
+    int framesBefore = 0;  // frames the game runs before the network raises it
+};
+
 struct OrderCase {
-    std::vector<Event> raised;
+    std::vector<Raised> raised;
     std::vector<AD_State> told;
 };
 
-TEST_F(AdsIronTest, TheRewardIsGivenOnceWhateverOrderTheNetworkRaisesItIn) {
+TEST_F(AdsIronTest, AWatchedAdvertPaysOnceWhateverOrderAndHoweverFarApartItsEventsCome) {
+    constexpr int kSecond = 60;
     const OrderCase cases[] = {
-        {{Event::RewardedRewarded, Event::RewardedClosed}, {AD_State::AD_REWARD_OK, AD_State::AD_CLOSE}},
-        {{Event::RewardedClosed, Event::RewardedRewarded}, {AD_State::AD_REWARD_OK, AD_State::AD_CLOSE}},
-        {{Event::RewardedEnded, Event::RewardedClosed, Event::RewardedRewarded},
+        {{{Event::RewardedRewarded}, {Event::RewardedClosed}}, {AD_State::AD_REWARD_OK, AD_State::AD_CLOSE}},
+        {{{Event::RewardedClosed}, {Event::RewardedRewarded}}, {AD_State::AD_REWARD_OK, AD_State::AD_CLOSE}},
+        {{{Event::RewardedEnded}, {Event::RewardedClosed}, {Event::RewardedRewarded}},
          {AD_State::AD_REWARD_OK, AD_State::AD_CLOSE}},
-        {{Event::RewardedClosed}, {AD_State::AD_REWARD_FAIL, AD_State::AD_CLOSE}},
-        {{Event::RewardedClosed, Event::RewardedClosed}, {AD_State::AD_REWARD_FAIL, AD_State::AD_CLOSE}},
-        {{Event::RewardedShowFailed}, {AD_State::AD_REWARD_FAIL, AD_State::AD_SHOW_FAIL}},
+        // The reward raised frames after the close, up to the wait's second.
+        {{{Event::RewardedClosed}, {Event::RewardedRewarded, 1}}, {AD_State::AD_REWARD_OK, AD_State::AD_CLOSE}},
+        {{{Event::RewardedClosed}, {Event::RewardedRewarded, 2}}, {AD_State::AD_REWARD_OK, AD_State::AD_CLOSE}},
+        {{{Event::RewardedClosed}, {Event::RewardedRewarded, kSecond - 6}}, {AD_State::AD_REWARD_OK, AD_State::AD_CLOSE}},
+        {{{Event::RewardedRewarded}, {Event::RewardedClosed, kSecond * 3}}, {AD_State::AD_REWARD_OK, AD_State::AD_CLOSE}},
+        // Past the wait the close stands as an early one; the reward that comes after is not paid.
+        {{{Event::RewardedClosed}, {Event::RewardedRewarded, kSecond + 30}},
+         {AD_State::AD_REWARD_FAIL, AD_State::AD_CLOSE}},
+        {{{Event::RewardedClosed}}, {AD_State::AD_REWARD_FAIL, AD_State::AD_CLOSE}},
+        {{{Event::RewardedClosed}, {Event::RewardedClosed, 2}}, {AD_State::AD_REWARD_FAIL, AD_State::AD_CLOSE}},
+        {{{Event::RewardedShowFailed}}, {AD_State::AD_REWARD_FAIL, AD_State::AD_SHOW_FAIL}},
     };
     gm::AdNetworkSettings person = Settings();
     person.viewer.autoPlay = false;  // the network leaves the advert up; the test raises its events
@@ -85,16 +99,16 @@ TEST_F(AdsIronTest, TheRewardIsGivenOnceWhateverOrderTheNetworkRaisesItIn) {
         ASSERT_TRUE(iron_->showGift(Recorder()));
         Frames(2);
         const auto listener = iron_->MakeListener();
-        std::thread network([&] {
-            for (Event e : c.raised) listener({e, false, {}});
-        });
-        network.join();
-        Frames(3);
+        for (const Raised& r : c.raised) {
+            Frames(r.framesBefore);
+            std::thread([&] { listener({r.event, false, {}}); }).join();
+        }
+        Seconds(1.5);
         EXPECT_EQ(states, c.told);
         EXPECT_FALSE(iron_->isRewardCom);
         // A reward that comes after everything is settled is not given again.
         std::thread([&] { listener({Event::RewardedRewarded, false, {}}); }).join();
-        Frames(3);
+        Seconds(1.5);
         EXPECT_EQ(states, c.told);
     }
 }

@@ -8,7 +8,9 @@
 #include "sdk/SDKManager.h"
 
 using gm::PlayerPrefs;
+using qelta::sdk::AD_State;
 using qelta::sdk::AdjustHelper;
+using qelta::sdk::AdsHelper;
 using qelta::sdk::GameHelper;
 using qelta::sdk::MyAdsHelperBridge;
 using qelta::sdk::SDKManager;
@@ -58,6 +60,58 @@ TEST_F(BridgesTest, TheAppOpenAdvertNeedsItsLaunchesAndLevelsWhateverTheAdvertTy
                                  ", cflv=3, lv=" + std::to_string(c.passed)));
         EXPECT_EQ(Sent("show_ads_full_open"), c.shows ? 1 : 0);
         Seconds(4);
+    }
+}
+
+struct BusyCase {
+    const char* name;
+    bool rewarded;
+    int framesAfterShow;  // when the application comes back to the foreground
+};
+
+TEST_F(BridgesTest, NoAppOpenAdvertIsAskedForWhileAnotherAdvertIsUp) {
+    const BusyCase cases[] = {
+        {"interstitial, same frame", false, 0}, {"interstitial, next frame", false, 1},
+        {"interstitial, midway", false, 90},    {"rewarded, same frame", true, 0},
+        {"rewarded, next frame", true, 1},      {"rewarded, midway", true, 120},
+    };
+    for (const BusyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        states.clear();
+        gm::SimulatedAdNetwork::Uninstall();
+        Build();
+        auto* bridge = Create<MyAdsHelperBridge>("Bridge");
+        PlayerPrefs::SetInt(GameHelper::KEY_CF_COUNT_OPEN, 1);
+        PlayerPrefs::SetInt(GameHelper::KEY_COUNT_OPEN, 5);
+        PassLevels(10);
+        ads_->loadFull4ThisTurn(false, 10, false, nullptr);
+        Seconds(0.5);
+        if (c.rewarded) {
+            ASSERT_EQ(ads_->showGift(Recorder()), 0);
+        } else {
+            ads_->showFull(false, 10, true, nullptr);  // the first request of the run only counts
+            ASSERT_TRUE(ads_->showFull(false, 10, true, Recorder()));
+        }
+        // The level start's preload: the network has the next interstitial ready under the advert.
+        ads_->loadFull4ThisTurn(true, 99, false, nullptr);
+        const int shownBefore = PlayerPrefs::GetInt(AdsHelper::KEY_FULL_SHOWN, 0);
+        Frames(c.framesAfterShow);
+        gm::EventCounter::Reset();
+        bridge->showOpenAds("back to the foreground");
+        EXPECT_EQ(Sent("show_ads_full_open_call"), 0);
+        Seconds(7);
+        const std::vector<AD_State> told =
+            c.rewarded ? std::vector<AD_State>{AD_State::AD_REWARD_OK, AD_State::AD_CLOSE}
+                       : std::vector<AD_State>{AD_State::AD_SHOW, AD_State::AD_CLOSE};
+        EXPECT_EQ(states, told) << "the advert up ends as it would have";
+        const auto* network = gm::SimulatedAdNetwork::Installed();
+        EXPECT_EQ(network->stats(gm::AdKind::Interstitial).showFails + network->stats(gm::AdKind::Rewarded).showFails, 0);
+        EXPECT_EQ(PlayerPrefs::GetInt(AdsHelper::KEY_FULL_SHOWN, 0), shownBefore) << "nothing more counted as shown";
+        EXPECT_FALSE(ads_->advertOnScreen());
+        // Back again once the advert has gone: now the app-open advert is asked for.
+        bridge->showOpenAds("back to the foreground");
+        EXPECT_EQ(Sent("show_ads_full_open"), 1);
     }
 }
 

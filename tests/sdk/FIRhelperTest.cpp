@@ -11,8 +11,11 @@
 #include "support/LoopbackServer.h"
 #include "engine/platform/PlatformTestUtil.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "sdk/AdsHelper.h"
 #include "sdk/FIRhelper.h"
 #include "sdk/FacadeTestFixture.h"
+#include "sdk/GameHelper.h"
+#include "sdk/ObjectAdsCf.h"
 
 using qelta::sdk::FIRhelper;
 
@@ -122,8 +125,9 @@ TEST_F(RemoteConfigFetchTest, AFailedOrThrottledFetchStoresNothing) {
         const char* body;
         const char* state;
         const char* line;
-    } cases[] = {{500, R"({"MoneyPlusInLevel": 3})", "failed", "HTTP/1.1 500 Internal Server Error"},
-                 {200, R"(["MoneyPlusInLevel", 3])", "failed", "the document is a JSON array, not an object of values"},
+    } cases[] = {{500, R"({"MoneyPlusInLevel": 3})", "failed", "Fetch failed: HTTP/1.1 500 Internal Server Error"},
+                 {200, R"(["MoneyPlusInLevel", 3])", "failed",
+                  "Fetch failed: the document is a JSON array, not an object of values"},
                  {429, "", "throttled", "Fetch throttled until "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
@@ -138,8 +142,86 @@ TEST_F(RemoteConfigFetchTest, AFailedOrThrottledFetchStoresNothing) {
         EXPECT_EQ(Stored(), before);
         EXPECT_TRUE(log_.HasLine("Fetch encountered an error."));
         EXPECT_TRUE(log_.Contains(c.line));
-        EXPECT_EQ(log_.HasLine("Fetch failed for unknown reason"), c.status != 429);
+        EXPECT_FALSE(log_.Contains("unknown reason"));
         EXPECT_FALSE(log_.Contains("parserConfig0"));
+    }
+
+    // Nothing at the address: the line says where it looked.
+    gm::Settings settings;
+    settings.remoteConfigUrl = "file://" + tmp_.File("missing.json");
+    gm::Settings::SetCurrent(settings);
+    Restart();
+    log_.Clear();
+    CreateAndWait();
+    EXPECT_EQ(FIRhelper::remoteConfigState().status, "failed");
+    EXPECT_TRUE(log_.HasLine("Fetch failed: Couldn't open file " + tmp_.File("missing.json")));
+}
+
+// Every number of the document is taken only as a whole number within its key's range. A refused one
+// keeps the stored value, is said once, and costs nothing else: not the document's other values, not
+// the other fields of its region record.
+TEST_F(RemoteConfigFetchTest, NumbersAreTakenWholeAndInTheirRangeAndABadOneCostsOnlyItself) {
+    using D = DataConfigFirebase;
+    using qelta::sdk::GameHelper;
+    using qelta::sdk::ObjectAdsCf;
+    constexpr double kStored = 7;
+    struct Case {
+        const char* key;          // a document value, or (inRecord) a field of the "default" region record
+        bool inRecord;
+        const std::string& stored;  // its preference
+        bool isInt;
+        const char* json;
+        double expected;  // kStored: refused
+    } cases[] = {
+        {"PercentTypePlayerVeryEasy", false, D::PERCENT_TYPE_PLAYER_VERY_EASY, false, "-1000000", kStored},
+        {"PercentTypePlayerVeryEasy", false, D::PERCENT_TYPE_PLAYER_VERY_EASY, false, "-90", -90},
+        {"PercentTypePlayerHard", false, D::PERCENT_TYPE_PLAYER_HARD, false, "99999", kStored},
+        {"PercentTypePlayerHard", false, D::PERCENT_TYPE_PLAYER_HARD, false, "300", 300},
+        {"PercentTypePlayerHard", false, D::PERCENT_TYPE_PLAYER_HARD, false, "301", kStored},
+        {"MoneyPlusInLevel", false, D::MONEY_DATA_CONFIG_FIREBASE, false, "\"-999999999\"", kStored},
+        {"MoneyPlusInLevel", false, D::MONEY_DATA_CONFIG_FIREBASE, false, "50", 50},
+        {"MoneyPlusInLevel", false, D::MONEY_DATA_CONFIG_FIREBASE, false, "51", kStored},
+        {"MoneyPlusInLevel", false, D::MONEY_DATA_CONFIG_FIREBASE, false, "3.0", 3},
+        {"MoneyPlusInLevel", false, D::MONEY_DATA_CONFIG_FIREBASE, false, "\"4.0\"", 4},
+        {"TotalLevelPass", false, D::TOTAL_LEVEL_PASS_CONFIG_FIREBASE, true, "6.0", 6},
+        {"TotalLevelPass", false, D::TOTAL_LEVEL_PASS_CONFIG_FIREBASE, true, "2.5", kStored},
+        {"TotalLevelPass", false, D::TOTAL_LEVEL_PASS_CONFIG_FIREBASE, true, "-1", kStored},
+        {"TotalCountPlayerDieHard", false, D::TOTAL_COUNT_DIE_PLAYER_HARD, false, "1e3", 1000},
+        {"TotalCountPlayerDieHard", false, D::TOTAL_COUNT_DIE_PLAYER_HARD, false, "4294967304", kStored},
+        {"TotalCountPlayerDieEasy", false, D::TOTAL_COUNT_DIE_PLAYER_EASY, false, "true", kStored},
+        {"fullDeltatime", true, ObjectAdsCf::KEY_FULL_DELTATIME, true, "60.0", 60000},
+        {"fullDeltatime", true, ObjectAdsCf::KEY_FULL_DELTATIME, true, "60.5", kStored},
+        {"fullDeltatime", true, ObjectAdsCf::KEY_FULL_DELTATIME, true, "3000000", kStored},
+        {"giftDeltatime", true, ObjectAdsCf::KEY_GIFT_DELTATIME, true, "-4", kStored},
+        {"giftTotalOfday", true, ObjectAdsCf::KEY_GIFT_TOTAL, true, "\"12\"", 12},
+        {"giftTotalOfday", true, ObjectAdsCf::KEY_GIFT_TOTAL, true, "-5", kStored},
+        {"cf_open_ad_level_show", true, GameHelper::KEY_CF_OPEN_LEVEL, true, "4.0", 4},
+        {"cf_open_ad_level_show", true, GameHelper::KEY_CF_OPEN_LEVEL, true, "4.5", kStored},
+    };
+    gm::test::ScopedEnv country("LC_ALL", "en_US.UTF-8");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.json);
+        if (c.isInt) gm::PlayerPrefs::SetInt(c.stored, static_cast<int>(kStored));
+        else gm::PlayerPrefs::SetFloat(c.stored, static_cast<float>(kStored));
+        // Beside the case: a good value of the document and a good field of the same record.
+        std::string record = R"({"typeBanner": 0, "fullTotalOfday": 50, "fullLevelStart": 4, "defaultFullNumover": 3,
+                                 "fullDeltatime": 45, "giftTotalOfday": 60, "giftDeltatime": 20)";
+        if (c.inRecord) record += fmt::format(R"(, "{}": {})", c.key, c.json);
+        body_ = fmt::format(R"({{"PercentTypePlayerMedium": 25, "ads_region_android": {{"default": {}}}}})", record + "}");
+        if (!c.inRecord) body_.insert(1, fmt::format(R"("{}": {}, )", c.key, c.json));
+        Restart();
+        log_.Clear();
+        Create<qelta::sdk::AdsHelper>("AdsHelper");
+        Create<GameHelper>("GameHelper");
+        CreateAndWait();
+        ASSERT_EQ(FIRhelper::remoteConfigState().status, "ok");
+
+        const double stored = c.isInt ? gm::PlayerPrefs::GetInt(c.stored, -1) : gm::PlayerPrefs::GetFloat(c.stored, -1);
+        EXPECT_EQ(stored, c.expected);
+        EXPECT_EQ(log_.CountContaining("the stored value stays"), c.expected == kStored ? 1 : 0);
+        EXPECT_FLOAT_EQ(D::GetPercentTypePlayerMedium(), 25);
+        EXPECT_EQ(gm::PlayerPrefs::GetInt(ObjectAdsCf::KEY_FULL_LEVEL_START, -1), 4) << "the rest of the record applies";
+        EXPECT_FALSE(log_.Contains("mysdk: ex="));
     }
 }
 

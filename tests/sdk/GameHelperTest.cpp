@@ -47,7 +47,9 @@ TEST_F(GameHelperTest, IdentityIsFilledAndCountryAndAdsIdArriveAfterAQueueDrain)
     EXPECT_TRUE(gm::Uuid::IsValid(h->AdsIdentify));
     EXPECT_NE(h->AdsIdentify, h->deviceid);
     EXPECT_TRUE(log_.HasLine("mysdk: country code=AT"));
-    EXPECT_TRUE(log_.HasLine("mysdk: ads identify=" + h->AdsIdentify));
+    // The id goes into the log by its first characters only.
+    EXPECT_TRUE(log_.HasLine("mysdk: ads identify=" + h->AdsIdentify.substr(0, 4) + "…"));
+    EXPECT_FALSE(log_.Contains(h->AdsIdentify));
 }
 
 TEST_F(GameHelperTest, IdsAndLaunchCountSurviveARestart) {

@@ -41,6 +41,7 @@ protected:
             else if (name == "notpng.png") res.Set("<html>moved</html>", "image/png");
             else if (name == "huge.png") res.Set(Png(2, 2) + std::string(5u << 20, '\0'), "image/png");
             else if (name == "wide.png") res.Set(Png(2049, 1), "image/png");
+            else if (name == "busy.png") res.status = 503;
             else res.status = 404;
         });
         ASSERT_TRUE(server_.Start());
@@ -72,18 +73,20 @@ protected:
 
 } // namespace
 
-TEST_F(ImageLoaderTest, RefusesWhatIsNotAPictureWithinTheLimits) {
+TEST_F(ImageLoaderTest, RefusesWhatIsNotAPictureWithinTheLimitsAndDoesNotAskAgain) {
     const struct {
         std::string url;
         const char* line;
-        int requests;
+        int requests;        // by the first load
+        int requestsAgain;   // by the second (the next level load)
     } cases[] = {
-        {Url("notpng.png"), "not a PNG or JPEG picture", 1},
-        {Url("huge.png"), "larger than 4194304 bytes", 1},
-        {Url("wide.png"), "2049x1, larger than 2048x2048", 1},
-        {Url("missing.png"), "image download failed", 1},
-        {"file:///etc/hostname", "not an http or https address: file:///etc/hostname", 0},
-        {"ftp://127.0.0.1/icon.png", "not an http or https address", 0},
+        {Url("notpng.png"), "not a PNG or JPEG picture", 1, 0},
+        {Url("huge.png"), "larger than 4194304 bytes", 1, 0},
+        {Url("wide.png"), "2049x1, larger than 2048x2048", 1, 0},
+        {Url("missing.png"), "image download failed", 1, 0},
+        {Url("busy.png"), "image download failed", 1, 1},  // the service may be back later
+        {"file:///etc/hostname", "not an http or https address: file:///etc/hostname", 0, 0},
+        {"ftp://127.0.0.1/icon.png", "not an http or https address", 0, 0},
     };
     for (const auto& c : cases) {
         log_.Clear();
@@ -92,6 +95,10 @@ TEST_F(ImageLoaderTest, RefusesWhatIsNotAPictureWithinTheLimits) {
         EXPECT_TRUE(log_.Contains(c.line)) << c.url;
         EXPECT_EQ(requests_, c.requests) << c.url;
         EXPECT_FALSE(SDKManager::checkTextureInLocal(SDKManager::createIdImgFromUrl(c.url))) << c.url;
+        log_.Clear();
+        requests_ = 0;
+        EXPECT_FALSE(Load(c.url)) << c.url;
+        EXPECT_EQ(requests_, c.requestsAgain) << c.url;
     }
 }
 

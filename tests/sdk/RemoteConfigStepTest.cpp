@@ -1,7 +1,6 @@
 // The remote configuration step: the region adverts (the device's record or "default", parsed whole
 // before one is stored), the promotion list, the update prompt and the difficulty values, each family
 // standing on its own.
-#include <climits>
 
 #include "config/DataConfigFirebase.h"
 #include "engine/platform/DeviceLayer.h"
@@ -112,9 +111,9 @@ TEST_F(RemoteConfigStepTest, ABadRecordIsSkippedAndTheOthersStillCount) {
     EXPECT_EQ(ads_->regionCount(), 1u);
     EXPECT_EQ(ads_->chosenRegion(), "default");
     EXPECT_EQ(PlayerPrefs::GetInt(ObjectAdsCf::KEY_FULL_TOTAL), 5);
-    // 3,000,000 s does not fit in an int of milliseconds; a wait below zero is no wait.
-    EXPECT_EQ(PlayerPrefs::GetInt(ObjectAdsCf::KEY_FULL_DELTATIME), INT_MAX);
-    EXPECT_EQ(PlayerPrefs::GetInt(ObjectAdsCf::KEY_GIFT_DELTATIME), 0);
+    // Waits of 3,000,000 s and of -4 s are refused alone: the stored waits stay.
+    EXPECT_EQ(PlayerPrefs::GetInt(ObjectAdsCf::KEY_FULL_DELTATIME), 30000);
+    EXPECT_EQ(PlayerPrefs::GetInt(ObjectAdsCf::KEY_GIFT_DELTATIME), 30000);
 
     // A table with no usable record stores nothing.
     PlayerPrefs::SetInt(ObjectAdsCf::KEY_FULL_TOTAL, 77);
@@ -182,6 +181,25 @@ TEST_F(RemoteConfigStepTest, EachFamilyStandsOnItsOwn) {
     EXPECT_EQ(PlayerPrefs::GetString(RemoteConfigStep::KEY_PROMO, "?"), R"({"games": []})");
     EXPECT_FLOAT_EQ(DataConfigFirebase::GetTotalMoneyFirebase(), 4.0f);
     EXPECT_EQ(GameUpdateInfo::Load().title, "New guns");
+}
+
+TEST_F(RemoteConfigStepTest, TheUpdateStatusIsTakenWholeInAnySpellingElseTheStoredOfferStays) {
+    struct Case {
+        const char* status;
+        int stored;         // the offer's status afterwards
+        const char* title;  // "Old": the stored offer stayed
+    } cases[] = {{"1.0", 1, "New"}, {"\"2\"", 2, "New"}, {"0", 0, "New"}, {"1.5", 2, "Old"}, {"99", 2, "Old"},
+                 {"-1", 2, "Old"}, {"true", 2, "Old"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        GameUpdateInfo old;
+        old.status = 2;
+        old.title = "Old";
+        old.Store();
+        RemoteConfigStep::Run({{"cf_game_update_android", fmt::format(R"({{"status": {}, "title": "New"}})", c.status)}});
+        EXPECT_EQ(GameUpdateInfo::Load().status, c.stored);
+        EXPECT_EQ(GameUpdateInfo::Load().title, c.title);
+    }
 }
 
 TEST(GameUpdateInfoTest, TheOfferIsDueWhileTheRemoteVersionIsAboveTheBuilds) {

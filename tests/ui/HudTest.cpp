@@ -11,6 +11,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/GameTestContent.h"
 #include "base/Utils.h"
@@ -64,6 +65,7 @@ protected:
         Node("Icon", counter);
         hud->txt_countEnemyIngame = Node("Count", counter)->AddComponent<gm::Text>();
         Node("Done", counter, false);
+        hud->bar_Finish = Node("EnemyBar", canvas)->AddComponent<gm::Slider>();
         hud->panelRating = Node("Rating", canvas, false);
         canvas->SetActive(true);
         return *hud;
@@ -75,17 +77,18 @@ protected:
     UIController* hud = nullptr;
 };
 
-TEST_F(HudTest, TheCounterShowsTheListedEnemiesAliveAndDoneOnlyWhenNoneIs) {
+TEST_F(HudTest, TheCounterBarAndStarsFollowTheListedEnemiesAndDoneShowsOnlyWhenNoneIsLeft) {
     UIController& ui = Make(1, 2, 2);
     struct Case {
         int kills;  // the saved count: trap kills and spawned enemies count there too
-        int alive;  // listed enemies still alive
+        int alive;  // listed enemies still alive, of five
         const char* text;
         bool done;
         int stars;
     };
     const Case cases[] = {{3, 2, "2", false, 2},
-                          {5, 1, "1", false, 3},  // five kills of a total of five, one listed shooter left
+                          {9, 4, "4", false, 1},  // nine saved kills, most of them spawned: one listed down
+                          {5, 1, "1", false, 3},
                           {4, 0, "0", true, 3},
                           {7, 0, "0", true, 3}};
     for (const Case& c : cases) {
@@ -95,8 +98,24 @@ TEST_F(HudTest, TheCounterShowsTheListedEnemiesAliveAndDoneOnlyWhenNoneIs) {
         EXPECT_EQ(ui.txt_countEnemyIngame.Get()->text, c.text);
         EXPECT_EQ(Shown("Counter/Count"), !c.done);
         EXPECT_EQ(Shown("Counter/Done"), c.done);
-        EXPECT_EQ(ui.countStar, c.stars) << "stars by the saved kills against the total";
+        EXPECT_EQ(ui.countStar, c.stars) << "stars by the listed enemies killed";
+        EXPECT_FLOAT_EQ(ui.bar_Finish.Get()->normalizedValue(), (5 - c.alive) / 5.0f) << "the bar fills with them";
     }
+}
+
+TEST_F(HudTest, OnACollectionMapTheCounterShowsTheCasesLeftThenTheLift) {
+    UIController& ui = Make(1, 4, 4);
+    ui.UpdateUIGameMode(GameMode::Collection);
+    ui.SetCasesLeft(6, 6);
+    EXPECT_EQ(ui.txt_countEnemyIngame.Get()->text, "6");
+    EXPECT_TRUE(Shown("Counter/Count"));
+    EXPECT_FALSE(Shown("EnemyBar")) << "no enemies to count";
+    ui.SetCasesLeft(1, 6);
+    EXPECT_EQ(ui.txt_countEnemyIngame.Get()->text, "1");
+    ui.SetCasesLeft(0, 6);
+    EXPECT_FALSE(Shown("Counter/Count"));
+    EXPECT_TRUE(Shown("Counter/Done"));
+    EXPECT_EQ(ui.countStar, 3);
 }
 
 TEST_F(HudTest, LevelOneMarksTheFirstSlotAndGreysTheNextTwo) {

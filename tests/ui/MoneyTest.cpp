@@ -87,6 +87,25 @@ TEST_F(MoneyTest, CoinsBurstOutThenWaitUntilThePlayerIsWithinTenUnits) {
     EXPECT_EQ(fx->transform().position(), Vec3(0)) << "back at the origin for its next burst";
 }
 
+TEST_F(MoneyTest, AReusedDropBurstsFromItsNewPlaceNotFromWhereItsCoinsLandedLastTime) {
+    FXD_Money* first = Drop({6, 0, 3});
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(RunUntil(5, [&] { return !first->gameObject()->activeSelf(); }));
+
+    const Vec3 at{-4, 0, 20};  // far enough that the coins wait after their burst
+    FXD_Money* again = Drop(at);
+    ASSERT_EQ(again, first) << "taken back from the pool";
+    float widest = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        for (gm::Transform* c : again->transform().children()) {
+            const Vec3 off = c->position() - at;
+            widest = std::fmax(widest, std::fmax(std::fabs(off.x), std::fabs(off.z)));
+        }
+        Frames(1);
+    }
+    EXPECT_LE(widest, again->distanceMax + 1e-3f) << "every coin stays inside its burst";
+}
+
 TEST_F(MoneyTest, ADropAtThePlayersFeetBanksAtOnceWithFinitePositions) {
     gm::Component* money = factory->CreateMoney(player->transform().position());
     ASSERT_TRUE(money);

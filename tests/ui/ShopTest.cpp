@@ -203,6 +203,29 @@ TEST_F(ShopTest, BuyingWithMoneyOrDiamondsPaysOnlyWhenThereIsEnough) {
     }
 }
 
+TEST_F(ShopTest, TheShopHoldsPlayShowsBothBalancesAndItsMessageGoesAwayEachTime) {
+    Utils::SetMoney(120);
+    Utils::SetAmountDiamond(7);
+    Open();
+    auto amount = [&](const char* box) { return scene->Find(std::string("/Canvas/PanelShop/") + box + "/Amount")->GetComponent<gm::Text>()->text; };
+    EXPECT_EQ(amount("Money"), "120");
+    EXPECT_EQ(amount("Diamonds"), "7");
+    EXPECT_TRUE(gm::Time::paused()) << "the hero does not fight on under the shop";
+    gm::GameObject* popup = ui->popupNotEnoughMoney.Get();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        Press(Item(1));
+        Frames(30);
+        EXPECT_TRUE(popup->activeSelf());
+        EXPECT_NEAR(popup->transform().localScale().x, 1, 1e-4f) << "it grows on the held clock";
+        Frames(150);
+        EXPECT_FALSE(popup->activeSelf()) << "put away once shrunk";
+    }
+    ASSERT_TRUE(shop->closeShop->Click());
+    Frames(1);
+    EXPECT_FALSE(gm::Time::paused());
+}
+
 TEST_F(ShopTest, APurchaseIsOneStoreWriteSoACrashNeverTakesTheMoneyAlone) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The child process runs this test again from its start, so the store's place is the same in both.

@@ -134,12 +134,17 @@ class Page:
 
     def wait_for(self, expression, timeout, poll=0.25):
         deadline = time.monotonic() + timeout
+        last_error = ""
         while time.monotonic() < deadline:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except CdpError as e:  # a page being replaced has no context for a moment
+                last_error = f" (last: {e})"
+                value = None
             if value:
                 return value
             time.sleep(poll)
-        raise CdpError(f"timed out after {timeout} s waiting for {expression}")
+        raise CdpError(f"timed out after {timeout} s waiting for {expression}{last_error}")
 
     def screenshot(self, path):
         import base64

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/BoundedJson.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Printable.h"
+#include "engine/core/Utf8.h"
 #include "support/LogCapture.h"
 
 namespace gm {
@@ -22,11 +24,37 @@ TEST(OutsideText, ControlBytesAreEscapedAndLongTextIsCut) {
         {std::string("nul\0byte", 8), "nul\\x00byte"},
         {"\xc2\x9b" "31m", "\\u009b31m"},
         {"tab\tcr\r", "tab\\tcr\\r"},
+        // Bytes that are no UTF-8: lone C1 bytes, a stray lead, an overlong '/', a surrogate, a cut letter.
+        {"\x9b" "31m \x85", "\\x9b31m \\x85"},
+        {"\xff\xfe\xfd", "\\xff\\xfe\\xfd"},
+        {"\xc0\xaf", "\\xc0\\xaf"},
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},
+        {"caf\xc3", "caf\\xc3"},
     };
     for (const Case& c : cases) EXPECT_EQ(Printable(c.text), c.shown);
     EXPECT_EQ(PrintablePrefix(std::string(1000, 'a'), 10), "aaaaaaaaaa… (1000 bytes)");
     // A cut never splits a UTF-8 letter.
     EXPECT_EQ(PrintablePrefix("ééé", 3), "é… (6 bytes)");
+}
+
+TEST(OutsideText, BytesThatAreNoUtf8BecomeReplacementsInJson) {
+    struct Case {
+        std::string text;
+        std::string valid;
+    } cases[] = {
+        {"plain, é, ✓ and 😀", "plain, é, ✓ and 😀"},
+        {"\xff\xfe", "\uFFFD\uFFFD"},
+        {"a\xc0\xaf" "b", "a\uFFFD\uFFFDb"},
+        {"\xed\xa0\x80", "\uFFFD\uFFFD\uFFFD"},
+        {"\xf4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+        {"caf\xc3", "caf\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ValidUtf8(c.text), c.valid) << Printable(c.text);
+        const nlohmann::ordered_json doc = {{"error", c.text}};
+        EXPECT_EQ(JsonText(doc), nlohmann::ordered_json({{"error", c.valid}}).dump()) << Printable(c.text);
+    }
+    EXPECT_EQ(DecodeUtf8("\xe2\x9c\x93\xc0\xaf"), (std::vector<uint32_t>{0x2713, 0xFFFD, 0xFFFD}));
 }
 
 TEST(OutsideText, EveryLogLineIsEscaped) {

@@ -222,15 +222,17 @@ TEST(HttpClientStatusLineTest, ReasonPhraseIsTheServersOwnElseTheStandardOne) {
     }
 }
 
+// curl's own account of what went wrong: where, and how long it tried.
 TEST_F(HttpClientTest, TransportFailuresCarryCurlsMessage) {
     HttpClient client;
     client.SetSettings({.connectTimeoutMs = 10000, .totalTimeoutMs = 300});
+    const int closed = CannedHttpServer::ClosedPort();
     struct {
         std::string url;
-        const char* error;
+        std::string error;
     } cases[] = {
-        {"http://127.0.0.1:" + std::to_string(CannedHttpServer::ClosedPort()) + "/", "Couldn't connect to server"},
-        {Url("/stall"), "Timeout was reached"},
+        {"http://127.0.0.1:" + std::to_string(closed) + "/", "Failed to connect to 127.0.0.1 port " + std::to_string(closed)},
+        {Url("/stall"), "Operation timed out after 3"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.url);
@@ -238,7 +240,7 @@ TEST_F(HttpClientTest, TransportFailuresCarryCurlsMessage) {
         ASSERT_TRUE(reply);
         EXPECT_FALSE(reply->ok());
         EXPECT_EQ(reply->status, 0);
-        EXPECT_EQ(reply->error, c.error);
+        EXPECT_TRUE(reply->error.starts_with(c.error)) << reply->error;
     }
 }
 
@@ -265,7 +267,7 @@ TEST_F(HttpClientTest, FileUrlsReadLocalFiles) {
     auto missing = Fetch(client, local);
     ASSERT_TRUE(missing);
     EXPECT_FALSE(missing->ok());
-    EXPECT_EQ(missing->error, "Couldn't read a file:// file");
+    EXPECT_EQ(missing->error, "Couldn't open file " + path.string());
 }
 
 TEST_F(HttpClientTest, AnswersPastTheCapFailAndOtherSchemesAreRefused) {

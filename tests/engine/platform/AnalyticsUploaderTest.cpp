@@ -9,7 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/MainThreadQueue.h"
+#include "engine/platform/AnalyticsSink.h"
 #include "engine/platform/AnalyticsUploader.h"
+#include "engine/platform/AtomicFile.h"
 #include "support/EngineGlobals.h"
 #include "support/LoopbackServer.h"
 #include "support/PumpUntil.h"
@@ -65,6 +67,21 @@ protected:
         std::vector<std::pair<std::string, int>> out;
         for (int i = from; i < to; ++i) out.emplace_back(fmt::format("e{}", i), i);
         return out;
+    }
+
+    int Lines() const {
+        std::ifstream in(events_);
+        int n = 0;
+        for (std::string line; std::getline(in, line);) ++n;
+        return n;
+    }
+    // The bytes of the file's first n lines.
+    std::uint64_t BytesOfLines(int n) const {
+        std::ifstream in(events_);
+        std::uint64_t bytes = 0;
+        std::string line;
+        for (int i = 0; i < n && std::getline(in, line); ++i) bytes += line.size() + 1;
+        return bytes;
     }
 
     test::TempDir dir_;
@@ -166,6 +183,74 @@ TEST_F(AnalyticsUploaderTest, WithTheServiceGoneTheFlushGivesUpAndKeepsEverythin
     EXPECT_FALSE(up.Flush(std::chrono::seconds(5)));
     EXPECT_EQ(up.Pending(), 3u);
     EXPECT_EQ(AnalyticsUploader::ReadCursor(cursor_).offset, 0u);
+}
+
+TEST_F(AnalyticsUploaderTest, WhatWasSentIsCutFromTheFileAndTheSinkWritesOnIntoTheShortOne) {
+    AnalyticsSink::SetDefaultPath(events_);
+    auto send = [](int from, int to) {
+        for (int i = from; i < to; ++i) AnalyticsSink::Default().Send(fmt::format("e{}", i));
+    };
+    send(0, 150);
+    AnalyticsUploader::Options options = Options();
+    options.trimSentBytes = 1;
+    AnalyticsUploader up(options);
+    PollAndWait(up, 0);  // 0..99 delivered
+    PollAndWait(up, 0);  // cut from the file; 100..149 go
+    EXPECT_EQ(Lines(), 50);
+    send(150, 160);
+    EXPECT_TRUE(up.Flush(std::chrono::seconds(5)));
+    up.Poll(1);
+    EXPECT_EQ(Lines(), 0) << "everything sent is gone from the file";
+    send(160, 161);
+    AnalyticsSink::SetDefaultPath("");
+    EXPECT_EQ(Lines(), 1) << "the sink writes into the shortened file";
+
+    // The next run finds the cursor and the file in step.
+    AnalyticsUploader next(options);
+    EXPECT_TRUE(next.Flush(std::chrono::seconds(5)));
+    EXPECT_EQ(Received(), Expected(0, 161));
+}
+
+TEST_F(AnalyticsUploaderTest, ACrashWhileTheFileIsShortenedLeavesACursorThatFitsTheFileFound) {
+    struct Case {
+        const char* name;
+        bool replaced;  // the shortened file had replaced the old one
+    };
+    for (const Case c : {Case{"before the file was replaced", false}, Case{"after", true}}) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(events_, std::ios::trunc).close();
+        bodies_.clear();
+        Append(c.replaced ? 100 : 0, 150);
+        const std::uint64_t sent = c.replaced ? 0 : BytesOfLines(100);
+        const std::uint64_t file = AtomicFile::FileId(events_), other = file + 1;
+        nlohmann::json cursor = {{"offset", 0}, {"seq", 100}, {"file", c.replaced ? file : other},
+                                 {"before", {{"offset", BytesOfLines(100)}, {"seq", 100}, {"file", c.replaced ? other : file}}}};
+        std::ofstream(cursor_, std::ios::trunc) << cursor.dump();
+        AnalyticsUploader up(Options());
+        EXPECT_EQ(up.cursor().offset, sent);
+        EXPECT_TRUE(up.Flush(std::chrono::seconds(5)));
+        EXPECT_EQ(Received(), Expected(100, 150));
+    }
+}
+
+TEST_F(AnalyticsUploaderTest, PastTheCapTheOldestUnsentEventsAreDroppedAndCounted) {
+    Append(0, 120);
+    AnalyticsUploader::Options offline = Options();
+    offline.url = "";
+    offline.maxPendingEvents = 50;
+    {
+        AnalyticsUploader up(offline);
+        up.Poll(0);
+        EXPECT_EQ(up.Dropped(), 75u) << "down to nine tenths of the cap";
+        EXPECT_EQ(up.Pending(), 45u);
+        EXPECT_TRUE(up.Flush(std::chrono::seconds(1))) << "nowhere to send: nothing to wait for";
+        EXPECT_TRUE(Bodies().empty());
+    }
+    EXPECT_EQ(Lines(), 45);
+    // A later run with the service sends what was kept, under the numbers the events always had.
+    AnalyticsUploader next(Options());
+    EXPECT_TRUE(next.Flush(std::chrono::seconds(5)));
+    EXPECT_EQ(Received(), Expected(75, 120));
 }
 
 } // namespace

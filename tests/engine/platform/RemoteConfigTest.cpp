@@ -137,7 +137,7 @@ TEST_F(RemoteConfigFetch, AnAnswerPastTheTimeOutIsAFailure) {
     HttpClient client(quick);
     const auto result = Fetch(server_.Url("/slow"), client);
     EXPECT_EQ(result.status, Status::Failure);
-    EXPECT_NE(result.error.find("imeout"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("timed out"), std::string::npos) << result.error;
 }
 
 } // namespace

@@ -81,11 +81,11 @@ TEST(SettingsFile, GoodLimitsAndAddressesAreKept) {
     EXPECT_EQ(s.remoteConfigUrl, "file:///tmp/rc.json");
 }
 
-TEST(SettingsFile, AnEndlessDeviceIsCutAndRefused) {
+TEST(SettingsFile, AnEndlessDeviceIsRefused) {
     Settings out;
     std::string error;
     EXPECT_FALSE(Settings::LoadFile("/dev/zero", false, out, error));
-    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+    EXPECT_NE(error.find("not a regular file (a character device)"), std::string::npos) << error;
 }
 
 } // namespace

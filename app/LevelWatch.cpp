@@ -1,0 +1,103 @@
+#include "app/LevelWatch.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/BotSight.h"
+#include "base/StageController.h"
+#include "base/Utils.h"
+#include "bosses/BossController.h"
+#include "characters/EnemyBonusController.h"
+#include "characters/MapController.h"
+#include "config/ConfigLevelOfDifficult.h"
+#include "config/DataConfigFirebase.h"
+#include "engine/content/EnumNames.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeName.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/GameManager.h"
+#include "ui/UIController.h"
+
+bool LevelWatch::Look(gm::Scene& scene, bool& loaded) {
+    loaded = false;
+    if (over()) return false;
+    GameManager* game = scene.FindObjectOfType<GameManager>();
+    if (!game) return false;  // the loading scene: no level yet
+    run_.SetWallClock(gm::Time::unscaledTime());
+    run_.ObserveMoney(Utils::GetTotalMoney());
+    if (!(game->Handle() == game_)) {
+        OnLevelLoaded(scene, *game);
+        loaded = true;
+        if (over()) return false;
+    }
+    CountKills(scene);
+    auto* ui = scene.FindObjectOfType<UIController>();
+    run_.Observe(game->gameStage, gm::Time::timeAsDouble(), Utils::GetTotalEnemyDead(), ui ? ui->countStar : 0);
+    run_.ObserveHealth(Utils::GetCurrentValueHealth());
+    run_.ObserveUnsavedWrites(gm::PlayerPrefs::Store().UnsavedWrites());
+    return true;
+}
+
+void LevelWatch::CheckStall(double limitSeconds) {
+    if (!over()) verdict_ = run_.CheckStall(gm::Time::timeAsDouble(), limitSeconds);
+}
+
+void LevelWatch::OnLevelLoaded(gm::Scene& scene, GameManager& game) {
+    game_ = game.Handle();
+    LevelAttempt start;
+    start.map = GameManager::loadedMapIndex;
+    start.savedIndex = GameManager::savedMapIndexAtLoad;
+    start.stage = StageController::GetCurrentStage();
+    start.level = StageController::GetCurrentLevel();
+    start.gun = Utils::GetIndexWeapon();
+    start.health = Utils::GetCurrentValueHealth();
+    GameMode mode = game.gameMode;
+    if (auto* map = scene.FindObjectOfType<MapController>()) mode = map->gameMode;
+    const auto& names = gm::EnumNames<GameMode>::Names();
+    const auto index = static_cast<size_t>(mode);
+    start.mode = index < names.size() ? names[index] : std::to_string(index);
+    if (auto* boss = scene.FindObjectOfType<BossController>()) start.boss = gm::TypeName(typeid(*boss));
+    // The classifier ran at the scene's creation: what it chose scales every enemy of this attempt.
+    static constexpr const char* kClasses[] = {"VeryEasy", "Easy", "Medium", "Hard", "VeryHard"};
+    const auto type = static_cast<size_t>(ConfigLevelOfDifficult::typeOfPlayer);
+    start.difficulty = type < std::size(kClasses) ? kClasses[type] : std::to_string(type);
+    start.enemyHealth = DataConfigFirebase::GetValueHealthEnemyConfigFirebase();
+    start.enemyDamage = DataConfigFirebase::GetValueDamageEnemyConfigFirebase();
+    start.enemySpeed = DataConfigFirebase::GetValueSpeedEnemyConfigFirebase();
+    start.enemyBulletSpeed = DataConfigFirebase::GetValueSpeedWeaponEnemyConfigFirebase();
+    killSources_.clear();
+    verdict_ = run_.OnLevelLoaded(start, gm::Time::timeAsDouble());
+}
+
+void LevelWatch::CountKills(gm::Scene& scene) {
+    // A body lies a few seconds before it goes: a look ten times a second sees every death.
+    const double now = gm::Time::timeAsDouble();
+    if (now < nextKillLook_ && !killSources_.empty()) return;
+    nextKillLook_ = now + kKillLookInterval;
+    const std::vector<bot::Enemy> alive = bot::LiveEnemies(scene);
+    for (BaseCharacter* c : bot::EnemyBodies(scene)) {
+        const gm::ObjectId id = c->gameObject()->Handle();
+        const uint64_t key = id.Key();
+        const bool living = std::any_of(alive.begin(), alive.end(), [&](const bot::Enemy& e) { return e.body == c; });
+        auto seen = killSources_.find(key);
+        if (living) {
+            // The map lists its own enemies at its first-activation step, which may come after the first
+            // look: one seen listed at any time was placed.
+            const bool listed = std::any_of(alive.begin(), alive.end(), [&](const bot::Enemy& e) { return e.body == c && e.listed; });
+            const char* source = dynamic_cast<BossController*>(c)           ? "boss"
+                                 : dynamic_cast<EnemyBonusController*>(c) ? "bonus"
+                                 : listed                                  ? "placed"
+                                                                           : "spawned";
+            if (seen == killSources_.end())
+                killSources_.emplace(key, source);
+            else if (listed && seen->second)
+                seen->second = source;
+        } else if (!living && seen != killSources_.end() && seen->second) {
+            run_.NoteKill(seen->second);
+            seen->second = nullptr;  // counted once; the body lies there a while
+        }
+    }
+}

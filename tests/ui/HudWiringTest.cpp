@@ -1,0 +1,68 @@
+// The shipped "Game" scene wires the stick's direction arrow and the shop button's pulse and notify
+// badge: the arrow shows only while the stick is pushed, the way it is pushed; the badge pops in on
+// the first level of a later stage only.
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "characters/ScaleObject.h"
+#include "engine/anim/Animation.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "base/Utils.h"
+#include "GameSceneTest.h"
+
+namespace {
+
+class HudWiringTest : public GameSceneTest {
+protected:
+    void Load(int stage, int level) {
+        Utils::SetStage(5 * (stage - 1) + level);
+        gm::PlayerPrefs::SetString("stageData", "{\"stage\":" + std::to_string(stage) + ",\"level\":" + std::to_string(level) + "}");
+        LoadGame();
+    }
+};
+
+TEST_F(HudWiringTest, TheArrowShowsOnlyWhileTheStickIsPushedAndPointsItsWay) {
+    Load(1, 3);
+    gm::GameObject* arrow = scene->Find("/Canvas/Stick/Base/Arrow");
+    ASSERT_TRUE(arrow);
+    EXPECT_FALSE(arrow->activeSelf());
+    gm::EventSystem& events = scene->Service<gm::EventSystem>();
+    const gm::Vec2 press = scene->Find("/Canvas/Stick")->GetComponent<gm::RectTransform>()->ScreenRect().center();
+    events.PointerDown(0, press);
+    Frames(1);
+    events.PointerMove(0, press + gm::Vec2(0, 60));
+    Frames(1);
+    ASSERT_TRUE(arrow->activeSelf());
+    EXPECT_NEAR(arrow->transform().localEulerAngles().z, 90, 1) << "pushed up the screen";
+    events.PointerMove(0, press + gm::Vec2(-60, 0));
+    Frames(1);
+    EXPECT_NEAR(arrow->transform().localEulerAngles().z, 180, 1);
+    events.PointerUp(0, press + gm::Vec2(-60, 0));
+    Frames(1);
+    EXPECT_FALSE(arrow->activeSelf());
+}
+
+TEST_F(HudWiringTest, TheShopButtonPulsesAndItsBadgePopsInOnTheFirstLevelOfALaterStage) {
+    struct Case {
+        int stage, level;
+        bool badge;
+    };
+    for (const Case c : {Case{3, 1, true}, Case{3, 3, false}, Case{1, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " level " << c.level);
+        Load(c.stage, c.level);
+        gm::GameObject* button = scene->Find("/Canvas/PanelIngame/BtnShop");
+        ASSERT_TRUE(button && button->GetComponent<ScaleObject>());
+        auto* badge = scene->Find("/Canvas/PanelIngame/BtnShop/Notify")->GetComponent<gm::Animation>();
+        ASSERT_TRUE(badge);
+        EXPECT_EQ(badge->IsPlaying(ScaleObject::kNotifyClip), c.badge);
+        Frames(90);
+        EXPECT_NEAR(badge->transform().localScale().x, c.badge ? 1 : 0, 1e-3f) << "shown only when it popped in";
+        EXPECT_LT(button->transform().localScale().x, 1) << "the pulse runs";
+    }
+}
+
+} // namespace
