@@ -44,6 +44,9 @@
 
 namespace {
 
+// The first scene of every run.
+const bool requiredFirstScene [[maybe_unused]] = gm::ContentLoader::RequireScene(scenes::kLoading);
+
 // A headless run with no frame limit and nothing else to end it stops after this much game time.
 constexpr long kDefaultHeadlessFrames = 600;
 
