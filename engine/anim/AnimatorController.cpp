@@ -347,7 +347,8 @@ std::vector<std::string> AnimatorController::UnregisteredEvents() {
         for (const auto& state : controller->states)
             for (const auto& event : state.events)
                 if (!AnimationEvents::IsRegistered(event.function))
-                    problems.push_back(path + ": state \"" + state.name + "\" raises \"" + event.function +
+                    problems.push_back((Resources::ContentRoot() / "resources" / (path + ".json")).string() + ": state \"" +
+                                       state.name + "\" raises \"" + event.function +
                                        "\", which no component answers");
     }
     return problems;

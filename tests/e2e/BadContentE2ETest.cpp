@@ -70,6 +70,16 @@ TEST(BadContentE2E, ContentTheGameCannotPlayIsRefusedAtStartNamingTheFile) {
         {"the muzzle flash is a shooter",
          [](const fs::path& c) { InsertAtStart(c / "resources/Fx/MuzzleFlash.json", R"("template": "Enemy/Shooter", )"); },
          {"the templates reach themselves", "Fx/MuzzleFlash -(template)-> Enemy/Shooter -(WeaponShooter.gunMode)-> Weapon/"}},
+        {"an animation event nobody answers",
+         [](const fs::path& c) {
+             const fs::path file = c / "resources/Animator/Sniper.json";
+             std::string doc = e2e::ReadFile(file.string());
+             const size_t at = doc.find("\"function\": \"");
+             ASSERT_NE(at, std::string::npos);
+             doc.insert(at + 13, "Nobody");
+             e2e::WriteFile(file.string(), doc);
+         },
+         {"Animator/Sniper.json", "which no component answers"}},
         {"3,000 more fighters on map 1", [](const fs::path& c) { CopyNode(c / "resources/Level/Stage 1.json", "Knife1", 3000); },
          {"Level/Stage 1.json builds more than", "objects"}},
         {"6,000 more walls on map 1", [](const fs::path& c) { CopyNode(c / "resources/Level/Stage 1.json", "WallLeft", 6000); },
