@@ -67,10 +67,11 @@ bool IsNodeKey(const std::string& key) {
 } // namespace
 
 // The shipped content builds at most 377 objects, 823 components and 52 colliders at once (the Game
-// scene; map 26). Map 1 grown to these limits with copies of its fighters plays a frame in about 6 ms
-// (BM_LevelFrameAtBudget); twice as many objects take 32 ms.
+// scene; map 26), and a level's scene holds 647 objects at most. Map 1 grown to these limits with
+// copies of its fighters plays a frame in about 6 ms (BM_LevelFrameAtBudget); twice as many objects
+// take 32 ms.
 const ContentBuilder::Budget ContentBuilder::kBudget = {
-    .objects = 10'000, .components = 20'000, .colliders = 5'000, .sceneObjects = 25'000};
+    .objects = 10'000, .components = 20'000, .colliders = 5'000, .sceneObjects = 15'000};
 
 void ContentBuilder::CountCollidersBy(std::function<bool(const Component&)> isCollider) {
     ColliderTest() = std::move(isCollider);
