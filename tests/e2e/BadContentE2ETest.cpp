@@ -1,7 +1,9 @@
 // Content the game cannot play is found when it starts: a missing scene or map, a map file that is a
-// folder or a device, a symlink loop, a template that reaches itself through the gun its fighters
+// folder or a device, a symlink loop, a FIFO where a sound recipe should be, a template that reaches itself through the gun its fighters
 // carry, a map past the content budget. Each bot run stops at once with exit 1 and "Bad content"
 // naming the file, instead of spinning for ever, ending on "Stage Null" or overflowing the stack.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -67,6 +69,12 @@ TEST(BadContentE2E, ContentTheGameCannotPlayIsRefusedAtStartNamingTheFile) {
          {"Level/Stage 3.json", "not a regular file"}},
         {"a symlink loop", [](const fs::path& c) { fs::create_symlink("Loop.json", c / "resources/Enemy/Loop.json"); },
          {"Enemy/Loop.json", "symbolic links"}},
+        {"a sound recipe is a FIFO",
+         [](const fs::path& c) {
+             fs::remove(c / "resources/Sound/Gunshot.json");
+             ASSERT_EQ(mkfifo((c / "resources/Sound/Gunshot.json").c_str(), 0600), 0);
+         },
+         {"Sound/Gunshot.json", "not a regular file"}},
         {"the muzzle flash is a shooter",
          [](const fs::path& c) { InsertAtStart(c / "resources/Fx/MuzzleFlash.json", R"("template": "Enemy/Shooter", )"); },
          {"the templates reach themselves", "Fx/MuzzleFlash -(template)-> Enemy/Shooter -(WeaponShooter.gunMode)-> Weapon/"}},
