@@ -150,6 +150,11 @@ std::shared_ptr<const Prefab> Resources::LoadSceneFile(std::string_view name, st
 
 bool Resources::LoadLayers(std::string& error) {
     auto file = Root() / "layers.json";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = file.string() + (std::filesystem::exists(std::filesystem::symlink_status(file, ec)) ? ": not a regular file" : ": missing");
+        return false;
+    }
     Json doc;
     if (!ReadDocument(file, doc, error)) return false;
     if (!doc.is_object() || !doc.contains("layers") || !doc["layers"].is_array() || doc["layers"].size() > 32) {

@@ -60,7 +60,8 @@ protected:
 };
 
 // A symlink loop, a link to nothing, a FIFO or a device where content is looked for, and a folder
-// that is a link to its own parent: each is a problem naming the entry, and the rest still loads.
+// that is a link to its own parent: each is a problem naming the entry (not an exception or a read
+// that waits for a writer), and the rest still loads.
 TEST_F(ContentLimitsTest, EntriesTheWalkCannotUseAreBadContentNamingThem) {
     struct Case {
         const char* entry;
@@ -75,6 +76,8 @@ TEST_F(ContentLimitsTest, EntriesTheWalkCannotUseAreBadContentNamingThem) {
         {"scenes/Gone.json", [](const fs::path& p) { fs::create_symlink("Nowhere.json", p); }, "a link to nothing"},
         {"resources/Enemy/Pipe.json", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
         {"resources/Level/Stage 3.json", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }, "not a regular file"},
+        // Last: the layer names are read before anything else.
+        {"layers.json", [](const fs::path& p) { fs::remove(p), mkfifo(p.c_str(), 0600); }, "not a regular file"},
     };
     for (const Case& c : cases) {
         fs::remove_all(root / "resources");
