@@ -50,6 +50,9 @@
 
 namespace {
 
+// The first scene of every run.
+const bool requiredFirstScene [[maybe_unused]] = gm::ContentLoader::RequireScene(scenes::kLoading);
+
 // A headless run with no frame limit and nothing else to end it stops after this much game time.
 constexpr long kDefaultHeadlessFrames = 600;
 // The log file rotates at this size, keeping this many older files beside it.

@@ -21,6 +21,8 @@ constexpr std::array<GunMode, 9> kPlayerWeapons = {GunMode::Pistol,  GunMode::Ak
 void WeaponPlayer::Describe(gm::Fields& f) {
     WeaponController::Describe(f);
     f.Field("anim", anim).Field("gun", gun).Field("primaryGun", primaryGun);
+    // The player carries whichever of these the saved data names.
+    for (GunMode mode : kPlayerWeapons) f.BuildsTemplate("savedWeapon", GunPath(mode));
 }
 
 bool WeaponPlayer::KindOfIndex(int index, GunMode& mode) {

@@ -18,7 +18,10 @@ class WeaponController : public gm::Component {
 public:
     GunMode gunMode = GunMode::Pistol;
 
-    void Describe(gm::Fields& f) override { f.Field("gunMode", gunMode); }
+    void Describe(gm::Fields& f) override {
+        f.Field("gunMode", gunMode);
+        f.BuildsTemplate("gunMode", GunPath(gunMode));
+    }
 
     // "Weapon/AG_043" for AG_043.
     static std::string GunPath(GunMode mode);

@@ -1,6 +1,8 @@
 // Content files from outside (a mod, a damaged install): templates, scenes, animation controllers and
-// sound recipes. The first byte picks the kind ('t', 's', 'a', 'r'; any other byte is a template), the
-// rest is the document. Any document loads or is refused with a message; nothing crashes or hangs.
+// sound recipes. The first byte picks the kind ('t', 's', 'a', 'r', 'f'; any other byte is a template),
+// the rest is the document; for 'f' it is up to twelve templates Fuzz/Doc0 ... Fuzz/Doc11, one after
+// another with a line "---" between them, so templates can name each other (fan-outs, loops). Any
+// document loads or is refused with a message; nothing crashes, hangs or eats the memory.
 #include <unistd.h>
 
 #include <cstddef>
@@ -42,11 +44,30 @@ const fs::path& Root() {
     return root;
 }
 
+constexpr size_t kMaxFiles = 12;
+
+void Write(const fs::path& file, std::string_view text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// Leaves the one document of this input alone in the folder, and nothing cached from the last one.
 void WriteOnly(const fs::path& file, std::string_view text) {
     std::error_code ec;
     fs::remove(Root() / "resources" / "Fuzz" / "Doc.json", ec);
+    for (size_t i = 0; i < kMaxFiles; ++i) fs::remove(Root() / "resources" / "Fuzz" / ("Doc" + std::to_string(i) + ".json"), ec);
     fs::remove(Root() / "scenes" / "Doc.json", ec);
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!file.empty()) Write(file, text);
+    gm::Resources::ClearCache();
+}
+
+void WriteTemplates(std::string_view text) {
+    WriteOnly({}, {});
+    constexpr std::string_view kBetween = "\n---\n";
+    for (size_t i = 0; i < kMaxFiles && !text.empty(); ++i) {
+        const size_t end = i + 1 < kMaxFiles ? text.find(kBetween) : std::string_view::npos;
+        Write(Root() / "resources" / "Fuzz" / ("Doc" + std::to_string(i) + ".json"), text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + kBetween.size());
+    }
 }
 
 } // namespace
@@ -71,12 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case 's':
         WriteOnly(root / "scenes" / "Doc.json", text);
-        gm::Resources::ClearCache();
+        gm::ContentLoader::Validate();
+        break;
+    case 'f':
+        WriteTemplates(text);
         gm::ContentLoader::Validate();
         break;
     default:
         WriteOnly(root / "resources" / "Fuzz" / "Doc.json", text);
-        gm::Resources::ClearCache();
         gm::ContentLoader::Validate();
         break;
     }

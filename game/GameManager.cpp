@@ -9,6 +9,7 @@
 #include "config/ConfigLevelOfDifficult.h"
 #include "config/DataConfigFirebase.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
@@ -30,6 +31,12 @@ using qelta::sdk::GameHelper;
 GM_REGISTER_COMPONENT(GameManager)
 
 namespace {
+
+// Every map the game can load is there when content loads, not found missing in the middle of a run.
+const bool requiredMaps [[maybe_unused]] = [] {
+    for (int n = 0; n <= GameManager::kLastMap; ++n) gm::ContentLoader::RequireTemplate(GameManager::StagePath(n));
+    return true;
+}();
 
 // The popups open a moment after the event that ends the level, so its last moves are seen.
 constexpr float kDelayWinPopup = 0.75f;

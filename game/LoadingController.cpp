@@ -6,6 +6,7 @@
 #include "base/SceneNames.h"
 #include "base/SoundSetting.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/content/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
@@ -17,6 +18,9 @@
 #include "sdk/GameHelper.h"
 
 GM_REGISTER_COMPONENT(LoadingController)
+
+// The scene this one goes on to.
+static const bool requiredGameScene [[maybe_unused]] = gm::ContentLoader::RequireScene(scenes::kGame);
 
 void LoadingController::Describe(gm::Fields& f) { f.Field("loadingText", loadingText).Field("progressFill", progressFill); }
 

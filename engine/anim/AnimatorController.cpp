@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <map>
 
+#include "engine/content/ContentFiles.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/anim/AnimationEvents.h"
 #include "engine/content/Resources.h"
@@ -320,12 +321,10 @@ std::vector<std::string> ControllerPaths() {
     namespace fs = std::filesystem;
     std::vector<std::string> paths;
     const fs::path root = Resources::ContentRoot() / "resources";
-    std::error_code ec;
-    if (!fs::is_directory(root / kFolder, ec)) return paths;
-    for (auto it = fs::recursive_directory_iterator(root / kFolder, ec); it != fs::recursive_directory_iterator(); ++it)
-        if (it->is_regular_file() && it->path().extension() == ".json")
-            paths.push_back(fs::relative(it->path(), root, ec).replace_extension().generic_string());
-    std::sort(paths.begin(), paths.end());
+    // Entries that cannot be walked are reported when all content is validated.
+    std::vector<std::string> unwalkable;
+    for (const fs::path& file : ContentFiles::Under(root / kFolder, ".json", unwalkable))
+        paths.push_back(file.lexically_relative(root).replace_extension().generic_string());
     return paths;
 }
 
@@ -348,7 +347,8 @@ std::vector<std::string> AnimatorController::UnregisteredEvents() {
         for (const auto& state : controller->states)
             for (const auto& event : state.events)
                 if (!AnimationEvents::IsRegistered(event.function))
-                    problems.push_back(path + ": state \"" + state.name + "\" raises \"" + event.function +
+                    problems.push_back((Resources::ContentRoot() / "resources" / (path + ".json")).string() + ": state \"" +
+                                       state.name + "\" raises \"" + event.function +
                                        "\", which no component answers");
     }
     return problems;

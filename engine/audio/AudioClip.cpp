@@ -93,7 +93,11 @@ AudioClipPtr AudioClip::Load(std::string_view path, std::string& error) {
     Json doc;
     SoundRecipe recipe;
     std::string problem;
-    if (!Resources::ReadDocument(file, doc, problem)) {
+    std::error_code ec;
+    // Only absence is told here: the read refuses, without blocking, anything but a regular file.
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+        error = "No sound recipe \"" + std::string(path) + "\" (" + file.string() + ")";
+    } else if (!Resources::ReadDocument(file, doc, problem)) {
         error = "No sound recipe \"" + std::string(path) + "\": " + problem;
     } else if (!SoundRecipe::Parse(doc, recipe, problem)) {
         error = file.string() + ": bad sound recipe: " + problem;

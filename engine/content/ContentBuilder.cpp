@@ -14,6 +14,11 @@ namespace {
 
 constexpr int kMaxTemplateDepth = 24;
 
+std::function<bool(const Component&)>& ColliderTest() {
+    static std::function<bool(const Component&)> test;
+    return test;
+}
+
 std::string ChildPath(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
 }
@@ -61,6 +66,24 @@ bool IsNodeKey(const std::string& key) {
 
 } // namespace
 
+// The shipped content builds at most 377 objects, 823 components and 52 colliders at once (the Game
+// scene; map 26), and a level's scene holds 647 objects at most. Map 1 grown to these limits with
+// copies of its fighters plays a frame in about 6 ms (BM_LevelFrameAtBudget); twice as many objects
+// take 32 ms.
+const ContentBuilder::Budget ContentBuilder::kBudget = {
+    .objects = 10'000, .components = 20'000, .colliders = 5'000, .sceneObjects = 15'000};
+
+void ContentBuilder::CountCollidersBy(std::function<bool(const Component&)> isCollider) {
+    ColliderTest() = std::move(isCollider);
+}
+
+bool ContentBuilder::Spend(size_t Built::*count, size_t limit, const char* what, const std::string& file,
+                           const std::string& nodePath) {
+    if (++(built_.*count) <= limit) return true;
+    return Fail(file, nodePath, fmt::format("{} builds more than {} {} (the most one template or scene may make)",
+                                            buildFile_, limit, what));
+}
+
 bool ContentBuilder::Fail(const std::string& file, const std::string& nodePath, const std::string& what) {
     if (error_.empty())
         error_ = nodePath.empty() ? fmt::format("{}: {}", file, what) : fmt::format("{}: node \"{}\": {}", file, nodePath, what);
@@ -70,6 +93,7 @@ bool ContentBuilder::Fail(const std::string& file, const std::string& nodePath, 
 GameObject* ContentBuilder::Build(const std::shared_ptr<const Prefab>& source, const Json& node, Transform* parent,
                                   const std::string& nodePath) {
     keepAlive_.push_back(source);
+    buildFile_ = source->file;
     return BuildNode(node, source->file, parent, nullptr, nodePath, 0);
 }
 
@@ -151,6 +175,11 @@ GameObject* ContentBuilder::BuildNode(const Json& node, const std::string& file,
             return nullptr;
         }
     } else {
+        if (!Spend(&Built::objects, kBudget.objects, "objects", file, nodePath)) return nullptr;
+        if (scene_.ObjectCount() >= kBudget.sceneObjects) {
+            Fail(file, nodePath, fmt::format("the scene would hold more than {} objects", kBudget.sceneObjects));
+            return nullptr;
+        }
         std::string name = NodeName(node);
         object = scene_.CreateDormant(name, parent, true);
         // Roots are kept at once, so a failed build can take back everything it made.
@@ -179,6 +208,10 @@ GameObject* ContentBuilder::BuildNode(const Json& node, const std::string& file,
                 return nullptr;
             }
             if (!ApplyEnabled(*component, c, file, path, type)) return nullptr;
+            if (!Spend(&Built::components, kBudget.components, "components", file, path)) return nullptr;
+            if (ColliderTest() && ColliderTest()(*component) &&
+                !Spend(&Built::colliders, kBudget.colliders, "colliders", file, path))
+                return nullptr;
             Component* added = object->AddComponent(std::move(component));
             jobs_.push_back({Ref<Component>(added), &c, file, Ref<GameObject>(root), path, type});
         }

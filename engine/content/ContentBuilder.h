@@ -45,6 +45,27 @@ public:
     void OnTemplateUse(std::function<void(const TemplateUse&)> onUse) { onTemplate_ = std::move(onUse); }
     const std::vector<Ref<GameObject>>& roots() const { return roots_; }
 
+    // What one build (a scene file, or one template instantiated) may make, and what a scene may hold.
+    // Far above the shipped content, and below the size at which a level's frame runs past its
+    // budget: a template that fans out (ten children naming the next template, twelve deep) or a map
+    // with thousands of copied enemies is refused at load instead of eating the memory or the frame.
+    struct Budget {
+        size_t objects;
+        size_t components;
+        size_t colliders;
+        size_t sceneObjects;
+    };
+    static const Budget kBudget;
+    struct Built {
+        size_t objects = 0;
+        size_t components = 0;
+        size_t colliders = 0;
+    };
+    // What this builder has made so far.
+    const Built& built() const { return built_; }
+    // Which components count as colliders (the physics sets this; without it none do).
+    static void CountCollidersBy(std::function<bool(const Component&)> isCollider);
+
 private:
     struct FieldJob {
         Ref<Component> component;
@@ -64,6 +85,8 @@ private:
     bool ApplyEnabled(Component& component, const Json& fields, const std::string& file, const std::string& nodePath,
                       const std::string& type);
     bool Fail(const std::string& file, const std::string& nodePath, const std::string& what);
+    // Counts one object or component against the budget; false (failed) past it.
+    bool Spend(size_t Built::*count, size_t limit, const char* what, const std::string& file, const std::string& nodePath);
 
     Scene& scene_;
     std::vector<std::shared_ptr<const Prefab>> keepAlive_;
@@ -71,6 +94,8 @@ private:
     std::vector<Ref<GameObject>> roots_;
     std::string error_;
     std::function<void(const TemplateUse&)> onTemplate_;
+    Built built_;
+    std::string buildFile_;  // the file the current Build started from
 };
 
 } // namespace gm

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/content/ContentBuilder.h"
+#include "engine/content/ContentFiles.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -44,11 +45,13 @@ bool BuildScene(ContentBuilder& builder, const std::shared_ptr<const Prefab>& fi
 }
 
 // The first template found to reach itself through the templates it names, as
-// "<file>: node "<path>": field "<field>": ..." of the use that closes the loop; empty when none does.
+// "<file>: node "<path>": field "<field>": ..." of the use that closes the loop, with the loop and the
+// field of each step ("A -(Gun.muzzleFlash)-> B -(template)-> A"); empty when none does.
 std::string FindTemplateCycle(const std::map<std::string, std::vector<ContentBuilder::TemplateUse>>& uses) {
     enum class Mark { Open, Done };
     std::map<std::string, Mark> marks;
-    std::vector<std::string> trail;
+    std::vector<std::string> trail;  // the templates being followed
+    std::vector<std::string> steps;  // steps[i]: the field that leads from trail[i] to trail[i + 1]
     std::string found;
     std::function<bool(const std::string&)> visit = [&](const std::string& from) {
         marks[from] = Mark::Open;
@@ -58,13 +61,18 @@ std::string FindTemplateCycle(const std::map<std::string, std::vector<ContentBui
                 auto mark = marks.find(use.path);
                 if (mark != marks.end() && mark->second == Mark::Open) {
                     std::string loop;
-                    for (auto at = std::find(trail.begin(), trail.end(), use.path); at != trail.end(); ++at) loop += *at + " -> ";
+                    const size_t start = static_cast<size_t>(std::find(trail.begin(), trail.end(), use.path) - trail.begin());
+                    for (size_t i = start; i < trail.size(); ++i)
+                        loop += trail[i] + " -(" + (i + 1 < trail.size() ? steps[i] : use.field) + ")-> ";
                     found = fmt::format("{}: {}field \"{}\": the templates reach themselves ({}{})", use.file,
                                         use.nodePath.empty() ? std::string() : "node \"" + use.nodePath + "\": ", use.field,
                                         loop, use.path);
                     return true;
                 }
-                if (mark == marks.end() && visit(use.path)) return true;
+                if (mark != marks.end()) continue;
+                steps.push_back(use.field);
+                if (visit(use.path)) return true;
+                steps.pop_back();
             }
         }
         trail.pop_back();
@@ -76,6 +84,16 @@ std::string FindTemplateCycle(const std::map<std::string, std::vector<ContentBui
     return found;
 }
 
+std::vector<std::string>& RequiredScenes() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+std::vector<std::string>& RequiredTemplates() {
+    static std::vector<std::string> paths;
+    return paths;
+}
+
 std::vector<std::pair<std::string, ContentLoader::AssetCheck>>& AssetFolders() {
     static std::vector<std::pair<std::string, ContentLoader::AssetCheck>> folders;
     return folders;
@@ -85,6 +103,16 @@ std::vector<std::pair<std::string, ContentLoader::AssetCheck>>& AssetFolders() {
 
 bool ContentLoader::RegisterAssetFolder(std::string folder, AssetCheck check) {
     AssetFolders().emplace_back(std::move(folder), std::move(check));
+    return true;
+}
+
+bool ContentLoader::RequireScene(std::string name) {
+    RequiredScenes().push_back(std::move(name));
+    return true;
+}
+
+bool ContentLoader::RequireTemplate(std::string path) {
+    RequiredTemplates().push_back(std::move(path));
     return true;
 }
 
@@ -118,14 +146,9 @@ std::vector<std::string> ContentLoader::Validate() {
     if (!Resources::LoadLayers(error)) problems.push_back(error);
     namespace fs = std::filesystem;
     const fs::path root = Resources::ContentRoot();
-    std::error_code ec;
     std::vector<fs::path> files;
-    for (const char* folder : {"scenes", "resources"}) {
-        if (!fs::is_directory(root / folder, ec)) continue;
-        for (auto it = fs::recursive_directory_iterator(root / folder, ec); it != fs::recursive_directory_iterator(); ++it)
-            if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
+    for (const char* folder : {"scenes", "resources"})
+        for (fs::path& file : ContentFiles::Under(root / folder, ".json", problems)) files.push_back(std::move(file));
     Scene* previous = Scene::Active();
     // Which templates each template names: a template that reaches itself would build for ever.
     std::map<std::string, std::vector<ContentBuilder::TemplateUse>> uses;
@@ -134,8 +157,8 @@ std::vector<std::string> ContentLoader::Validate() {
         Scene::SetActive(&scratch);
         ContentBuilder builder(scratch);
         std::string problem;
-        fs::path rel = fs::relative(file, root, ec);
-        std::string key = rel.replace_extension().generic_string();
+        // Named as the game names it, even under a folder that is a link.
+        std::string key = file.lexically_relative(root).replace_extension().generic_string();
         if (key.rfind("scenes/", 0) == 0) {
             auto scene = Resources::LoadSceneFile(key.substr(7), problem);
             if (!scene || !BuildScene(builder, scene, problem)) problems.push_back(problem);
@@ -159,6 +182,13 @@ std::vector<std::string> ContentLoader::Validate() {
         builder.Discard();
         Scene::SetActive(previous);
     }
+    // What the game loads by name, the files above aside.
+    for (const std::string& name : RequiredScenes())
+        if (!Resources::LoadSceneFile(name, error)) problems.push_back(error);
+    for (const std::string& path : RequiredTemplates())
+        if (!Resources::Exists(path))
+            problems.push_back((root / "resources" / (path + ".json")).string() + ": missing, and the game loads template \"" +
+                               path + "\"");
     if (std::string cycle = FindTemplateCycle(uses); !cycle.empty()) problems.push_back(cycle);
     return problems;
 }

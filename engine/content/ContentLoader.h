@@ -22,6 +22,10 @@ public:
     // recipes), not templates: Validate hands each to `check` with its resource path.
     using AssetCheck = std::function<bool(const std::string& resourcePath, std::string& error)>;
     static bool RegisterAssetFolder(std::string folder, AssetCheck check);
+
+    // Content the game loads by name: Validate reports each one that is missing (or is not a file).
+    static bool RequireScene(std::string name);
+    static bool RequireTemplate(std::string path);
 };
 
 } // namespace gm

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 
 namespace gm {
@@ -159,6 +160,16 @@ Fields& Fields::Check(bool ok, std::string_view name, std::string_view message) 
     std::string error = "field \"";
     error.append(name).append("\": ").append(message);
     errors_.push_back(std::move(error));
+    return *this;
+}
+
+Fields& Fields::BuildsTemplate(std::string_view name, const std::string& path) {
+    if (mode_ != Mode::Read) return *this;
+    if (!Resources::Exists(path)) {
+        errors_.push_back(std::string("field \"").append(name).append("\": no template \"").append(path).append("\""));
+        return *this;
+    }
+    if (resolver_) resolver_->NoteTemplate(path, name);
     return *this;
 }
 

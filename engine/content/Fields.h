@@ -110,6 +110,14 @@ public:
         return *this;
     }
 
+    // In a read, says that code builds the template at `path` from the field `name` (a gun kind
+    // becomes "Weapon/<kind>"), whether the content sets the field or leaves its default. Loading
+    // follows it as it follows a template field: a path with no template is an error naming the
+    // field, and a template that reaches itself through it is refused.
+    //   f.Field("gunMode", gunMode);
+    //   f.BuildsTemplate("gunMode", GunPath(gunMode));
+    Fields& BuildsTemplate(std::string_view name, const std::string& path);
+
     // After a Read: members of the input that no field took (besides the reserved ones).
     std::vector<std::string> UnknownMembers(std::initializer_list<std::string_view> reserved = {}) const;
     const std::vector<std::string>& errors() const { return errors_; }

@@ -143,6 +143,12 @@ std::shared_ptr<const Prefab> Resources::LoadSceneFile(std::string_view name, st
 
 bool Resources::LoadLayers(std::string& error) {
     auto file = Root() / "layers.json";
+    std::error_code ec;
+    // Only absence is told here: the read refuses, without blocking, anything but a regular file.
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+        error = file.string() + ": missing";
+        return false;
+    }
     Json doc;
     if (!ReadDocument(file, doc, error)) return false;
     if (!doc.is_object() || !doc.contains("layers") || !doc["layers"].is_array() || doc["layers"].size() > 32) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/ContentBuilder.h"
 #include "engine/content/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -16,6 +17,12 @@ namespace {
 uint64_t nextSerial = 1;
 
 float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
+
+// Content counts its colliders against the content budget: each one costs every physics step.
+const bool countedAsColliders [[maybe_unused]] = [] {
+    ContentBuilder::CountCollidersBy([](const Component& c) { return dynamic_cast<const Collider*>(&c) != nullptr; });
+    return true;
+}();
 
 } // namespace
 

@@ -80,12 +80,17 @@ TEST(BalanceE2E, PlaysEachMapPerSeedAndWritesTheSameReportForTheSameSeeds) {
     EXPECT_EQ(html.find("<script"), std::string::npos);
 }
 
-// A climb that never gets to a map (here its map is missing from the content, so the climb sticks
-// on the empty hall) leaves the maps after it unplayed: the report names them, not a silent gap.
+// A climb that never gets to a map (here map 2 holds a fighter out in the void that nobody can reach,
+// so the climb sticks there) leaves the maps after it unplayed: the report names them, not a silent gap.
 TEST(BalanceE2E, AMapNoClimbReachedIsReportedAsSuch) {
     e2e::TempDir content, out;
     std::filesystem::copy(gm::build::SourceContent(), content.Path(), std::filesystem::copy_options::recursive);
-    std::filesystem::remove(content.File("resources/Level/Stage 3.json"));
+    const std::string map2 = content.File("resources/Level/Stage 2.json");
+    std::string doc = e2e::ReadFile(map2);
+    const std::string enemies = R"({"name": "Enemies", "children": [)";
+    ASSERT_NE(doc.find(enemies), std::string::npos);
+    doc.insert(doc.find(enemies) + enemies.size(), R"({"name": "Far", "template": "Enemy/Knife", "position": [60, 0, -20]}, )");
+    e2e::WriteFile(map2, doc);
     auto run = RunGunman({"balance", "--seeds", "1", "--maps", "2..3", "--jobs", "2", "--out", out.Path().string(), "--content",
                           content.Path().string()});
     EXPECT_EQ(run.exitCode, 1) << run.err;
@@ -101,7 +106,9 @@ TEST(BalanceE2E, AMapNoClimbReachedIsReportedAsSuch) {
     EXPECT_EQ(missed["unreached"], nlohmann::json({1}));
     EXPECT_FALSE(missed["inBand"].get<bool>());
     EXPECT_EQ(missed["flag"], "not reached by 1 climb");
-    EXPECT_EQ(report["outOfBand"], 1);
+    // Map 2 too: its one attempt stuck.
+    EXPECT_EQ(reached["stuck"], 1);
+    EXPECT_EQ(report["outOfBand"], 2);
 }
 
 TEST(BalanceE2E, BadRangesAreUsageErrors) {

@@ -71,6 +71,17 @@ public:
 };
 GM_REGISTER_COMPONENT(Probe)
 
+// Builds the template its kind names, as a weapon mount builds its gun: no field holds a template.
+class Mounter : public Component {
+public:
+    std::string kind = "Gun";
+    void Describe(Fields& f) override {
+        f.Field("kind", kind);
+        f.BuildsTemplate("kind", "Weapon/" + kind);
+    }
+};
+GM_REGISTER_COMPONENT(Mounter)
+
 class ContentTest : public test::EngineTest {
 protected:
     void SetUp() override {
@@ -277,10 +288,18 @@ TEST_F(ContentTest, TemplatesThatReachThemselvesAreFoundAtLoad) {
     };
     const Case cases[] = {
         {{{"Fx/Self", R"({"name": "Self", "components": [ {"type": "Probe", "spawn": "Fx/Self"} ]})"}},
-         {"Self.json", "Probe.spawn", "Fx/Self -> Fx/Self"}},
+         {"Self.json", "Probe.spawn", "Fx/Self -(Probe.spawn)-> Fx/Self"}},
         {{{"Fx/Flash", R"({"name": "Flash", "children": [ {"name": "Arm", "template": "Player/Hero"} ]})"},
           {"Player/Hero", R"({"name": "Hero", "children": [ {"name": "Gun", "components": [ {"type": "Probe", "spawn": "Fx/Flash"} ]} ]})"}},
          {"node \"Gun\"", "Probe.spawn", "the templates reach themselves"}},
+        // Through a template code picks from a field, its default here: the flash is a shooter, whose gun
+        // (from its kind) spawns the flash.
+        {{{"Fx/Flash", R"({"template": "Enemy/Shooter"})"},
+          {"Enemy/Shooter", R"({"name": "Shooter", "components": [ {"type": "Mounter"} ]})"},
+          {"Weapon/Gun", R"({"name": "Gun", "children": [ {"name": "Muzzle", "components": [ {"type": "Probe", "spawn": "Fx/Flash"} ]} ]})"}},
+         {"Flash.json", "the templates reach themselves", "Enemy/Shooter -(Mounter.kind)-> Weapon/Gun -(Probe.spawn)-> Fx/Flash"}},
+        {{{"Enemy/Shooter", R"({"name": "Shooter", "components": [ {"type": "Mounter", "kind": "Nope"} ]})"}},
+         {"Shooter.json", "\"kind\"", "no template \"Weapon/Nope\""}},
         {{{"Fx/Hit", R"({"name": "Hit", "components": [ {"type": "Probe", "hits": [ {"damage": 1} ], "spawn": "Fx/Ok"} ]})"},
           {"Fx/Ok", R"({"name": "Ok"})"}},
          {}},
