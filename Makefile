@@ -9,6 +9,13 @@ CMAKE_ARGS ?=
 JOBS ?= $(shell nproc)
 GUNMAN := $(BUILD)/app/gunman
 
+# make web       builds the browser build's site in $(WEB_BUILD)/site (index.html, gunman.js, .wasm,
+#                .data): any static file server can serve it. make serve-web serves it on 127.0.0.1;
+#                make web-test plays it in headless Chromium (tests/web/web_test.py).
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+WEB_HOST ?= 127.0.0.1
+
 # make fuzz  builds the fuzz targets with Clang in $(FUZZ_BUILD) (make fuzz-build does only that) and
 #            runs each for FUZZ_SECONDS.
 FUZZ_BUILD ?= build-fuzz
@@ -19,7 +26,7 @@ FUZZERS := stage_record settings server_answer content image remote_config outsi
 #             $(CLANG_BUILD), warnings as errors, so it keeps building with both compilers.
 CLANG_BUILD ?= build-clang
 
-.PHONY: run test build deps deps-run configure bench clean fuzz fuzz-build clang package
+.PHONY: run test build deps deps-run configure bench clean fuzz fuzz-build clang package web serve-web web-test
 
 deps:
 	./scripts/install-deps
@@ -52,6 +59,22 @@ package: build
 
 bench: build
 	$(BUILD)/bench/bench_engine
+
+# The libraries for WebAssembly are built once into a cache outside the tree (scripts/build-web-deps).
+web:
+	./scripts/install-deps web
+	deps=$$(NODE_PATH=/usr/share/nodejs ./scripts/build-web-deps --jobs $(JOBS) | tail -1) && \
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DGUNMAN_WEB_DEPS="$$deps" -DGUNMAN_TESTS=OFF $(CMAKE_ARGS) >/dev/null && \
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "The site is in $(WEB_BUILD)/site (make serve-web serves it)"
+
+serve-web: web
+	@echo "Serving $(WEB_BUILD)/site at http://$(WEB_HOST):$(WEB_PORT)/ (Ctrl+C stops it)"
+	python3 -m http.server $(WEB_PORT) --bind $(WEB_HOST) --directory $(WEB_BUILD)/site
+
+web-test: web
+	python3 tests/web/web_test.py $(WEB_BUILD)/site --out $(WEB_BUILD)/web-test
 
 # New inputs a run finds go to $(FUZZ_BUILD)/corpus, never into the seeds kept in fuzz/corpus. The
 # targets run side by side, each for FUZZ_SECONDS with its output in $(FUZZ_BUILD)/fuzz_<name>.log,

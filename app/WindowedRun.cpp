@@ -13,6 +13,9 @@
 
 #include <SDL.h>
 #include <fmt/format.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "app/Bot.h"
 #include "engine/audio/AudioMixer.h"
@@ -47,6 +50,15 @@ void FollowWindow(gm::render::Window& window) {
     const float density = ww > 0 ? static_cast<float>(w) / ww : 1.0f;
     const float dpi = window.Dpi();
     gm::Screen::SetDpi(dpi > 0 ? dpi : gm::Screen::kDefaultDpi * density);
+#ifdef __EMSCRIPTEN__
+    // A phone's notch and rounded corners, as the page's CSS insets tell them (CSS pixels, top first).
+    const auto inset = [&](int side) {
+        return density * static_cast<float>(EM_ASM_DOUBLE({ return Module.gunmanSafeInset ? Module.gunmanSafeInset($0) : 0; }, side));
+    };
+    const float top = inset(0), right = inset(1), bottom = inset(2), left = inset(3);
+    if (top + right + bottom + left > 0)
+        gm::Screen::SetSafeArea(gm::Rect::MinMax({left, bottom}, {static_cast<float>(w) - right, static_cast<float>(h) - top}));
+#endif
 }
 
 std::string ScreenshotName() {
