@@ -17,6 +17,7 @@
 #include "app/PrefsCommand.h"
 #include "app/ProcessMemory.h"
 #include "app/SavedDataPerMap.h"
+#include "app/ServiceWiring.h"
 #include "base/SceneNames.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/content/ContentLoader.h"
@@ -157,6 +158,7 @@ int GameApp::RunPrefs() {
 }
 
 bool GameApp::Prepare(int& exitCode) {
+    WireServices();
     auto store = OpenStore();
     // A diagnostic: GUNMAN_EXIT_AFTER_WRITES=k ends the process right after its k-th committed store
     // write, as a crash there would.
