@@ -1,4 +1,4 @@
-#include "engine/content/ContentBuilder.h"
+#include "engine/content/internal/ContentBuilder.h"
 
 #include <functional>
 
