@@ -139,7 +139,9 @@ TEST_F(EnemyTest, ATrapKillsAnEnemyOutrightWhateverItsHealth) {
     EXPECT_EQ(tanker->state, State::Die);
     EXPECT_FLOAT_EQ(tanker->GetCurrentsValue(), 0);
     EXPECT_EQ(Utils::GetTotalEnemyDead(), 1);
-    Seconds(EnemyController::kDestroyDelay + 0.1f);
+    Seconds(2.9f);
+    EXPECT_NE(scene.FindObjectOfType<EnemyTankerController>(), nullptr) << "still there just before 3 s";
+    Seconds(0.2f);
     EXPECT_EQ(scene.FindObjectOfType<EnemyTankerController>(), nullptr) << "removed 3 s after its death";
 }
 

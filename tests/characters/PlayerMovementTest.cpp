@@ -212,7 +212,7 @@ TEST_F(PlayerMovementTest, AnObstacleAtHealth1KillsOnceAndNothingHurtsHimOnTheWa
     Events().PointerDown(0, from);
     Events().PointerMove(0, from + gm::Vec2(0, 100));
     Seconds(1.5f);
-    EXPECT_FLOAT_EQ(Utils::GetCurrentValueHealth(), GameManager::kFullHealth) << "the loss in stage 1 refills it";
+    EXPECT_FLOAT_EQ(Utils::GetCurrentValueHealth(), 5) << "the loss in stage 1 refills it";
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(player->state, State::Die);
     EXPECT_EQ(manager->gameStage, GameStage::GameOver);
