@@ -7,9 +7,8 @@
 #include "bosses/BossKnife.h"
 #include "bosses/BossSpear.h"
 #include "bosses/BossWolverine.h"
+#include "characters/EnemyChaserController.h"
 #include "characters/EnemyController.h"
-#include "characters/EnemyKnifeController.h"
-#include "characters/EnemyTankerController.h"
 #include "characters/MapController.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -92,7 +91,7 @@ std::vector<Enemy> LiveEnemies(gm::Scene& scene) {
         const gm::GameObject* o = c->gameObject();
         if (auto* e = dynamic_cast<EnemyController*>(c); e && e->isDead) continue;
         const float reach = ReachOf(c);
-        const bool melee = reach > 0 || dynamic_cast<EnemyKnifeController*>(c) || dynamic_cast<EnemyTankerController*>(c);
+        const bool melee = reach > 0 || dynamic_cast<EnemyChaserController*>(c);
         // Without a map controller there is no list: every enemy counts.
         const bool own = !map || std::find(listed.begin(), listed.end(), o) != listed.end();
         out.push_back({Flat(o->transform().position()), melee, own, reach, c});

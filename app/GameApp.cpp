@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 #include "app/BrowserFrame.h"
+#include "app/RequiredContent.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +19,7 @@
 #include "app/PrefsCommand.h"
 #include "app/ProcessMemory.h"
 #include "app/SavedDataPerMap.h"
+#include "app/ServiceWiring.h"
 #include "base/SceneNames.h"
 #include "base/Version.h"
 #include "engine/anim/AnimatorController.h"
@@ -49,9 +51,6 @@
 #include "sdk/MyAdsHelperBridge.h"
 
 namespace {
-
-// The first scene of every run.
-const bool requiredFirstScene [[maybe_unused]] = gm::ContentLoader::RequireScene(scenes::kLoading);
 
 // A headless run with no frame limit and nothing else to end it stops after this much game time.
 constexpr long kDefaultHeadlessFrames = 600;
@@ -218,6 +217,7 @@ int GameApp::RunPrefs() {
 }
 
 bool GameApp::Prepare(int& exitCode) {
+    WireServices();
     auto store = OpenStore();
     // A diagnostic: GUNMAN_EXIT_AFTER_WRITES=k ends the process right after its k-th committed store
     // write, as a crash there would.
@@ -256,6 +256,7 @@ bool GameApp::Prepare(int& exitCode) {
     gm::Settings::SetCurrent(std::move(settings));
 
     if (!options_.contentDir.empty()) gm::Resources::SetContentRoot(options_.contentDir);
+    RequireGameContent();
     auto problems = gm::ContentLoader::Validate();
     for (std::string& p : gm::AnimatorController::UnregisteredEvents()) problems.push_back(std::move(p));
     if (!problems.empty()) {

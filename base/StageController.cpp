@@ -8,11 +8,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsTransaction.h"
 
-gm::Event<> StageController::OnAddStage = [] {
-    gm::Event<> e;
-    e.Add([] {});
-    return e;
-}();
+gm::Event<> StageController::OnAddStage;
 
 namespace {
 

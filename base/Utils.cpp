@@ -47,7 +47,6 @@ int Utils::GetShowPopupRating() { return gm::PlayerPrefs::GetInt(SHOW_POPUP_RATI
 
 void Utils::SetCountOnLevel(int _index) { gm::PlayerPrefs::SetInt(LEVEL_DATA, _index); }
 int Utils::GetCountOnLevel() { return gm::PlayerPrefs::GetInt(LEVEL_DATA, 0); }
-void Utils::RemoveCountOnLevel(int index) { gm::PlayerPrefs::SetInt(LEVEL_DATA, index); }
 
 void Utils::SetCountStageOnText(int _index) { AddToInt(STAGE_TEXT_DATA, 1, _index); }
 int Utils::GetCountStageOnText() { return gm::PlayerPrefs::GetInt(STAGE_TEXT_DATA, 1); }

@@ -56,7 +56,6 @@ public:
 
     static void SetCountOnLevel(int _index);
     static int GetCountOnLevel();
-    static void RemoveCountOnLevel(int index);
 
     static void SetCountStageOnText(int _index);
     static int GetCountStageOnText();

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "app/Bot.h"
-#include "engine/content/ContentBuilder.h"
+#include "engine/content/internal/ContentBuilder.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/internal/NavMeshBuilder.h"
 #include "engine/nav/NavigationWorld.h"
 
 namespace {

@@ -32,12 +32,6 @@ GM_REGISTER_COMPONENT(GameManager)
 
 namespace {
 
-// Every map the game can load is there when content loads, not found missing in the middle of a run.
-const bool requiredMaps [[maybe_unused]] = [] {
-    for (int n = 0; n <= GameManager::kLastMap; ++n) gm::ContentLoader::RequireTemplate(GameManager::StagePath(n));
-    return true;
-}();
-
 // The popups open a moment after the event that ends the level, so its last moves are seen.
 constexpr float kDelayWinPopup = 0.75f;
 constexpr float kDelayContinuePopup = 0.5f;

@@ -19,9 +19,6 @@
 
 GM_REGISTER_COMPONENT(LoadingController)
 
-// The scene this one goes on to.
-static const bool requiredGameScene [[maybe_unused]] = gm::ContentLoader::RequireScene(scenes::kGame);
-
 void LoadingController::Describe(gm::Fields& f) { f.Field("loadingText", loadingText).Field("progressFill", progressFill); }
 
 void LoadingController::Update() {

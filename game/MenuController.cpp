@@ -9,9 +9,7 @@
 
 namespace Torvane {
 
-namespace {
-const bool registered [[maybe_unused]] = gm::ComponentRegistry::Register<MenuController>("Torvane.MenuController");
-}
+GM_REGISTER_COMPONENT(MenuController)
 
 void MenuController::PlayGame() { gm::SceneManager::LoadScene(scenes::kGame); }
 

@@ -7,17 +7,8 @@
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "net/SdkIdentity.h"
-#include "sdk/GameHelper.h"
 
 using Myapi::ApiManager;
-
-namespace {
-// The facade learns the advertising identity; the install report goes out from here.
-[[maybe_unused]] const bool kInstallCheckRegistered = [] {
-    qelta::sdk::GameHelper::SetInstallCheck([] { LogInstallApi::Instance()->check(); });
-    return true;
-}();
-} // namespace
 
 void LogInstallApi::check() {
     if (gm::PlayerPrefs::GetInt(KEY_IS_CHECK_INSTALL, 0) > 2) return;

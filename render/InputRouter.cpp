@@ -78,12 +78,6 @@ void InputRouter::HandleEvent(const SDL_Event& e, bool mouseFree) {
             const bool popup = Input::Claimed(KeyCode::Space);
             Input::PressKey(KeyCode::Space);
             if (!popup) stick_.Flick();
-        } else if (e.key.keysym.sym == SDLK_ESCAPE) {
-            Input::PressKey(KeyCode::Escape);
-        } else if (e.key.keysym.sym == SDLK_RETURN) {
-            Input::PressKey(KeyCode::Return);
-        } else if (e.key.keysym.sym == SDLK_BACKSPACE) {
-            Input::PressKey(KeyCode::Backspace);
         }
         break;
     case SDL_CONTROLLERDEVICEADDED:

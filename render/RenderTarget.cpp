@@ -43,13 +43,6 @@ bool RenderTarget::Create(int width, int height, std::string& error) {
     return true;
 }
 
-void RenderTarget::BlitToScreen(int width, int height) const {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
 std::vector<uint8_t> ReadPixels(GLuint framebuffer, int width, int height) {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);

@@ -21,8 +21,6 @@ public:
     GLuint framebuffer() const { return fbo_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    // Copies it onto the window's framebuffer, stretched to width x height.
-    void BlitToScreen(int width, int height) const;
 
 private:
     void Release();

@@ -38,11 +38,11 @@ public:
     // Opens the store page of the settings' package.
     void rate();
 
-    // Reporting the install to the game's server is the server client's business: it registers the
-    // check here (net/LogInstallApi.cpp). Without one, the identity step reports nothing.
+    // Reporting the install to the game's server is the server client's business: the application
+    // plugs the check in at start-up (app/ServiceWiring.h). Without one, the identity step reports nothing.
     static void SetInstallCheck(std::function<void()> check);
-    // The localised text store is the interface's (ui/MutilLanguage.cpp): it registers its reload
-    // here, which runs when the helper starts and again when the country arrives.
+    // The localised text store is the interface's (ui/MutilLanguage): the application plugs its reload
+    // in at start-up (app/ServiceWiring.h); it runs when the helper starts and again when the country arrives.
     static void SetTextStore(std::function<void()> reload);
 
 private:

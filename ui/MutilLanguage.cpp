@@ -14,12 +14,6 @@ bool IsLanguageCode(const std::string& code) {
            std::all_of(code.begin(), code.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
-// The facade sets the store up when it starts and reloads it when the device's country arrives.
-[[maybe_unused]] const bool kTextStoreRegistered = [] {
-    qelta::sdk::GameHelper::SetTextStore([] { MutilLanguage::Instance().reInitRes(); });
-    return true;
-}();
-
 } // namespace
 
 MutilLanguage& MutilLanguage::Instance() {

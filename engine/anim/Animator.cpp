@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimationEvents.h"
-#include "engine/anim/AnimatorService.h"
+#include "engine/anim/internal/AnimatorService.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/core/GameObject.h"
@@ -163,10 +163,6 @@ float Animator::GetFloat(std::string_view name) const {
 bool Animator::GetBool(std::string_view name) const {
     int i = Parameter(name, AnimatorParameterType::Bool, true);
     return i >= 0 && values_[i].b;
-}
-int Animator::GetInteger(std::string_view name) const {
-    int i = Parameter(name, AnimatorParameterType::Int);
-    return i >= 0 ? values_[i].i : 0;
 }
 
 AnimatorStateInfo Animator::Info(const Playing& p) const {

@@ -47,7 +47,6 @@ public:
     void ResetTrigger(std::string_view name);
     float GetFloat(std::string_view name) const;
     bool GetBool(std::string_view name) const;  // bools and triggers
-    int GetInteger(std::string_view name) const;
 
     AnimatorStateInfo GetCurrentAnimatorStateInfo() const;
     // The state being blended to; empty when no transition runs.

@@ -16,10 +16,9 @@ namespace gm {
 namespace {
 
 // Controller files are checked as controllers when all content is validated.
-const bool registeredAssetFolder [[maybe_unused]] = ContentLoader::RegisterAssetFolder(
-    "Animator", [](const std::string& path, std::string& error) {
-        return AnimatorController::TryLoad(path, &error) != nullptr;
-    });
+GM_REGISTER_ASSET_FOLDER("Animator", [](const std::string& path, std::string& error) {
+    return AnimatorController::TryLoad(path, &error) != nullptr;
+});
 
 constexpr const char* kFolder = "Animator";
 

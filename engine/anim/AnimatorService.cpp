@@ -1,4 +1,4 @@
-#include "engine/anim/AnimatorService.h"
+#include "engine/anim/internal/AnimatorService.h"
 
 #include <algorithm>
 

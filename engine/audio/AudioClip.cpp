@@ -24,11 +24,10 @@ struct Cached {
     std::string error;
 };
 // Sound recipes are checked as recipes when all content is validated.
-const bool registeredAssetFolder [[maybe_unused]] = ContentLoader::RegisterAssetFolder(
-    "Sound", [](const std::string& path, std::string& error) {
-        AudioClip::Load(path, error);
-        return error.empty();
-    });
+GM_REGISTER_ASSET_FOLDER("Sound", [](const std::string& path, std::string& error) {
+    AudioClip::Load(path, error);
+    return error.empty();
+});
 
 std::unordered_map<std::string, Cached>& Cache() {
     static std::unordered_map<std::string, Cached> cache;

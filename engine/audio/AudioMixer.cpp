@@ -5,7 +5,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/audio/SdlAudioBackend.h"
+#include "engine/audio/internal/SdlAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 

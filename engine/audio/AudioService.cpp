@@ -1,4 +1,4 @@
-#include "engine/audio/AudioService.h"
+#include "engine/audio/internal/AudioService.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioService.h"
+#include "engine/audio/internal/AudioService.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "engine/content/ContentBuilder.h"
+#include "engine/content/internal/ContentBuilder.h"
 
 #include <functional>
 
@@ -13,11 +13,6 @@ namespace gm {
 namespace {
 
 constexpr int kMaxTemplateDepth = 24;
-
-std::function<bool(const Component&)>& ColliderTest() {
-    static std::function<bool(const Component&)> test;
-    return test;
-}
 
 std::string ChildPath(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
@@ -72,10 +67,6 @@ bool IsNodeKey(const std::string& key) {
 // take 32 ms.
 const ContentBuilder::Budget ContentBuilder::kBudget = {
     .objects = 10'000, .components = 20'000, .colliders = 5'000, .sceneObjects = 15'000};
-
-void ContentBuilder::CountCollidersBy(std::function<bool(const Component&)> isCollider) {
-    ColliderTest() = std::move(isCollider);
-}
 
 bool ContentBuilder::Spend(size_t Built::*count, size_t limit, const char* what, const std::string& file,
                            const std::string& nodePath) {
@@ -209,7 +200,7 @@ GameObject* ContentBuilder::BuildNode(const Json& node, const std::string& file,
             }
             if (!ApplyEnabled(*component, c, file, path, type)) return nullptr;
             if (!Spend(&Built::components, kBudget.components, "components", file, path)) return nullptr;
-            if (ColliderTest() && ColliderTest()(*component) &&
+            if (component->CountsAsCollider() &&
                 !Spend(&Built::colliders, kBudget.colliders, "colliders", file, path))
                 return nullptr;
             Component* added = object->AddComponent(std::move(component));

@@ -5,8 +5,8 @@
 #include <functional>
 #include <map>
 
-#include "engine/content/ContentBuilder.h"
 #include "engine/content/ContentFiles.h"
+#include "engine/content/internal/ContentBuilder.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -107,12 +107,14 @@ bool ContentLoader::RegisterAssetFolder(std::string folder, AssetCheck check) {
 }
 
 bool ContentLoader::RequireScene(std::string name) {
-    RequiredScenes().push_back(std::move(name));
+    auto& all = RequiredScenes();
+    if (std::find(all.begin(), all.end(), name) == all.end()) all.push_back(std::move(name));
     return true;
 }
 
 bool ContentLoader::RequireTemplate(std::string path) {
-    RequiredTemplates().push_back(std::move(path));
+    auto& all = RequiredTemplates();
+    if (std::find(all.begin(), all.end(), path) == all.end()) all.push_back(std::move(path));
     return true;
 }
 

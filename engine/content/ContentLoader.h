@@ -29,3 +29,8 @@ public:
 };
 
 } // namespace gm
+
+// Declares an asset kind beside the code that reads it, as GM_REGISTER_COMPONENT declares a component:
+// the content kinds are the one registry filled before main(); nothing else is.
+#define GM_REGISTER_ASSET_FOLDER(folder, check) \
+    static const bool gm_registered_asset_folder [[maybe_unused]] = ::gm::ContentLoader::RegisterAssetFolder(folder, check)

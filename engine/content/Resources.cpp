@@ -5,7 +5,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "engine/content/ContentBuilder.h"
+#include "engine/content/internal/ContentBuilder.h"
 #include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

@@ -50,6 +50,8 @@ public:
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& other) {}
     virtual void OnApplicationPause(bool paused) {}
+    // Counted against content's collider budget: each one costs every physics step.
+    virtual bool CountsAsCollider() const { return false; }
 
     // Names and binds the fields that content sets; the loader, the inspector and tests read it.
     virtual void Describe(Fields& fields) {}

@@ -1,4 +1,4 @@
-#include "engine/core/ComponentIndex.h"
+#include "engine/core/internal/ComponentIndex.h"
 
 #include <algorithm>
 

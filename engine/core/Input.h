@@ -14,7 +14,7 @@ namespace gm {
 
 class Component;
 
-enum class KeyCode : int32_t { None, Space, Escape, Return, Backspace };
+enum class KeyCode : int32_t { None, Space };
 
 class Input {
 public:

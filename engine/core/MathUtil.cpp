@@ -71,12 +71,6 @@ float Angle(const Vec3& a, const Vec3& b) {
     return std::acos(c) * Rad2Deg;
 }
 
-float SignedAngle(const Vec3& from, const Vec3& to, const Vec3& axis) {
-    float a = Angle(from, to);
-    float s = glm::dot(axis, glm::cross(from, to));
-    return s < 0 ? -a : a;
-}
-
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
     float angle = Angle(from, to);
     if (angle < 1e-4f) return to;
@@ -166,20 +160,11 @@ float DeltaAngle(float current, float target) {
     return d;
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
-
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
-float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
 
 Vec3 ClampMagnitude(const Vec3& v, float max) {
     float l = glm::length(v);
     return l > max && l > 0 ? v / l * max : v;
-}
-
-Vec3 ProjectOnPlane(const Vec3& v, const Vec3& n) {
-    float l2 = glm::dot(n, n);
-    return l2 < Epsilon ? v : v - n * (glm::dot(v, n) / l2);
 }
 
 Vec3 SafeNormalize(const Vec3& v) {

@@ -31,7 +31,6 @@ Quat AngleAxis(float degrees, const Vec3& axis);
 Quat LookRotation(const Vec3& dir, const Vec3& up = Up());
 float Angle(const Quat& a, const Quat& b);        // degrees
 float Angle(const Vec3& a, const Vec3& b);        // degrees, 0 for a zero vector
-float SignedAngle(const Vec3& from, const Vec3& to, const Vec3& axis);
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 // Turns current towards target by at most maxRadians, keeping current's length.
 Vec3 RotateTowards(const Vec3& current, const Vec3& target, float maxRadians, float maxLengthDelta);
@@ -43,11 +42,8 @@ Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float s
                 float maxSpeed = 1e30f);
 float Repeat(float t, float length);
 float DeltaAngle(float current, float target);    // shortest difference, degrees, -180..180
-float LerpAngle(float a, float b, float t);
 float Clamp01(float v);
-float InverseLerp(float a, float b, float v);
 Vec3 ClampMagnitude(const Vec3& v, float max);
-Vec3 ProjectOnPlane(const Vec3& v, const Vec3& normal);
 Vec3 SafeNormalize(const Vec3& v);
 Mat4 TRS(const Vec3& t, const Quat& r, const Vec3& s);
 

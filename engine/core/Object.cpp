@@ -2,7 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
-#include "engine/core/SlotPool.h"
+#include "engine/core/internal/SlotPool.h"
 #include "engine/core/TypeName.h"
 
 namespace gm {

@@ -529,10 +529,6 @@ void Scene::SendApplicationPause(bool paused) {
         if (Component* c = r.Get()) Guard("OnApplicationPause", *c, [&] { c->OnApplicationPause(paused); });
 }
 
-GameObject* CreateGameObject(std::string name, Transform* parent) {
-    return Scene::Active()->CreateObject(std::move(name), parent);
-}
-
 void Destroy(Object* object, float delay) {
     if (Scene* s = Scene::Active()) s->Destroy(object, delay);
 }

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/ComponentIndex.h"
+#include "engine/core/internal/ComponentIndex.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneService.h"
 
@@ -179,7 +179,6 @@ private:
 };
 
 // Shorthands that act on the active scene.
-GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
 void Destroy(Object* object, float delay = 0);
 template <class T> void Destroy(const Ref<T>& ref, float delay = 0) { Destroy(static_cast<Object*>(ref.Get()), delay); }
 void DontDestroyOnLoad(GameObject& object);

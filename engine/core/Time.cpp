@@ -3,14 +3,6 @@
 #include <chrono>
 
 namespace gm {
-namespace {
-const auto startup = std::chrono::steady_clock::now();
-}
-
-double Time::realtimeSinceStartup() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - startup).count();
-}
-
 void Time::BeginFrame(float unscaledDelta) {
     if (unscaledDelta < 0) unscaledDelta = 0;
     unscaledDeltaTime_ = unscaledDelta;

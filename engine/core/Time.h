@@ -16,7 +16,6 @@ public:
     static bool paused() { return pauseHolds_ > 0; }
     static float fixedTime() { return static_cast<float>(fixedTime_); }
     static long long frameCount() { return frameCount_; }
-    static double realtimeSinceStartup();
 
     static void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     // Whatever stops play (a panel, a card, an advert) holds a pause and gives it back when it goes;
@@ -25,7 +24,6 @@ public:
     static void ReleasePause() {
         if (pauseHolds_ > 0) --pauseHolds_;
     }
-    static void SetFixedDeltaTime(float dt) { fixedDeltaTime_ = dt; }
 
     // Frame loop only.
     static void BeginFrame(float unscaledDelta);

@@ -104,8 +104,6 @@ Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMa
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1)); }
 
-Vec3 Transform::TransformVector(const Vec3& v) const { return Vec3(localToWorldMatrix() * Vec4(v, 0)); }
-
 void Transform::DetachFromParent() {
     if (!parent_) return;
     auto& sib = parent_->children_;

@@ -52,7 +52,6 @@ public:
     Vec3 InverseTransformPoint(const Vec3& p) const;
     Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
     Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
-    Vec3 TransformVector(const Vec3& v) const;
 
     Transform* parent() const { return parent_; }
     // Re-parents; with worldPositionStays the world pose is kept, else the local one.

@@ -1,4 +1,4 @@
-#include "engine/fx/ParticleService.h"
+#include "engine/fx/internal/ParticleService.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/fx/ParticleService.h"
+#include "engine/fx/internal/ParticleService.h"
 
 namespace gm {
 namespace {

@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "engine/core/MainThreadQueue.h"
-#include "engine/http/HttpWorker.h"
+#include "engine/http/internal/HttpWorker.h"
 
 namespace gm {
 

@@ -1,4 +1,4 @@
-#include "engine/http/HttpWorker.h"
+#include "engine/http/internal/HttpWorker.h"
 
 #include <strings.h>
 

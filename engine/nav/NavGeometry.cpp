@@ -1,4 +1,4 @@
-#include "engine/nav/NavGeometry.h"
+#include "engine/nav/internal/NavGeometry.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshAgent.h"

@@ -1,4 +1,4 @@
-#include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/internal/NavMeshBuilder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "engine/nav/NavMeshCache.h"
+#include "engine/nav/internal/NavMeshCache.h"
 
 #include <cstring>
 #include <list>
 
-#include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/internal/NavMeshBuilder.h"
 
 namespace gm {
 namespace {

@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/nav/NavGeometry.h"
-#include "engine/nav/NavMeshCache.h"
+#include "engine/nav/internal/NavGeometry.h"
+#include "engine/nav/internal/NavMeshCache.h"
 #include "engine/nav/NavigationWorld.h"
 
 namespace gm {

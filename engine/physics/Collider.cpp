@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/content/ContentBuilder.h"
 #include "engine/content/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/PhysicsProxy.h"
+#include "engine/physics/internal/PhysicsProxy.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -17,12 +16,6 @@ namespace {
 uint64_t nextSerial = 1;
 
 float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
-
-// Content counts its colliders against the content budget: each one costs every physics step.
-const bool countedAsColliders [[maybe_unused]] = [] {
-    ContentBuilder::CountCollidersBy([](const Component& c) { return dynamic_cast<const Collider*>(&c) != nullptr; });
-    return true;
-}();
 
 } // namespace
 

@@ -46,6 +46,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Describe(Fields& fields) override;
+    bool CountsAsCollider() const override { return true; }
 
     virtual ColliderShape LocalShape() const = 0;
     // The shape where the object stands now.

@@ -120,11 +120,6 @@ void ClosestSegmentSegment(const Vec3& a, const Vec3& b, const Vec3& c, const Ve
 
 float SignedDistance(const Obb& box, const Vec3& p) { return LocalSignedDistance(box.half, ToLocal(box, p)); }
 
-Vec3 ClosestOnBox(const Obb& box, const Vec3& p) {
-    Vec3 local = glm::clamp(ToLocal(box, p), -box.half, box.half);
-    return box.center + box.rotation * local;
-}
-
 Vec3 SegmentPointNearestBox(const Obb& box, const Vec3& a, const Vec3& b) {
     const Vec3 la = ToLocal(box, a), lb = ToLocal(box, b);
     if (glm::dot(lb - la, lb - la) <= kEps) return a;

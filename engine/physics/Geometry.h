@@ -35,7 +35,6 @@ Vec3 ClosestOnSegment(const Vec3& p, const Vec3& a, const Vec3& b, float* t = nu
 void ClosestSegmentSegment(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, Vec3& p, Vec3& q);
 // Signed distance from p to the box's surface (negative inside).
 float SignedDistance(const Obb& box, const Vec3& p);
-Vec3 ClosestOnBox(const Obb& box, const Vec3& p);
 // The point of segment ab nearest the box (deepest inside when it enters it).
 Vec3 SegmentPointNearestBox(const Obb& box, const Vec3& a, const Vec3& b);
 

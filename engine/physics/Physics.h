@@ -41,7 +41,6 @@ public:
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseDefault);
 
     static Vec3 gravity() { return gravity_; }
-    static void SetGravity(const Vec3& g) { gravity_ = g; }
 
 private:
     static inline Vec3 gravity_{0, -9.81f, 0};

@@ -9,9 +9,9 @@
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsProxy.h"
+#include "engine/physics/internal/PhysicsProxy.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/PhysicsWorldInternal.h"
+#include "engine/physics/internal/PhysicsWorldInternal.h"
 
 namespace gm {
 

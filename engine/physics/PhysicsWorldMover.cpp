@@ -1,5 +1,5 @@
 // The physics world: the character mover.
-#include "engine/physics/PhysicsWorldInternal.h"
+#include "engine/physics/internal/PhysicsWorldInternal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsProxy.h"
+#include "engine/physics/internal/PhysicsProxy.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace gm {

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/PhysicsProxy.h"
+#include "engine/physics/internal/PhysicsProxy.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace gm {

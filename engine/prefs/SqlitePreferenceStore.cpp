@@ -203,10 +203,38 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
     Close();
 }
 
+// Every statement the store runs, in one table: a read-only open prepares the reads alone.
+struct SqlitePreferenceStore::Statement {
+    sqlite3_stmt* SqlitePreferenceStore::*stmt;
+    const char* sql;
+    bool writes;
+};
+
+const SqlitePreferenceStore::Statement SqlitePreferenceStore::kStatements[] = {
+    {&SqlitePreferenceStore::select_, "SELECT type, value FROM prefs WHERE key = ?1", false},
+    {&SqlitePreferenceStore::dataVersion_, "PRAGMA data_version", false},
+    {&SqlitePreferenceStore::upsert_,
+     "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
+     " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+     true},
+    {&SqlitePreferenceStore::delete_, "DELETE FROM prefs WHERE key = ?1", true},
+    {&SqlitePreferenceStore::deleteAll_, "DELETE FROM prefs", true},
+    {&SqlitePreferenceStore::all_, "SELECT key, type, value FROM prefs ORDER BY key", false},
+};
+
+int SqlitePreferenceStore::PrepareStatements(bool writable) {
+    for (const Statement& s : kStatements) {
+        if (s.writes && !writable) continue;
+        const int rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, &(this->*s.stmt), nullptr);
+        if (rc != SQLITE_OK) return rc;
+    }
+    return SQLITE_OK;
+}
+
 void SqlitePreferenceStore::Close() {
-    for (sqlite3_stmt** stmt : {&select_, &dataVersion_, &upsert_, &delete_, &deleteAll_, &all_}) {
-        sqlite3_finalize(*stmt);
-        *stmt = nullptr;
+    for (const Statement& s : kStatements) {
+        sqlite3_finalize(this->*s.stmt);
+        this->*s.stmt = nullptr;
     }
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -268,27 +296,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(const std::stri
     sqlite3_finalize(stmt);
     if (rc != SQLITE_OK) return fail(rc, "schema");
 
-    struct {
-        sqlite3_stmt** stmt;
-        const char* sql;
-    } statements[] = {
-        {&select_, "SELECT type, value FROM prefs WHERE key = ?1"},
-        {&dataVersion_, "PRAGMA data_version"},
-        {&upsert_, "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
-                   " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
-        {&delete_, "DELETE FROM prefs WHERE key = ?1"},
-        {&deleteAll_, "DELETE FROM prefs"},
-        {&all_, "SELECT key, type, value FROM prefs ORDER BY key"},
-    };
-    auto prepare = [&]() {
-        for (auto& s : statements) {
-            int prc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
-            if (prc != SQLITE_OK) return prc;
-        }
-        return SQLITE_OK;
-    };
     // A prefs table of some other shape (or a view or index of that name): not a store this game can use.
-    if (hasTable && (rc = prepare()) != SQLITE_OK) return fail(rc, "prepare", true);
+    if (hasTable && (rc = PrepareStatements(true)) != SQLITE_OK) return fail(rc, "prepare", true);
 
     stmt = nullptr;
     rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
@@ -311,7 +320,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(const std::stri
     if (!hasTable) {
         rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc, "create table", true);
-        if ((rc = prepare()) != SQLITE_OK) return fail(rc, "prepare", true);
+        if ((rc = PrepareStatements(true)) != SQLITE_OK) return fail(rc, "prepare", true);
     }
     // The file is ours: a clean close may fold the -wal back in again.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -343,16 +352,7 @@ bool SqlitePreferenceStore::TryOpenReadOnly(const std::string& file, std::string
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(db_, 1);
             sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-            struct {
-                sqlite3_stmt** stmt;
-                const char* sql;
-            } statements[] = {
-                {&select_, "SELECT type, value FROM prefs WHERE key = ?1"},
-                {&dataVersion_, "PRAGMA data_version"},
-                {&all_, "SELECT key, type, value FROM prefs ORDER BY key"},
-            };
-            for (auto& s : statements)
-                if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
+            rc = PrepareStatements(false);
             // A first read proves the file can be read at all.
             if (rc == SQLITE_OK) {
                 rc = sqlite3_step(all_);

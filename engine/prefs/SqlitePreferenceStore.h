@@ -96,6 +96,10 @@ private:
     void RollBackOpen();
     const std::optional<PrefEntry>* FindUnsaved(std::string_view key) const;
     void Close();
+    // Prepares every statement the store runs (with writable false, the reads alone); an SQLite code.
+    int PrepareStatements(bool writable);
+    struct Statement;
+    static const Statement kStatements[];
     template <class Bind> bool Write(sqlite3_stmt* stmt, std::string_view what, std::string_view key, Bind&& bind);
     void LogReadError(int rc);
     // A key's row as the file holds it (found false: no such key).

@@ -34,7 +34,7 @@ Routine::FinalHandover Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     }
     if (p.task) p.task->done = true;
 #ifndef __EMSCRIPTEN__
-    return std::noop_coroutine();
+    return coro::noop_coroutine();
 #endif
 }
 

@@ -21,7 +21,7 @@ class RoutineTask;
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     // A routine hands over to its parent, and a parent to the child it awaits, by symmetric transfer
     // (a tail call). The browser build cannot make tail calls through its frame loop's unwinding, so
@@ -30,8 +30,8 @@ public:
     using Handover = bool;
     using FinalHandover = void;
 #else
-    using Handover = std::coroutine_handle<>;
-    using FinalHandover = std::coroutine_handle<>;
+    using Handover = coro::coroutine_handle<>;
+    using FinalHandover = coro::coroutine_handle<>;
 #endif
 
     struct FinalAwaiter {
@@ -48,7 +48,7 @@ public:
         bool parentSuspended = false;
 #endif
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();

@@ -6,7 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/tween/TweenManager.h"
+#include "engine/tween/internal/TweenManager.h"
 
 namespace gm {
 

@@ -1,4 +1,4 @@
-#include "engine/tween/TweenManager.h"
+#include "engine/tween/internal/TweenManager.h"
 
 #include <algorithm>
 #include <cmath>

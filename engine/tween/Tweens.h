@@ -25,7 +25,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
-#include "engine/tween/TweenManager.h"
+#include "engine/tween/internal/TweenManager.h"
 
 namespace gm {
 

@@ -9,7 +9,7 @@
 #include <stb_image_write.h>
 #include <turbojpeg.h>
 
-#include "engine/visual/PngCheck.h"
+#include "engine/visual/internal/PngCheck.h"
 
 namespace gm {
 

@@ -14,8 +14,7 @@ namespace {
 constexpr const char* kFolder = "Model";
 
 // Model files are checked as models when all content is validated.
-const bool registeredAssetFolder [[maybe_unused]] = ContentLoader::RegisterAssetFolder(
-    kFolder, [](const std::string& path, std::string& error) { return Model::TryLoad(path, &error) != nullptr; });
+GM_REGISTER_ASSET_FOLDER(kFolder, [](const std::string& path, std::string& error) { return Model::TryLoad(path, &error) != nullptr; });
 
 JointRole RoleOf(std::string_view name) {
     const auto& names = EnumNames<JointRole>::Names();

@@ -1,4 +1,4 @@
-#include "engine/visual/PngCheck.h"
+#include "engine/visual/internal/PngCheck.h"
 
 #include <array>
 #include <cstdint>

@@ -15,7 +15,7 @@
 #include "combat/BulletMagic2.h"
 #include "combat/Gun.h"
 #include "engine/anim/Animator.h"
-#include "engine/content/ContentBuilder.h"
+#include "engine/content/internal/ContentBuilder.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"

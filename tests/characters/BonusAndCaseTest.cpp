@@ -37,8 +37,8 @@ TEST_F(BonusAndCaseTest, TheBonusEnemyWandersWithinTenUnitsOfItselfAtGroundHeigh
         if (bonus->Movement() == last) continue;
         last = bonus->Movement();
         ++picks;
-        EXPECT_LE(std::abs(last.x - from.x), EnemyBonusController::kWanderRange + 1e-3f);
-        EXPECT_LE(std::abs(last.z - from.z), EnemyBonusController::kWanderRange + 1e-3f);
+        EXPECT_LE(std::abs(last.x - from.x), 10 + 1e-3f);
+        EXPECT_LE(std::abs(last.z - from.z), 10 + 1e-3f);
         EXPECT_EQ(last.y, 0);
     }
     // 0.35 s of summed frame times per 0.1 s refresh: a new point about every 2.1 s.

@@ -1,5 +1,6 @@
 // The regular enemies in a small map: melee reach and pace, the shooter's sight and timing, money
 // drops, traps, and the binding to the player.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -107,7 +108,9 @@ TEST_F(EnemyTest, AShooterInSightFiresAQuarterSecondAfterItsShotStartsThenWaitsI
     }
     ASSERT_GE(attackStart, 0);
     ASSERT_GE(firstShot, 0);
-    EXPECT_NEAR(firstShot - attackStart, EnemyController::kShotDelay, 1.0 / 60 + 1e-4);
+    // The shot leaves a quarter second into the attack: not a frame before, at most a frame after.
+    EXPECT_GT(firstShot - attackStart, 0.25 - 1.0 / 60 - 1e-4);
+    EXPECT_LT(firstShot - attackStart, 0.25 + 1.0 / 60 + 1e-4);
     ASSERT_GE(secondStart, 0);
     EXPECT_NEAR(secondStart - attackStart, shooter->timeDelayAttack, 1.0 / 60 + 1e-4);
     const Vec3 f = shooter->transform().forward();
@@ -136,19 +139,34 @@ TEST_F(EnemyTest, ATrapKillsAnEnemyOutrightWhateverItsHealth) {
     EXPECT_EQ(tanker->state, State::Die);
     EXPECT_FLOAT_EQ(tanker->GetCurrentsValue(), 0);
     EXPECT_EQ(Utils::GetTotalEnemyDead(), 1);
-    Seconds(EnemyController::kDestroyDelay + 0.1f);
+    Seconds(2.9f);
+    EXPECT_NE(scene.FindObjectOfType<EnemyTankerController>(), nullptr) << "still there just before 3 s";
+    Seconds(0.2f);
     EXPECT_EQ(scene.FindObjectOfType<EnemyTankerController>(), nullptr) << "removed 3 s after its death";
 }
 
 TEST_F(EnemyTest, ChasersGetTheirSpeedBonusOnceAndDifficultyScalesAtCreation) {
-    auto* knife = Enemy<EnemyKnifeController>("Enemy/Knife", {5, 0, -5});
-    auto* tanker = Enemy<EnemyTankerController>("Enemy/Tanker", {-5, 0, -5});
-    const float knifeSpeed = knife->GetComponent<gm::NavMeshAgent>()->speed;
-    EXPECT_GE(knifeSpeed, knife->speedMovement);
-    EXPECT_LE(knifeSpeed, knife->speedMovement + EnemyKnifeController::kSpeedBonusMax);
-    const float tankerSpeed = tanker->GetComponent<gm::NavMeshAgent>()->speed;
-    EXPECT_GE(tankerSpeed, tanker->speedMovement + EnemyTankerController::kSpeedBonusMin);
-    EXPECT_LE(tankerSpeed, tanker->speedMovement + EnemyTankerController::kSpeedBonusMax);
+    // The knife's bonus is drawn from 0..7.5, the tanker's from 0.25..2: many draws fill each range
+    // to near its ends and never leave it.
+    struct Range {
+        float low = 1e9f, high = -1e9f;
+        void Add(float v) { low = std::min(low, v); high = std::max(high, v); }
+    } knifeBonus, tankerBonus;
+    EnemyKnifeController* knife = nullptr;
+    for (int i = 0; i < 150; ++i) {
+        knife = Enemy<EnemyKnifeController>("Enemy/Knife", {float(i % 15) - 7, 0, -5});
+        knifeBonus.Add(knife->GetComponent<gm::NavMeshAgent>()->speed - knife->speedMovement);
+        auto* tanker = Enemy<EnemyTankerController>("Enemy/Tanker", {float(i % 15) - 7, 0, 5});
+        tankerBonus.Add(tanker->GetComponent<gm::NavMeshAgent>()->speed - tanker->speedMovement);
+    }
+    EXPECT_GE(knifeBonus.low, 0.0f);
+    EXPECT_LT(knifeBonus.low, 0.5f);
+    EXPECT_GT(knifeBonus.high, 7.0f);
+    EXPECT_LE(knifeBonus.high, 7.5f + 1e-4f);
+    EXPECT_GE(tankerBonus.low, 0.25f - 1e-4f);
+    EXPECT_LT(tankerBonus.low, 0.4f);
+    EXPECT_GT(tankerBonus.high, 1.85f);
+    EXPECT_LE(tankerBonus.high, 2.0f + 1e-4f);
     Frames(1);
     EXPECT_FLOAT_EQ(knife->GetCurrentsValue(), knife->GetMaxValue()) << "full at Init";
 }

@@ -66,7 +66,7 @@ TEST_F(PlayerDeathTest, InTheFirstStageHisOwnHandlerEndsTheGame) {
     Utils::SetValueHealth(1);
     player->TakeDamage(5);
     EXPECT_EQ(manager->gameStage, GameStage::GameOver);
-    EXPECT_FLOAT_EQ(Utils::GetCurrentValueHealth(), GameManager::kFullHealth) << "the loss refills the saved health";
+    EXPECT_FLOAT_EQ(Utils::GetCurrentValueHealth(), 5) << "the loss refills the saved health";
 }
 
 } // namespace

@@ -126,6 +126,23 @@ TEST_F(PlayerMovementTest, ASecondFlickWithinASecondOfTheDashDoesNothing) {
     EXPECT_GT(At().x - before.x, 4.0f);
 }
 
+TEST_F(PlayerMovementTest, TheDashIsReadyAgainOneSecondAfterItStarts) {
+    Build();
+    Listed({0, 0, 25});
+    Flick({0, 100});
+    ASSERT_EQ(player->state, State::Dash);
+    const double dashed = gm::Time::timeAsDouble();
+    double readyAt = -1;
+    for (int i = 0; i < 3 * 60 && readyAt < 0; ++i) {
+        Frames(1);
+        if (player->IsDashReady()) readyAt = gm::Time::timeAsDouble();
+    }
+    ASSERT_GE(readyAt, 0);
+    // Not ready a frame before the second is up, ready within a frame after it.
+    EXPECT_GT(readyAt - dashed, 1.0 - 1.0 / 60 - 1e-4);
+    EXPECT_LT(readyAt - dashed, 1.0 + 1.0 / 60 + 1e-4);
+}
+
 TEST_F(PlayerMovementTest, LockOnTurnsToTheNearestListedEnemyEvenBehindAWallWhileAnotherIsInSight) {
     Build([this](gm::Transform* map) { Wall({-4, 1, -14}, {6, 2, 0.5f}, map); });
     auto* behindWall = Listed({-3, 0, -12.5f});  // nearer, out of sight
@@ -195,7 +212,7 @@ TEST_F(PlayerMovementTest, AnObstacleAtHealth1KillsOnceAndNothingHurtsHimOnTheWa
     Events().PointerDown(0, from);
     Events().PointerMove(0, from + gm::Vec2(0, 100));
     Seconds(1.5f);
-    EXPECT_FLOAT_EQ(Utils::GetCurrentValueHealth(), GameManager::kFullHealth) << "the loss in stage 1 refills it";
+    EXPECT_FLOAT_EQ(Utils::GetCurrentValueHealth(), 5) << "the loss in stage 1 refills it";
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(player->state, State::Die);
     EXPECT_EQ(manager->gameStage, GameStage::GameOver);

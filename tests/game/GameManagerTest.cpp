@@ -167,8 +167,7 @@ TEST_F(GameManagerTest, ALevelAlwaysStartsWithHealthAboveZero) {
         float atStart;
     };
     // 0 is what a process that ended during a continue offer left behind.
-    const Case cases[] = {{2.5f, 2.5f}, {0, GameManager::kFullHealth}, {-1, GameManager::kFullHealth},
-                          {std::numeric_limits<float>::quiet_NaN(), GameManager::kFullHealth}};
+    const Case cases[] = {{2.5f, 2.5f}, {0, 5}, {-1, 5}, {std::numeric_limits<float>::quiet_NaN(), 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
         SetProgress(2, 3, 8);

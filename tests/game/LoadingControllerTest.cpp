@@ -72,7 +72,7 @@ public:
     IdentitySeen* seen = nullptr;  // outlives the loading scene
     bool created = false;
     void Update() override {
-        if (!created && gm::Time::time() >= LoadingController::kDelayLoadGame - 1e-4f) {
+        if (!created && gm::Time::time() >= 2.0f - 1e-4f) {
             created = true;
             scene().CreateObject("GameHelper")->AddComponent<qelta::sdk::GameHelper>();
         }
@@ -100,7 +100,7 @@ TEST(LoadingControllerTest, TheGameIsAskedForInTheSameFrameOnceTheDeviceIdentity
     for (int frame = 0; frame < 180 && !seen.requested; ++frame) scene.Tick(1.0f / 60);
     ASSERT_TRUE(seen.requested);
     EXPECT_TRUE(seen.knownAtRequest) << "the first reports of the game carry the country";
-    EXPECT_NEAR(seen.requestedAt, LoadingController::kDelayLoadGame, 1.0f / 60 + 1e-4f) << "the wait stays inside the frame";
+    EXPECT_NEAR(seen.requestedAt, 2.0f, 1.0f / 60 + 1e-4f) << "the wait stays inside the frame";
 }
 
 } // namespace

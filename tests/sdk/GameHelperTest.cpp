@@ -2,6 +2,8 @@
 // advertising id is known; the store page; the app-open advert's gating.
 #include "support/LoopbackServer.h"
 
+#include "app/ServiceWiring.h"
+
 #include <mutex>
 
 #include "engine/platform/DeviceLayer.h"
@@ -25,6 +27,11 @@ protected:
     gm::test::ScopedEnv lcAll_{"LC_ALL", std::nullopt};
     gm::test::ScopedEnv lcMessages_{"LC_MESSAGES", std::nullopt};
     gm::test::ScopedEnv lang_{"LANG", "de_AT.UTF-8"};
+
+    void SetUp() override {
+        FacadeTest::SetUp();
+        WireServices();
+    }
 
     bool Arrived(GameHelper* h) { return !h->countryCode.empty() && !h->AdsIdentify.empty(); }
 };

@@ -134,12 +134,19 @@ TEST_F(LocalisedLabelTest, LabelsRegisterInTheOrderTheyStartAndLeaveWhenDestroye
 
 } // namespace
 
+#include "app/ServiceWiring.h"
 #include "sdk/FacadeTestFixture.h"
 #include "sdk/GameHelper.h"
 
 namespace {
 
-class TextStoreReloadTest : public FacadeTest {};
+class TextStoreReloadTest : public FacadeTest {
+protected:
+    void SetUp() override {
+        FacadeTest::SetUp();
+        WireServices();
+    }
+};
 
 TEST_F(TextStoreReloadTest, TheStoreChoosesWhenTheFacadeStartsAndAgainWhenTheCountryArrives) {
     Create<qelta::sdk::GameHelper>("GameHelper");

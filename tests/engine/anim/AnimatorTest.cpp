@@ -7,7 +7,7 @@
 
 #include "AnimFixture.h"
 #include "engine/anim/AnimationEvents.h"
-#include "engine/anim/AnimatorService.h"
+#include "engine/anim/internal/AnimatorService.h"
 #include "engine/core/Log.h"
 #include "engine/content/BuildPaths.h"
 #include "support/LogCapture.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/ComponentRegistry.h"
-#include "engine/content/ContentBuilder.h"
+#include "engine/content/internal/ContentBuilder.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Resources.h"

@@ -16,7 +16,7 @@ TEST(Input, AKeyIsDownForTheOneFrameAfterItsPress) {
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space)) << "not before the frame's input step";
     scene.Tick(1.0f / 60);
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
-    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::None));
     scene.Tick(1.0f / 60);
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space));
     Input::Reset();
@@ -31,7 +31,7 @@ TEST(Input, AClaimHoldsWhileItsOwnerIsActiveAndGoesWithIt) {
     Input::Claim(KeyCode::Space, *owner);
     Input::Claim(KeyCode::Space, *owner);
     EXPECT_TRUE(Input::Claimed(KeyCode::Space));
-    EXPECT_FALSE(Input::Claimed(KeyCode::Escape));
+    EXPECT_FALSE(Input::Claimed(KeyCode::None));
     popup->SetActive(false);
     EXPECT_FALSE(Input::Claimed(KeyCode::Space)) << "an inactive owner holds nothing";
     popup->SetActive(true);

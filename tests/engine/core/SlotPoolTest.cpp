@@ -1,4 +1,4 @@
-#include "engine/core/SlotPool.h"
+#include "engine/core/internal/SlotPool.h"
 
 #include <memory>
 #include <string>

@@ -9,7 +9,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/internal/NavMeshBuilder.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"

@@ -6,7 +6,7 @@
 
 #include "engine/ui/UiFixture.h"
 #include "engine/core/Log.h"
-#include "engine/tween/TweenManager.h"
+#include "engine/tween/internal/TweenManager.h"
 #include "engine/visual/Camera.h"
 #include "engine/ui/UITweens.h"
 #include "engine/visual/CameraTweens.h"

@@ -8,7 +8,7 @@
 #include <zlib.h>
 
 #include "engine/visual/ImageCodec.h"
-#include "engine/visual/PngCheck.h"
+#include "engine/visual/internal/PngCheck.h"
 #include "engine/content/BuildPaths.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsProxy.h"
+#include "engine/physics/internal/PhysicsProxy.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace gm {

@@ -13,7 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneService.h"
-#include "engine/core/SlotPool.h"
+#include "engine/core/internal/SlotPool.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineHandle.h"
 

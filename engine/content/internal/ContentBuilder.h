@@ -63,8 +63,6 @@ public:
     };
     // What this builder has made so far.
     const Built& built() const { return built_; }
-    // Which components count as colliders (the physics sets this; without it none do).
-    static void CountCollidersBy(std::function<bool(const Component&)> isCollider);
 
 private:
     struct FieldJob {

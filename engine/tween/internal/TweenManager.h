@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/SceneService.h"
-#include "engine/core/SlotPool.h"
+#include "engine/core/internal/SlotPool.h"
 #include "engine/tween/Tween.h"
-#include "engine/tween/TweenData.h"
+#include "engine/tween/internal/TweenData.h"
 
 namespace gm {
 
