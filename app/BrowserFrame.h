@@ -5,9 +5,18 @@
 #include <emscripten.h>
 
 // clang-format off
+// The page keeps the time of the first frame and the last few thousand frame periods (from one
+// resumption to the next: the game's work and the browser's drawing), for the page and its test.
 EM_ASYNC_JS(void, gunman_wait_for_animation_frame, (), {
     if (!Module.gunmanFirstFrameAt) Module.gunmanFirstFrameAt = performance.now();
     await new Promise(function (resume) { requestAnimationFrame(function () { resume(); }); });
+    var now = performance.now();
+    if (Module.gunmanResumedAt) {
+        var periods = Module.gunmanFramePeriods = Module.gunmanFramePeriods || [];
+        periods.push(now - Module.gunmanResumedAt);
+        if (periods.length > 4000) periods.shift();
+    }
+    Module.gunmanResumedAt = now;
 });
 // clang-format on
 

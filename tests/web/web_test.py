@@ -169,7 +169,8 @@ def main():
         first_frame_ms = page.evaluate("Module.gunmanFirstFrameAt - window.gunmanLoadStartedAt")
         print(f"first frame {first_frame_ms / 1000:.2f} s after the page began loading", flush=True)
         check(first_frame_ms <= 5000, "the first frame comes within 5 s")
-        # 2. A picture mid-level.
+        # 2. A picture mid-level, and the frame periods of the level being played.
+        page.evaluate("Module.gunmanFramePeriods = []")
         page.wait_for("Module._gunman_state && JSON.parse(UTF8ToString(Module._gunman_state())).player", 60)
         time.sleep(4)
         shot = os.path.join(args.out, "web-bot.png")
@@ -186,8 +187,12 @@ def main():
         check(result["code"] == 0 and won[:2] == [(0, "won"), (1, "won")] and report.get("map") == 2,
               "the bot wins the tutorial and stage 1's first level")
         frames = report.get("frameMs", {})
-        print(f"bot frames: median {frames.get('median')} ms, p95 {frames.get('p95')} ms", flush=True)
-        check(frames.get("median", 1e9) <= 33, "the median frame is at most 33 ms")
+        periods = sorted(page.evaluate("Module.gunmanFramePeriods || []"))
+        median = periods[len(periods) // 2] if periods else 1e9
+        p95 = periods[int(len(periods) * 0.95)] if periods else 1e9
+        print(f"bot level: frame period median {median:.1f} ms, p95 {p95:.1f} ms over {len(periods)} frames; "
+              f"the game's own work a frame median {frames.get('median')} ms, p95 {frames.get('p95')} ms", flush=True)
+        check(median <= 33, "the median frame is at most 33 ms")
 
         # 3. Reloaded: the saved map index is still there.
         page.wait_for("!Module.gunmanSaving", 10)
