@@ -22,6 +22,9 @@ struct AppOptions {
     std::string reportFile;
     std::string screenshotFile;
     std::string keepSavedDataDir;  // a copy of the saved data at the first load of each map goes here
+    // The window's size in points ("--window-size 1080x1920"); a screenshot run renders at this size.
+    int windowWidth = 540;
+    int windowHeight = 960;
 
     bool prefsCommand = false;
     std::vector<std::string> prefsArgs;
