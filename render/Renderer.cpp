@@ -443,8 +443,9 @@ void Renderer::Collect(Scene& scene, const Vec3& cameraPosition) {
                 emissive += warnColor * (0.5f * warn);
             }
             if (flash > 0) {
-                color = glm::mix(color, Vec4(Vec3(flashColor), color.a), 0.8f * flash);
-                emissive += Vec3(flashColor) * (0.6f * flash);
+                // A tint, not a white-out: under steady fire the body's colours and glow still read.
+                color = glm::mix(color, Vec4(Vec3(flashColor), color.a), 0.3f * flash);
+                emissive += Vec3(flashColor) * (0.25f * flash);
             }
             const Mat4 model = f.draw * f.joints[static_cast<size_t>(part.joint)] * part.matrix;
             const DrawItem item{static_cast<int>(part.mesh), model, color, emissive, false, false, r->castShadows, r->animate, 0};
