@@ -13,6 +13,7 @@
 #include "combat/Gun.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/visual/ModelRenderer.h"
 #include "base/Utils.h"
 
 namespace {
@@ -136,7 +137,13 @@ TEST_F(EnemyTest, ATrapKillsAnEnemyOutrightWhateverItsHealth) {
     EXPECT_EQ(tanker->state, State::Die);
     EXPECT_FLOAT_EQ(tanker->GetCurrentsValue(), 0);
     EXPECT_EQ(Utils::GetTotalEnemyDead(), 1);
-    Seconds(EnemyController::kDestroyDelay + 0.1f);
+    gm::Transform& body = tanker->GetComponentInChildren<gm::ModelRenderer>()->transform();
+    const float standing = body.position().y;
+    Seconds(EnemyController::kDestroyDelay - EnemyController::kSinkSeconds - 0.1f);
+    EXPECT_FLOAT_EQ(body.position().y, standing) << "the body lies a while first";
+    Seconds(EnemyController::kSinkSeconds);
+    EXPECT_LT(body.position().y, standing - 0.5f) << "then sinks into the floor rather than vanish";
+    Seconds(0.2f);
     EXPECT_EQ(scene.FindObjectOfType<EnemyTankerController>(), nullptr) << "removed 3 s after its death";
 }
 
