@@ -1,5 +1,7 @@
 #include "render/Renderer.h"
 
+#include <chrono>
+
 #include <algorithm>
 #include <cmath>
 
@@ -714,6 +716,20 @@ void Renderer::DrawUIModel(const UIModel& u, const Rect& rect, const Mat4& surfa
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Renderer::Prewarm(GLuint framebuffer, int width, int height) {
+    if (!ready_) return;
+    const auto start = std::chrono::steady_clock::now();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, std::min(width, 8), std::min(height, 8));
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const int made = canvas_.Preload(glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f));
+    glFinish();
+    Log::Infof("Renderer: {} pictures ready before play in {:.0f} ms", made,
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
 void Renderer::Render(Scene& scene, GLuint framebuffer, int width, int height) {

@@ -49,6 +49,10 @@ public:
     bool Init(std::string& error);
     // Into framebuffer (0: the window's), width x height pixels.
     void Render(Scene& scene, GLuint framebuffer, int width, int height);
+    // While a loading screen shows: makes every picture's texture and uses each drawing path once in
+    // the corner of the framebuffer, which the next Render clears, so the first frame of play does
+    // not pay for it.
+    void Prewarm(GLuint framebuffer, int width, int height);
     const RenderStats& stats() const { return stats_; }
 
     static constexpr int kShadowMapSize = 2048;
