@@ -33,6 +33,8 @@ public:
     static Camera* main();
 
     float aspect() const;
+    // What the picture is scaled by to fit under the top inset (1 without one).
+    float framedScale() const { return 1 - Inset(); }
     int pixelWidth() const;
     int pixelHeight() const;
 

@@ -11,6 +11,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "base/Utils.h"
 #include "GameSceneTest.h"
 
@@ -44,6 +45,19 @@ TEST_F(HudWiringTest, TheArrowShowsOnlyWhileTheStickIsPushedAndPointsItsWay) {
     events.PointerUp(0, press + gm::Vec2(-60, 0));
     Frames(1);
     EXPECT_FALSE(arrow->activeSelf());
+}
+
+// A boss map names its boss on the bar, where it stays, and on the card that opens the fight; a map
+// without a boss shows no card.
+TEST_F(HudWiringTest, TheBossBarAndTheOpeningCardNameTheBoss) {
+    Load(1, 5);
+    Frames(2);
+    auto text = [this](const char* path) { return scene->Find(path)->GetComponent<gm::Text>()->text; };
+    EXPECT_EQ(text("/Canvas/PanelIngame/BarBoss/Stage"), "STONE GOLEM");
+    EXPECT_EQ(text("/Canvas/PanelIngame/BossCard"), "STONE GOLEM");
+    Load(1, 3);
+    Frames(2);
+    EXPECT_EQ(text("/Canvas/PanelIngame/BossCard"), "");
 }
 
 TEST_F(HudWiringTest, TheShopButtonPulsesAndItsBadgePopsInOnTheFirstLevelOfALaterStage) {
