@@ -120,6 +120,9 @@ private:
     GLsizei batchCount_ = 0, batchShadowCount_ = 0;
     CanvasRenderer canvas_;
     std::vector<DrawItem> opaque_, transparent_;
+    // The player's parts once more, drawn only where something in front hides them: his silhouette
+    // shows through whatever stands over him.
+    std::vector<DrawItem> seenThrough_;
     std::unordered_map<const void*, Mat4> poses_;  // per animator, this frame
     std::unordered_map<const ModelRenderer*, ModelFrame> frames_;  // per model, this frame
     RenderStats stats_;

@@ -15,6 +15,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/visual/MeshRenderer.h"
 #include "render/RenderTarget.h"
 #include "support/EngineGlobals.h"
 #include "ui/UI.h"
@@ -103,6 +104,26 @@ TEST_F(FramingRenderTest, AtABossMapsStartTheFarWallStandsBelowTheHudBar) {
         EXPECT_LT(wallY, hudBottom) << "the far wall's top at " << wallY << ", the HUD bar down to " << hudBottom;
         EXPECT_GT(wallY, Screen::height() * 0.3f) << "and not far down the screen";
     }
+}
+
+// Something standing between the camera and the gunman does not hide him: his silhouette shows on it,
+// and where nothing hides him he is drawn as he is.
+TEST_F(FramingRenderTest, TheGunmansSilhouetteShowsThroughWhatStandsOverHim) {
+    Load(2, kSizes[0]);
+    GameObject* player = scene.FindWithTag("Player");
+    ASSERT_TRUE(player);
+    Camera* camera = Camera::main();
+    const Vec3 chest = player->transform().position() + Vec3(0, 0.9f, 0);
+    const Vec3 s = camera->WorldToScreenPoint(chest);
+    const Picture open = Draw();
+    // A blue block halfway to the camera, over his chest.
+    MeshRenderer* block = Shape("Block", PrimitiveMesh::Box, glm::mix(chest, camera->transform().position(), 0.3f), {0.1f, 0.2f, 0.9f, 1});
+    block->gameObject()->transform().SetLocalScale(Vec3(1.5f));
+    const Picture hidden = Draw();
+    const Rgb through = hidden.At(Vec2(s)), plain = open.At(Vec2(s));
+    EXPECT_GT(through.r, through.b) << "his warm silhouette on the blue block: " << through;
+    EXPECT_GT(plain.r, plain.b + 40) << "and in the open his own colours: " << plain;
+    scene.DestroyImmediate(block->gameObject());
 }
 
 } // namespace
