@@ -18,6 +18,18 @@ const CLI::Option* GlobalOption(const CLI::App& app, const std::string& word) {
     return app.get_option_no_throw(word.substr(0, word.find('=')));
 }
 
+// "WxH" with both sides from 64 to 8192 pixels; false for anything else.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    auto side = [](const std::string& digits, int& value) {
+        if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+        value = std::stoi(digits);
+        return value >= 64 && value <= 8192;
+    };
+    return side(text.substr(0, x), width) && side(text.substr(x + 1), height);
+}
+
 } // namespace
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& options, std::ostream& out,
@@ -36,6 +48,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& op
     app.add_option("--content", options.contentDir, "content folder");
     app.add_option("--report", options.reportFile, "write a run report (JSON) here");
     app.add_option("--screenshot", options.screenshotFile, "render, write a PNG here and exit");
+    std::string windowSize;
+    app.add_option("--window-size", windowSize, "window size in points, WxH (default 540x960)");
     app.add_option("--keep-saved-data-per-map", options.keepSavedDataDir,
                    "at the first load of each map, keep a copy of the saved data as DIR/map-<N>.db");
     app.add_option("--log-level", options.logLevel, "trace, debug, info (the default), warn or error");
@@ -112,6 +126,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& op
     if (!(options.fps >= 1 && options.fps <= 1000)) problem = "--fps must be between 1 and 1000";
     if (options.levels < 0) problem = "--levels must not be negative";
     if (app.get_option("--until-map")->count() > 0 && options.untilMap < 0) problem = "--until-map must not be negative";
+    if (!windowSize.empty() && !ParseWindowSize(windowSize, options.windowWidth, options.windowHeight))
+        problem = "--window-size must be WxH, each side from 64 to 8192";
     if (options.maxAttempts < 1) problem = "--max-attempts must be at least 1";
     if (problem) {
         err << "gunman: " << problem << "\nRun gunman --help for the options.\n";

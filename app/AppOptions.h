@@ -23,6 +23,9 @@ struct AppOptions {
     std::string screenshotFile;
     std::string keepSavedDataDir;  // a copy of the saved data at the first load of each map goes here
     std::string logLevel = "info";  // trace, debug, info, warn or error
+    // The window's size in points ("--window-size 1080x1920"); a screenshot run renders at this size.
+    int windowWidth = 540;
+    int windowHeight = 960;
 
     bool prefsCommand = false;
     std::vector<std::string> prefsArgs;

@@ -385,7 +385,8 @@ bool GameApp::WriteReport(long frames, double simSeconds, double wallSeconds) {
     report["scene"] = gm::SceneManager::GetActiveSceneName();
     report["map"] = GameManager::loadedMapIndex;
     if (frameTimes_)
-        report["frameMs"] = {{"median", frameTimes_->median}, {"p95", frameTimes_->p95}, {"max", frameTimes_->max}};
+        report["frameMs"] = {{"median", frameTimes_->median}, {"p95", frameTimes_->p95}, {"p99", frameTimes_->p99},
+                             {"max", frameTimes_->max}, {"worstAfterStart", frameTimes_->worstAfterStart}};
     const BotRun* records = Records();
     report["levels"] = records ? records->ToJson() : gm::Json::array();
     gm::Json adverts = gm::Json::object();

@@ -84,7 +84,9 @@ private:
     std::string failure_;
     // Windowed runs: frame times in milliseconds, for the report.
     struct FrameTimes {
-        double median = 0, p95 = 0, max = 0;
+        double median = 0, p95 = 0, p99 = 0, max = 0;
+        // The worst frame from the first one drawn in the first level on (the loading scene's left out).
+        double worstAfterStart = 0;
     };
     std::optional<FrameTimes> frameTimes_;
     std::unique_ptr<Bot> bot_;

@@ -85,8 +85,8 @@ int GameApp::RunWindowed(bool& opened) {
     const bool screenshotRun = !options_.screenshotFile.empty();
     render::Window window;
     render::Window::Options windowOptions;
-    windowOptions.width = gm::Screen::kDefaultWidth;
-    windowOptions.height = gm::Screen::kDefaultHeight;
+    windowOptions.width = options_.windowWidth;
+    windowOptions.height = options_.windowHeight;
     windowOptions.hidden = screenshotRun;
     windowOptions.vsync = !screenshotRun;
     std::string error;
@@ -114,6 +114,7 @@ int GameApp::RunWindowed(bool& opened) {
     render::RenderTarget target;
     if (screenshotRun) {
         gm::Screen::Reset();
+        gm::Screen::SetResolution(options_.windowWidth, options_.windowHeight);
         if (!target.Create(gm::Screen::width(), gm::Screen::height(), error)) {
             failure_ = fmt::format("No screenshot: {}", error);
             gm::Log::Error(failure_);
@@ -188,9 +189,18 @@ int GameApp::RunWindowed(bool& opened) {
         if (personPlays) input.Update(scene, !overlay.wantsKeyboard());
         return true;
     };
+    bool prewarmed = false;
     hooks.render = [&](bool lastFrame) {
         int w = 0, h = 0;
         window.DrawableSize(w, h);
+        // Once the loading screen has been shown, while it still shows.
+        if (!prewarmed && scene.name() == scenes::kLoading && frameTimes.count() >= 2) {
+            prewarmed = true;
+            if (screenshotRun)
+                renderer.Prewarm(target.framebuffer(), target.width(), target.height());
+            else if (w > 0 && h > 0)
+                renderer.Prewarm(0, w, h);
+        }
         if (screenshotRun) {
             renderer.Render(scene, target.framebuffer(), target.width(), target.height());
             capture.Shown(target.framebuffer(), target.width(), target.height());
@@ -205,13 +215,16 @@ int GameApp::RunWindowed(bool& opened) {
         if (screenshotKey) Capture(0, w, h, ScreenshotName());
         overlay.Draw(scene, frameTimes, renderer.stats());
     };
+    size_t firstLevelFrame = SIZE_MAX;
     hooks.present = [&](Clock::time_point frameStart) {
         if (!screenshotRun) window.Swap();
+        if (firstLevelFrame == SIZE_MAX && scene.name() == scenes::kGame) firstLevelFrame = frameTimes.count();
         frameTimes.Add(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
     };
     const RunTotals totals = RunFrames(scene, maxFrames, hooks);
 
-    frameTimes_ = FrameTimes{frameTimes.Median(), frameTimes.P95(), frameTimes.Max()};
+    frameTimes_ = FrameTimes{frameTimes.Median(), frameTimes.P95(), frameTimes.P99(), frameTimes.Max(),
+                             frameTimes.MaxFrom(firstLevelFrame)};
     gm::AudioMixer::Instance().CloseDevice();
     return EndRun(scene, totals,
                   fmt::format("; frame median {:.2f} ms, p95 {:.2f} ms", frameTimes.Median(), frameTimes.P95()), shotOk);

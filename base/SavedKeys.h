@@ -75,6 +75,9 @@ inline constexpr SavedKey kAdsWaitSplash{"cf_wait_splash", PrefType::Int};
 inline constexpr SavedKey kOpenAdType{"cf_open_ad_type", PrefType::Int};
 inline constexpr SavedKey kOpenAdLevel{"cf_open_ad_level_show", PrefType::Int};
 inline constexpr SavedKey kOpenAdLaunches{"cf_count_open_show_ads_open", PrefType::Int};
+// How play feels (base/FeelSettings.h reads them).
+inline constexpr SavedKey kMusicVolume{"MusicVolume", PrefType::Float};
+inline constexpr SavedKey kScreenShake{"ScreenShake", PrefType::Int};
 // The promotion list and the game it promotes next.
 inline constexpr SavedKey kPromoList{"cf_my_game_promo", PrefType::String};
 inline constexpr SavedKey kPromoNext{"mem_game_will_promo", PrefType::String};
@@ -97,7 +100,7 @@ inline constexpr SavedKey kAll[] = {
     kAdsFullDeltatime, kAdsFullNumover, kAdsFullBands, kAdsGiftTotal, kAdsGiftDeltatime, kAdsStepBanner, kAdsStepFull,
     kAdsStepGift, kAdsTypeFullStart, kAdsWaitSplash, kOpenAdType, kOpenAdLevel, kOpenAdLaunches, kPromoList,
     kPromoNext, kUpdateVersion, kUpdateStatus, kUpdateGameid, kUpdateLink, kUpdateTitle, kUpdateDes,
-    kUpdateVersionShown, kUpdateTimeShown,
+    kUpdateVersionShown, kUpdateTimeShown, kMusicVolume, kScreenShake,
 };
 
 // The row a stored key belongs to (an exact key first, then a numbered family), if it is the game's.

@@ -10,4 +10,9 @@ constexpr int MeleeBlow = 8;
 constexpr int Hit = 9;
 constexpr int Reward = 10;
 constexpr int BossArea = 11;
+constexpr int Music = 12;
+constexpr int BossMusic = 13;
+constexpr int Click = 14;
+// The loading scene's table holds only its music.
+constexpr int LoadingMusic = 0;
 } // namespace SoundIndex

@@ -1,5 +1,7 @@
 #include "bosses/BossGolem.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "characters/HealthController.h"
@@ -27,7 +29,17 @@ constexpr float kLungeRayHeight = 1;
 
 void BossGolem::Describe(gm::Fields& f) {
     BossController::Describe(f);
-    f.Field("dashFx", dashFx);
+    f.Field("dashFx", dashFx).Field("lungeMarker", lungeMarker);
+}
+
+void BossGolem::MarkLunge(const gm::Vec3* end, float progress) {
+    gm::GameObject* marker = lungeMarker.Get();
+    if (!marker) return;
+    if (marker->activeSelf() != (end != nullptr)) marker->SetActive(end != nullptr);
+    if (!end) return;
+    marker->transform().SetPosition(gm::Vec3(end->x, transform().position().y + 0.03f, end->z));
+    // It closes in as the lunge nears.
+    marker->transform().SetLocalScale(gm::Vec3(1.6f - 0.6f * std::clamp(progress, 0.0f, 1.0f)));
 }
 
 void BossGolem::Awake() {
@@ -49,6 +61,7 @@ void BossGolem::SetAgentSpeed(float value) {
 }
 
 void BossGolem::Halt() {
+    MarkLunge(nullptr, 0);
     SetAgentSpeed(0);
     if (gm::NavMeshAgent* agent = pathfinder.Get()) agent->ResetPath();
 }
@@ -98,10 +111,17 @@ gm::Routine BossGolem::AttackBehavior() {
             Halt();
             co_return;
         }
-        if (gm::GameObject* player = Target()) FacePoint(player->transform().position());
+        if (gm::GameObject* player = Target()) {
+            FacePoint(player->transform().position());
+            if (far) {
+                const gm::Vec3 end = LungeEnd(player->transform().position());
+                MarkLunge(&end, 1 - prepare / kWindUp);
+            }
+        }
         gm::NextFrame frame;
         co_await frame;
     }
+    MarkLunge(nullptr, 0);
     if (!Engaged()) {
         cor_Attack = {};
         Halt();

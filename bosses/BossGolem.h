@@ -27,6 +27,9 @@ public:
     static constexpr float kPathRefresh = 0.1f;
 
     gm::Ref<gm::ParticleSystem> dashFx;
+    // A mark on the floor where the lunge will end, shown through the wind-up (a player learns to
+    // step off it).
+    gm::Ref<gm::GameObject> lungeMarker;
 
     void Awake() override;
     void Start() override;
@@ -38,6 +41,8 @@ public:
     gm::Routine DelayMovment(float s);
 
     void Describe(gm::Fields& f) override;
+    // Shows the lunge's mark at end (hides it for null), progress 0..1 through the wind-up.
+    void MarkLunge(const gm::Vec3* end, float progress);
 
     // Where a lunge from here towards `point` ends: at the point on the golem's own level, or short of
     // the first wall on the way by the golem's radius.

@@ -32,6 +32,7 @@ void CameraController::Start() {
         const gm::Vec3 followed = target->transform().position();
         m_Offset2 = gm::Vec3(rig.x - followed.x, 0, rig.z - followed.z);
     }
+    startZ_ = transform().position().z;
     transform().SetEulerAngles(gm::Vec3(0));
 }
 
@@ -54,6 +55,7 @@ void CameraController::Follow() {
     } else {
         gm::Vec3 goal = followed + m_Offset2;
         goal.x = Framed(goal.x, followed);
+        goal.z = FramedAhead(goal.z);
         transform().SetPosition(gm::math::SmoothDamp(rig, goal, m_Velocity, SmoothFollow, gm::Time::deltaTime()));
     }
 }
@@ -61,10 +63,7 @@ void CameraController::Follow() {
 float CameraController::Framed(float wantX, const gm::Vec3& followed) {
     gm::Camera* camera = gm::Camera::main();
     if (!camera) return wantX;
-    std::erase_if(floors_, [](const gm::Ref<gm::Collider>& c) { return !c; });
-    if (floors_.empty())
-        for (gm::GameObject* o : scene().FindGameObjectsWithTag("Ground"))
-            if (auto* c = o->GetComponent<gm::Collider>()) floors_.emplace_back(c);
+    FindFloors();
     // The floor under the followed point (its row of the level), sideways.
     float lo = 0, hi = 0;
     bool any = false;
@@ -83,8 +82,38 @@ float CameraController::Framed(float wantX, const gm::Vec3& followed) {
     const gm::Transform& view = camera->transform();
     const float depth = glm::dot(followed - view.position(), view.forward());
     if (depth <= 0) return wantX;
-    const float half = depth * std::tan(camera->fieldOfView * 0.5f * gm::math::Deg2Rad) * camera->aspect();
+    const float half =
+        depth * std::tan(camera->fieldOfView * 0.5f * gm::math::Deg2Rad) * camera->aspect() / camera->framedScale();
     const float offset = view.position().x - transform().position().x;
     if (hi - lo <= 2 * half) return (lo + hi) * 0.5f - offset;
     return std::clamp(wantX + offset, lo + half, hi - half) - offset;
+}
+
+void CameraController::FindFloors() {
+    std::erase_if(floors_, [](const gm::Ref<gm::Collider>& c) { return !c; });
+    if (floors_.empty())
+        for (gm::GameObject* o : scene().FindGameObjectsWithTag("Ground"))
+            if (auto* c = o->GetComponent<gm::Collider>()) floors_.emplace_back(c);
+}
+
+float CameraController::FramedAhead(float wantZ) {
+    gm::Camera* camera = gm::Camera::main();
+    if (!camera) return wantZ;
+    FindFloors();
+    float farZ = 0;
+    bool any = false;
+    for (const auto& ref : floors_)
+        if (gm::Collider* c = ref.Get(); c && c->isActiveAndEnabled()) {
+            farZ = any ? std::max(farZ, c->bounds().max().z) : c->bounds().max().z;
+            any = true;
+        }
+    if (!any) return wantZ;
+    // Where the top of the picture (just under the HUD) meets the floor, ahead of the camera.
+    const gm::Ray top = camera->ScreenPointToRay(
+        gm::Vec2(camera->pixelWidth() * 0.5f, camera->pixelHeight() * camera->framedScale()));
+    if (top.direction.y >= -1e-3f) return wantZ;  // over the horizon: nothing to hold back
+    const float reach = top.origin.z + top.direction.z * (top.origin.y / -top.direction.y) - transform().position().z;
+    // A wall's depth past the floor's end still shows; the sky beyond it does not.
+    constexpr float kPastFloor = 1.5f;
+    return std::max(startZ_, std::min(wantZ, farZ + kPastFloor - reach));
 }

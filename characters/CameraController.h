@@ -35,8 +35,13 @@ public:
 private:
     // x for the rig when it wants wantX: moved so the view at the followed point stays on the floor.
     float Framed(float wantX, const gm::Vec3& followed);
+    // The rig's z, held back so the top of the picture never looks past the far end of the floor
+    // (and never behind where the level started).
+    float FramedAhead(float wantZ);
+    void FindFloors();
 
     gm::Vec3 m_Velocity{0};
     std::vector<gm::Ref<gm::Collider>> floors_;
+    float startZ_ = 0;
     gm::Vec2 m_Velocity2{0};
 };

@@ -11,7 +11,9 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/visual/ModelRenderer.h"
 #include "game/CreateController.h"
 #include "characters/MapController.h"
 #include "base/Utils.h"
@@ -89,6 +91,13 @@ void EnemyController::CharacterDestroy() {
     for (gm::Collider* col : colliders) col->SetEnabled(false);
     Utils::SetCountEnemyDead(Utils::GetTotalEnemyDead() + 1);
     CombatUtil::ShakeCamera(0.1f, 0.3f, 10, 90, false);
+    if (gm::ModelRenderer* body = GetComponentInChildren<gm::ModelRenderer>()) {
+        gm::Transform& node = body->transform();
+        const float depth = (body->model ? body->model->height : 2.0f) * node.lossyScale().y * 0.6f;
+        gm::Tweens::DOLocalMoveY(node, node.localPosition().y - depth, kSinkSeconds)
+            .SetDelay(kDestroyDelay - kSinkSeconds)
+            .SetLink(*gameObject());
+    }
     scene().Destroy(gameObject(), kDestroyDelay);
 }
 

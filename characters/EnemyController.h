@@ -15,6 +15,8 @@ public:
     static constexpr float kSearchDelay = 0.1f;
     static constexpr float kShotDelay = 0.25f;
     static constexpr float kDestroyDelay = 3;
+    // Over the last part of that wait the body sinks into the floor rather than vanish.
+    static constexpr float kSinkSeconds = 1.2f;
     // A regular enemy drops money when a draw from 0..3 gives this.
     static constexpr int kMoneyDraw = 2;
     static constexpr int kMoneyDrawRange = 4;

@@ -9,7 +9,7 @@
 GM_REGISTER_COMPONENT(Joystick)
 
 void Joystick::Describe(gm::Fields& f) {
-    f.Field("maxRadius", maxRadius).Field("dynamicJoystick", dynamicJoystick).Field("activatedAxis", activatedAxis);
+    f.Field("maxRadius", maxRadius).Field("dynamicJoystick", dynamicJoystick).Field("showOnlyWhileTouched", showOnlyWhileTouched).Field("activatedAxis", activatedAxis);
     f.Field("background", background).Field("handle", handle);
 }
 
@@ -20,7 +20,13 @@ void Joystick::Awake() {
 
 gm::Vec2 Joystick::Value() const { return maxRadius > 0 ? handleOffset_ / maxRadius : gm::Vec2(0); }
 
-void Joystick::Update() { OnValueChanged.Invoke(Value()); }
+bool Joystick::IsShown() const { return !showOnlyWhileTouched || (IsHeld() && pointerId_ < gm::kKeysPointerId); }
+
+void Joystick::Update() {
+    if (gm::RectTransform* base = background.Get(); base && base->gameObject()->activeSelf() != IsShown())
+        base->gameObject()->SetActive(IsShown());
+    OnValueChanged.Invoke(Value());
+}
 
 void Joystick::OnDisable() { Release(); }
 

@@ -35,6 +35,9 @@ public:
 
     float maxRadius = 100;
     bool dynamicJoystick = true;
+    // The base is drawn only while a finger or the mouse holds the stick, where it went down; keys
+    // and pads play it unseen, so it never covers the gunman.
+    bool showOnlyWhileTouched = false;
     AxisOptions activatedAxis = AxisOptions::Both;
     gm::Ref<gm::RectTransform> background;
     gm::Ref<gm::RectTransform> handle;
@@ -52,6 +55,7 @@ public:
     // The stick value of this frame: the handle's offset from the centre over maxRadius.
     gm::Vec2 Value() const;
     bool IsHeld() const { return pointerId_ != kNoPointer; }
+    bool IsShown() const;
 
     void Awake() override;
     void Update() override;

@@ -278,6 +278,7 @@ void PlayerController::OnTriggerEnter(gm::Collider& other) {
     if (obj.CompareTag("SoundPlaySceneBoss")) {
         other.SetEnabled(false);
         CombatUtil::PlaySound(SoundIndex::BossArea);
+        CombatUtil::PlayMusic(SoundIndex::BossMusic);
     }
     if (obj.CompareTag("ZoomInCamera")) {
         other.SetEnabled(false);

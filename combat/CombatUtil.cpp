@@ -1,5 +1,6 @@
 #include "combat/CombatUtil.h"
 
+#include "base/FeelSettings.h"
 #include "engine/tween/Tweens.h"
 #include "engine/visual/Camera.h"
 #include "game/AudioManager.h"
@@ -9,7 +10,12 @@ void CombatUtil::PlaySound(int index) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(index);
 }
 
+void CombatUtil::PlayMusic(int index) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayMusic(index);
+}
+
 void CombatUtil::ShakeCamera(float duration, float strength, int vibrato, float randomness, bool fadeOut) {
+    if (!FeelSettings::ScreenShake()) return;
     if (gm::Camera* cam = gm::Camera::main())
         gm::Tweens::DOShakePosition(cam->transform(), duration, strength, vibrato, randomness, false, fadeOut);
 }

@@ -10,6 +10,7 @@ class CombatUtil {
 public:
     // Sound `index` of the audio manager, once; nothing when the scene has no audio manager.
     static void PlaySound(int index);
+    static void PlayMusic(int index);
     // A position shake of the main camera; nothing when the scene has none.
     static void ShakeCamera(float duration, float strength, int vibrato, float randomness, bool fadeOut);
     // The game controller's stage; Start when the scene has no game controller.

@@ -5,12 +5,15 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/core/Log.h"
+#include "base/FeelSettings.h"
+#include "base/SoundIndex.h"
+#include "engine/ui/Button.h"
 #include "base/SoundSetting.h"
 
 GM_REGISTER_COMPONENT(AudioManager)
 
 void AudioManager::Describe(gm::Fields& f) {
-    f.Field("audio", audio).Field("musicSource", musicSource).Field("sfxSource", sfxSource);
+    f.Field("audio", audio).Field("musicSource", musicSource).Field("sfxSource", sfxSource).Field("music", music);
 }
 
 const Audio* AudioManager::Entry(int index) const {
@@ -24,6 +27,14 @@ const Audio* AudioManager::Entry(int index) const {
 void AudioManager::Awake() {
     Singleton<AudioManager>::Awake();
     SoundSetting::Apply();
+    gm::Button::clickSound = [] {
+        if (AudioManager* manager = Instance(); manager && manager->audio.size() > SoundIndex::Click)
+            manager->PlayOneShot(SoundIndex::Click);
+    };
+}
+
+void AudioManager::Start() {
+    if (music >= 0) PlayMusic(music);
 }
 
 void AudioManager::PlayOneShot(int index) {
@@ -45,9 +56,10 @@ void AudioManager::PlayMusic(int index) {
         if (!source) gm::Log::Error("AudioManager: musicSource is not set");
         return;
     }
+    source->volume = entry->volume * FeelSettings::MusicVolume();
+    if (source->clip == entry->sound && source->isPlaying()) return;
     source->clip = entry->sound;
     source->loop = entry->isloop;
-    source->volume = entry->volume;
     source->Play();
 }
 

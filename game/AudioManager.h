@@ -16,10 +16,15 @@ public:
     std::vector<Audio> audio;
     gm::Ref<gm::AudioSource> musicSource;
     gm::Ref<gm::AudioSource> sfxSource;
+    // The entry the scene's music starts with (-1: none).
+    int music = -1;
 
     // The saved sound setting takes effect with the scene, before any panel opens.
     void Awake() override;
+    void Start() override;
     void PlayOneShot(int index);
+    // Loops the entry on the music source at its volume times the saved music volume; the entry
+    // already playing goes on undisturbed.
     void PlayMusic(int index);
     void PauseAudio();
     void ResumeAudio();

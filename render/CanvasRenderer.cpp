@@ -225,6 +225,38 @@ GLuint CanvasRenderer::SpriteTexture(const Sprite& sprite, Vec2& pixelSize) {
     return it->second.texture;
 }
 
+int CanvasRenderer::Preload(const Mat4& surfaceToClip) {
+    namespace fs = std::filesystem;
+    const fs::path root = Resources::ContentRoot();
+    std::vector<Sprite> sprites;
+    for (const fs::path& dir : {root / "sprites", root / "resources", ShareDir::Icons()}) {
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec)) continue;
+        for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            if (it->path().extension() != ".png" || !it->is_regular_file(ec)) continue;
+            const std::string name = it->path().lexically_relative(dir).replace_extension().generic_string();
+            if (Resources::IsSafePath(name)) sprites.emplace_back(name);
+        }
+    }
+    Begin(surfaceToClip);
+    int made = 0;
+    for (const Sprite& sprite : sprites) {
+        Vec2 size;
+        const GLuint texture = SpriteTexture(sprite, size);
+        if (!texture) continue;
+        ++made;
+        Use(texture, ModeTexture);
+        PushQuad(Vec2(0), Vec2(1), Vec2(0), Vec2(1), Vec4(1));
+    }
+    Use(fontTexture_[0], ModeCoverage);
+    PushQuad(Vec2(0), Vec2(1), Vec2(0), Vec2(1), Vec4(1));
+    Use(fontTexture_[1], ModeCoverage);
+    PushQuad(Vec2(0), Vec2(1), Vec2(0), Vec2(1), Vec4(1));
+    Flush();
+    return made;
+}
+
 void CanvasRenderer::EndFrame() {
     for (auto it = pixelSprites_.begin(); it != pixelSprites_.end();) {
         if (it->second.pixels.use_count() == 1) {

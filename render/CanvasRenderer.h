@@ -57,6 +57,10 @@ public:
     };
     void DrawLabels(const std::vector<Label>& labels, const Mat4& surfaceToClip);
     void ResetCounters() { drawCalls_ = 0; }
+    // Makes the texture of every picture the content and the icons hold, and draws each once, so the
+    // driver's first-use work is done before play (the caller clears what was drawn). Returns how
+    // many it made.
+    int Preload(const Mat4& surfaceToClip);
     // The texture of a sprite (loaded on first use), for pictures on meshes; 0 when it has none.
     GLuint TextureFor(const Sprite& sprite) {
         Vec2 size;

@@ -11,6 +11,11 @@ void FrameStats::Add(double ms) {
 
 double FrameStats::Max() const { return samples_.empty() ? 0 : *std::max_element(samples_.begin(), samples_.end()); }
 
+double FrameStats::MaxFrom(size_t first) const {
+    if (first >= samples_.size()) return 0;
+    return *std::max_element(samples_.begin() + static_cast<std::ptrdiff_t>(first), samples_.end());
+}
+
 double FrameStats::Percentile(double p) const {
     if (samples_.empty()) return 0;
     std::vector<double> sorted = samples_;

@@ -13,6 +13,9 @@ public:
     double Median() const { return Percentile(50); }
     double P95() const { return Percentile(95); }
     double Max() const;
+    double P99() const { return Percentile(99); }
+    // The worst of the samples from the first-th on (0 when there are none).
+    double MaxFrom(size_t first) const;
     double Percentile(double p) const;
     // The last n samples, oldest first (the overlay's graph).
     std::vector<float> Recent(size_t n) const;

@@ -1,5 +1,7 @@
 #include "render/Renderer.h"
 
+#include <chrono>
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,6 +28,13 @@
 #include "render/PrimitiveMeshes.h"
 
 namespace gm::render {
+
+namespace {
+// The player's silhouette where something hides him: his jacket's warm yellow, half see-through.
+const Vec4 kSeenThroughColor(1.0f, 0.78f, 0.2f, 0.55f);
+// Further than his body is deep, nearer than anything that could stand over him.
+constexpr float kSeenThroughLead = 0.7f;
+} // namespace
 
 namespace {
 
@@ -404,6 +413,7 @@ void Renderer::UploadBatch() {
 void Renderer::Collect(Scene& scene, const Vec3& cameraPosition) {
     opaque_.clear();
     transparent_.clear();
+    seenThrough_.clear();
     batch_.clear();
     batchNoShadow_.clear();
     poses_.clear();
@@ -433,6 +443,8 @@ void Renderer::Collect(Scene& scene, const Vec3& cameraPosition) {
     for (ModelRenderer* r : scene.FindObjectsOfType<ModelRenderer>()) {
         if (!r->enabled() || !r->model) continue;
         const ModelFrame& f = FrameOf(*r);
+        bool player = false;
+        for (const Transform* t = &r->transform(); t && !player; t = t->parent()) player = t->gameObject().CompareTag("Player");
         const float flash = r->FlashAmount(now);
         const Vec4 flashColor = r->flashColor.ToVec4();
         const float warn = r->WarningAmount(now);
@@ -445,13 +457,15 @@ void Renderer::Collect(Scene& scene, const Vec3& cameraPosition) {
                 emissive += warnColor * (0.5f * warn);
             }
             if (flash > 0) {
-                color = glm::mix(color, Vec4(Vec3(flashColor), color.a), 0.8f * flash);
-                emissive += Vec3(flashColor) * (0.6f * flash);
+                // A tint, not a white-out: under steady fire the body's colours and glow still read.
+                color = glm::mix(color, Vec4(Vec3(flashColor), color.a), 0.3f * flash);
+                emissive += Vec3(flashColor) * (0.25f * flash);
             }
             const Mat4 model = f.draw * f.joints[static_cast<size_t>(part.joint)] * part.matrix;
             const DrawItem item{static_cast<int>(part.mesh), model, color, emissive, false, false, r->castShadows, r->animate, 0};
             if (color.a < 0.999f) Push(item, cameraPosition);
             else Batch(item);
+            if (player && r->animate) seenThrough_.push_back({item.mesh, model, kSeenThroughColor, Vec3(0), false, true, false, false, 0});
             ++stats_.meshes;
         }
         // A soft dark disc under a character that stands on its own (not one riding in a hand).
@@ -545,6 +559,19 @@ void Renderer::MeshPass(const Mat4& viewProj, const Vec3& cameraPosition, const 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawItems(transparent_);
+    if (!seenThrough_.empty()) {
+        // Only where something nearer was drawn first; nothing where he is in plain view. Each part
+        // is drawn a little towards the camera, so his own arms and legs never count as what hides him.
+        for (DrawItem& item : seenThrough_) {
+            const Vec3 at(item.model[3]);
+            const Vec3 toCamera = cameraPosition - at;
+            if (glm::dot(toCamera, toCamera) > 1e-6f)
+                item.model = glm::translate(Mat4(1), glm::normalize(toCamera) * kSeenThroughLead) * item.model;
+        }
+        glDepthFunc(GL_GREATER);
+        DrawItems(seenThrough_);
+        glDepthFunc(GL_LEQUAL);
+    }
     glDepthMask(GL_TRUE);
 }
 
@@ -715,6 +742,20 @@ void Renderer::DrawUIModel(const UIModel& u, const Rect& rect, const Mat4& surfa
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Renderer::Prewarm(GLuint framebuffer, int width, int height) {
+    if (!ready_) return;
+    const auto start = std::chrono::steady_clock::now();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, std::min(width, 8), std::min(height, 8));
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const int made = canvas_.Preload(glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f));
+    glFinish();
+    Log::Infof("Renderer: {} pictures ready before play in {:.0f} ms", made,
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
 void Renderer::Render(Scene& scene, GLuint framebuffer, int width, int height) {

@@ -49,6 +49,10 @@ public:
     bool Init(std::string& error);
     // Into framebuffer (0: the window's), width x height pixels.
     void Render(Scene& scene, GLuint framebuffer, int width, int height);
+    // While a loading screen shows: makes every picture's texture and uses each drawing path once in
+    // the corner of the framebuffer, which the next Render clears, so the first frame of play does
+    // not pay for it.
+    void Prewarm(GLuint framebuffer, int width, int height);
     const RenderStats& stats() const { return stats_; }
 
     static constexpr int kShadowMapSize = 2048;
@@ -116,6 +120,9 @@ private:
     GLsizei batchCount_ = 0, batchShadowCount_ = 0;
     CanvasRenderer canvas_;
     std::vector<DrawItem> opaque_, transparent_;
+    // The player's parts once more, drawn only where something in front hides them: his silhouette
+    // shows through whatever stands over him.
+    std::vector<DrawItem> seenThrough_;
     std::unordered_map<const void*, Mat4> poses_;  // per animator, this frame
     std::unordered_map<const ModelRenderer*, ModelFrame> frames_;  // per model, this frame
     RenderStats stats_;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/core/MathUtil.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace gm {
 class EventSystem;
@@ -17,7 +18,7 @@ namespace gm::render {
 
 class VirtualStick {
 public:
-    static constexpr int kPointerId = 100;  // clear of the mouse (0) and the fingers
+    static constexpr int kPointerId = kKeysPointerId;  // clear of the mouse (0) and the fingers
 
     // The shown stick a finger reaches: where its rest point is, and its own drag distances.
     struct Target {

@@ -88,14 +88,13 @@ void GameWaitContinue::SetUpBullet() {
             pointerTween_ = gm::Tweens::DOAnchorPosY(*rect, 60, 0.5f).SetLoops(-1, gm::LoopType::Yoyo);
         }
     }
-    if (level <= 2)
-        for (int position = level + 1; position <= 3; ++position)
-            if (gm::GameObject* marker = FirstChild(ChildAt(content, position))) {
-                marker->SetActive(true);
+    // Every level of the stage has its marker, as on the HUD: those to come in grey.
+    for (int position = 1; position < static_cast<int>(content->transform().childCount()); ++position)
+        if (gm::GameObject* marker = FirstChild(ChildAt(content, position))) {
+            marker->SetActive(true);
+            if (position > level)
                 if (auto* image = marker->GetComponent<gm::Image>()) image->sprite = grayIcon;
-            }
-    if (level == 5)
-        if (gm::GameObject* marker = FirstChild(ChildAt(content, 4))) marker->SetActive(true);
+        }
     if (gm::Image* fill = slider.Get()) fill->SetFillAmount(level / 6.0f);
     if (gm::GameObject* marker = FirstChild(current)) marker->SetActive(true);
     if (Utils::GetStage() % 5 == 0) {

@@ -188,14 +188,13 @@ void UIController::OnClearLevelUI() {
             }
         }
     }
-    if (level <= 2)
-        for (int i = level; i <= 2; ++i)
-            if (gm::GameObject* m = marker(i)) {
-                m->SetActive(true);
+    // Every level of the stage has its marker: those played in colour, those to come in grey.
+    for (int i = 0; i < static_cast<int>(currentLevel.size()); ++i)
+        if (gm::GameObject* m = marker(i)) {
+            m->SetActive(true);
+            if (i >= level)
                 if (auto* image = m->GetComponent<gm::Image>()) image->sprite = grayIcon;
-            }
-    if (level == 5)
-        if (gm::GameObject* m = marker(3)) m->SetActive(true);
+        }
     if (gm::Image* fill = slider.Get()) fill->SetFillAmount(level / kLevelsOnBar);
     if (current) current->SetActive(true);
     if (Utils::GetStage() % 5 == 0) {

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -57,7 +58,21 @@ Button* MakeButton(GameObject& parent, const char* name, const char* caption, Ve
     return button;
 }
 
+// The small yellow "Ad" tag every advert carries in a corner.
+void AdLabel(GameObject& parent, Vec2 anchor) {
+    GameObject* node = nullptr;
+    Node(parent, "AdLabel", anchor, anchor, {84, 56}, {0, 0}, &node);
+    auto* tag = node->AddComponent<Image>();
+    tag->color = Color{1, 0.85f, 0.2f, 1};
+    tag->raycastTarget = false;
+    Label(*node, "Caption", {0.5f, 0.5f}, {84, 56}, 40, Color{0.1f, 0.1f, 0.1f, 1})->text = "Ad";
+}
+
 } // namespace
+
+void AdPresenter::HouseAdvert::Describe(Fields& f) { f.Field("headline", headline).Field("line", line); }
+
+void AdPresenter::Describe(Fields& f) { f.Field("houseAdverts", houseAdverts); }
 
 AdPresenter* AdPresenter::Instance() { return Live().Get(); }
 
@@ -102,8 +117,9 @@ void AdPresenter::Build() {
     card->AddComponent<Button>()->onClick.Add(this, [] {
         if (SimulatedAdNetwork* network = SimulatedAdNetwork::Installed()) network->ClickByViewer();
     });
-    title_ = Label(*card, "Title", {0.5f, 0.7f}, {860, 160}, 96, Color{0.1f, 0.1f, 0.1f, 1});
-    network_ = Label(*card, "Network", {0.5f, 0.35f}, {860, 100}, 56, Color{0.1f, 0.1f, 0.1f, 1});
+    title_ = Label(*card, "Title", {0.5f, 0.62f}, {860, 200}, 88, Color{0.1f, 0.1f, 0.1f, 1});
+    network_ = Label(*card, "Line", {0.5f, 0.3f}, {860, 160}, 52, Color{0.1f, 0.1f, 0.1f, 1});
+    AdLabel(*card, {0.08f, 0.93f});
     countdown_ = Label(*screen, "Countdown", {0.5f, 0.3f}, {800, 120}, 72, Color::White());
     close_ = MakeButton(*screen, "Close", "CLOSE", {0.5f, 0.17f}, {520, 150}, Color{0.2f, 0.6f, 0.25f, 1});
     leave_ = MakeButton(*screen, "Leave", "CLOSE - NO REWARD", {0.5f, 0.08f}, {720, 120}, Color{0.55f, 0.2f, 0.2f, 1});
@@ -119,7 +135,9 @@ void AdPresenter::Build() {
     GameObject* banner = nullptr;
     Node(root, "Banner", {0, 1}, {1, 1}, {0, 150}, {0, -75}, &banner);
     banner->AddComponent<Image>()->color = Color{0.15f, 0.45f, 0.85f, 1};
-    bannerText_ = Label(*banner, "Text", {0.5f, 0.5f}, {1000, 140}, 48, Color::White());
+    bannerText_ = Label(*banner, "Text", {0.5f, 0.68f}, {900, 70}, 46, Color::White());
+    bannerLine_ = Label(*banner, "Line", {0.5f, 0.28f}, {900, 60}, 34, Color{0.85f, 0.9f, 1, 1});
+    AdLabel(*banner, {0.05f, 0.5f});
     banner_ = banner;
     banner->SetActive(false);
 }
@@ -142,10 +160,13 @@ void AdPresenter::Update() {
     const SimulatedAdNetwork::Screen shown = network ? network->screen() : SimulatedAdNetwork::Screen{};
     PauseGame(shown.up);
     if (GameObject* screen = screen_.Get()) screen->SetActive(shown.up);
+    if (shown.up && !wasUp_ && !houseAdverts.empty()) creative_ = (creative_ + 1) % houseAdverts.size();
+    wasUp_ = shown.up;
+    const HouseAdvert creative = houseAdverts.empty() ? HouseAdvert{"ADVERT", ""} : houseAdverts[creative_];
     if (shown.up) {
         const bool rewarded = shown.kind == AdKind::Rewarded;
-        if (Text* t = title_.Get()) t->text = "ADVERT";
-        if (Text* t = network_.Get()) t->text = std::string(rewarded ? "rewarded" : "interstitial") + " by " + shown.network;
+        if (Text* t = title_.Get()) t->text = creative.headline;
+        if (Text* t = network_.Get()) t->text = creative.line;
         if (Text* t = countdown_.Get())
             t->text = shown.canClose ? (rewarded ? "REWARD EARNED" : "")
                                      : std::to_string(static_cast<int>(std::ceil(shown.remaining)));
@@ -160,7 +181,8 @@ void AdPresenter::Update() {
             rect->SetAnchors({0, strip.top ? 1.0f : 0.0f}, {1, strip.top ? 1.0f : 0.0f});
             rect->anchoredPosition = {0, strip.top ? -75.0f : 75.0f};
         }
-        if (Text* t = bannerText_.Get()) t->text = "advert banner - " + strip.network;
+        if (Text* t = bannerText_.Get()) t->text = creative.headline;
+        if (Text* t = bannerLine_.Get()) t->text = creative.line;
     }
 }
 

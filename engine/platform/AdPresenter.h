@@ -1,9 +1,13 @@
 #pragma once
 // Puts the advert network's adverts on screen: a canvas on top of everything that survives scene
-// loads. A full-screen advert covers the game with its kind, its network and a countdown, and a
+// loads. A full-screen advert covers the game with an "Ad" label, one of the house creatives the content
+// names (the game's own modes and games, in turn) and a countdown, and a
 // close button once the countdown ends (a rewarded advert can also be left early, without its
 // reward). While it is up the game's time and sound stand still, as they do on a phone. A banner is
 // a strip at the top or the bottom.
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -15,11 +19,20 @@ class Text;
 
 class AdPresenter : public Component {
 public:
+    // What a simulated advert shows: never the network's own name, which is the adapter's business.
+    struct HouseAdvert {
+        std::string headline;
+        std::string line;
+        void Describe(Fields& f);
+    };
+    std::vector<HouseAdvert> houseAdverts;
+
     static constexpr int kSortingOrder = 30000;
 
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+    void Describe(Fields& f) override;
 
     // The presenter of the run (null when none).
     static AdPresenter* Instance();
@@ -39,6 +52,9 @@ private:
     Ref<Button> leave_;
     Ref<GameObject> banner_;
     Ref<Text> bannerText_;
+    Ref<Text> bannerLine_;
+    size_t creative_ = 0;  // the house advert shown last; the next screen shows the one after
+    bool wasUp_ = false;
     bool pausedGame_ = false;
     bool soundPausedBefore_ = false;
 };

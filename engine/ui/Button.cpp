@@ -20,6 +20,7 @@ Graphic* Button::graphic() const {
 
 bool Button::Click() {
     if (!interactable || !isActiveAndEnabled()) return false;
+    if (clickSound) clickSound();
     onClick.Invoke();
     return true;
 }

@@ -20,6 +20,8 @@ public:
     Ref<Graphic> targetGraphic;  // the graphic on its own node when content names none
 
     Event<> onClick;
+    // What every click of every button sounds like; the game sets it (none by default).
+    static inline void (*clickSound)() = nullptr;
 
     bool pressed() const { return pressed_; }
     Color tint() const;

@@ -14,6 +14,10 @@
 
 namespace gm {
 
+// Pointers from this id on are played by keys or a gamepad: no finger is on the screen, so nothing
+// drawn should follow them.
+inline constexpr int kKeysPointerId = 100;
+
 struct PointerEventData {
     int pointerId = 0;          // the mouse is 0, fingers count from 0 as the platform numbers them
     Vec2 position{0, 0};        // pixels from the bottom-left corner, y up

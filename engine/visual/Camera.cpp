@@ -64,8 +64,17 @@ Mat4 Camera::worldToCameraMatrix() const {
 Mat4 Camera::projectionMatrix() const {
     const float nearPlane = std::max(1e-4f, nearClipPlane);
     const float farPlane = std::max(nearPlane * 1.001f, farClipPlane);
-    return glm::perspectiveLH_NO(FovRadians(), aspect(), nearPlane, farPlane);
+    const Mat4 lens = glm::perspectiveLH_NO(FovRadians(), aspect(), nearPlane, farPlane);
+    const float inset = Inset();
+    if (inset == 0) return lens;
+    // Scales the picture by 1 - inset round the bottom edge's centre: clip y' = (1 - inset) y - inset w.
+    Mat4 frame(1.0f);
+    frame[0][0] = frame[1][1] = 1 - inset;
+    frame[3][1] = -inset;
+    return frame * lens;
 }
+
+float Camera::Inset() const { return std::isfinite(topInset) ? std::clamp(topInset, 0.0f, 0.5f) : 0.0f; }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
     const Vec4 view = worldToCameraMatrix() * Vec4(world, 1);
@@ -83,7 +92,9 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
 
 Vec3 Camera::CameraDirection(const Vec2& screen) const {
     const float tanHalf = std::tan(FovRadians() * 0.5f);
-    const Vec2 ndc(screen.x / std::max(1, pixelWidth()) * 2 - 1, screen.y / std::max(1, pixelHeight()) * 2 - 1);
+    const float inset = Inset();
+    const Vec2 framed(screen.x / std::max(1, pixelWidth()) * 2 - 1, screen.y / std::max(1, pixelHeight()) * 2 - 1);
+    const Vec2 ndc = Vec2(framed.x, framed.y + inset) / (1 - inset);
     return {ndc.x * tanHalf * aspect(), ndc.y * tanHalf, 1};
 }
 
@@ -104,7 +115,8 @@ void Camera::Describe(Fields& f) {
     f.Field("fieldOfView", fieldOfView)
         .Field("nearClipPlane", nearClipPlane)
         .Field("farClipPlane", farClipPlane)
-        .Field("backgroundColor", backgroundColor);
+        .Field("backgroundColor", backgroundColor)
+        .Field("topInset", topInset);
 }
 
 } // namespace gm

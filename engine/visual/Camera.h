@@ -24,11 +24,17 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+    // The top part of the screen (a fraction of its height, 0 to 0.5) the picture is framed below:
+    // what the camera would show full screen is drawn, a little smaller, under a strip the interface
+    // covers, and the world goes on behind the strip.
+    float topInset = 0;
 
     // The first active camera (in creation order) on a node tagged "MainCamera", or null.
     static Camera* main();
 
     float aspect() const;
+    // What the picture is scaled by to fit under the top inset (1 without one).
+    float framedScale() const { return 1 - Inset(); }
     int pixelWidth() const;
     int pixelHeight() const;
 
@@ -52,6 +58,7 @@ private:
     // Direction in camera space through a screen point, z = 1.
     Vec3 CameraDirection(const Vec2& screen) const;
     float FovRadians() const;
+    float Inset() const;
 };
 
 } // namespace gm

@@ -175,6 +175,10 @@ void ModelRenderer::Hit(float amount) {
     lastHit_ = now;
     if (!damageNumbers || !(amount > 0)) return;
     while (!popups_.empty() && now - popups_.front().time > kPopupSeconds) popups_.pop_front();
+    if (!popups_.empty() && now - popups_.back().time < kMergeSeconds) {
+        popups_.back().amount += amount;
+        return;
+    }
     if (popups_.size() >= 6) popups_.pop_front();
     const float height = model ? model->height * scale : 2;
     const float side = popups_.empty() ? 0.0f : std::fmod(popups_.back().side + 1.3f + 1, 2.0f) - 1;

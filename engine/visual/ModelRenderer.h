@@ -42,10 +42,13 @@ public:
         float side = 0;  // -1..1, so numbers of quick hits do not sit on each other
     };
     static constexpr float kPopupSeconds = 0.8f;
+    // Hits this close after a number went up add to it: steady fire reads as one rising sum.
+    static constexpr float kMergeSeconds = 0.35f;
 
     // The object took a hit: the body flashes and flinches; a positive amount floats up as a number.
     void Hit(float amount);
-    // 0..1: how much of the flash colour shows at game time now.
+    // 0..1: how much of the flash colour shows at game time now (the renderer tints by it, so the
+    // body and its wind-up glow always show through).
     float FlashAmount(float now) const;
     // 0..1: how strongly the wind-up warning shows (it flickers faster as the strike nears).
     float WarningAmount(float now) const;

@@ -31,6 +31,12 @@ TEST(AppOptions, GlobalOptions) {
     EXPECT_EQ(p.options.dataDir, "/tmp/x");
     EXPECT_EQ(p.options.reportFile, "r.json");
     EXPECT_FALSE(p.options.prefsCommand);
+    EXPECT_EQ(p.options.windowWidth, 540);
+    EXPECT_EQ(p.options.windowHeight, 960);
+    auto landscape = Parse({"--screenshot", "s.png", "--window-size", "1280x720"});
+    ASSERT_EQ(landscape.result, ParseResult::Run) << landscape.err;
+    EXPECT_EQ(landscape.options.windowWidth, 1280);
+    EXPECT_EQ(landscape.options.windowHeight, 720);
 }
 
 TEST(AppOptions, PrefsWordsKeepNegativeValuesAndTypeFlags) {
@@ -63,6 +69,8 @@ TEST(AppOptions, BadInputIsAUsageError) {
         {"--frames", "99999999999999999999999"}, {"--frames", "1000000001"}, {"--seed", "4294967296"},
         {"--until-map", "-5"}, {"--frames="}, {"--data-dir", ""}, {"--data-dir="}, {"--settings", ""},
         {"--report", ""}, {"--content", ""}, {"--headless", "--levels", "-1"},
+        {"--window-size", "1080"}, {"--window-size", "x1920"}, {"--window-size", "1080x"}, {"--window-size", "10x1920"},
+        {"--window-size", "1080x-1920"}, {"--window-size", "99999x1920"}, {"--window-size", "1080x1920x3"},
     };
     for (const auto& args : cases) {
         auto p = Parse(args);

@@ -76,10 +76,18 @@ TEST_F(BossTest, TheGolemWindsUpOnlyWhenFarAndLungesAQuarterSecond) {
         double attackAt = -1, lungeAt = -1, stopAt = -1;
         Vec3 last = golem->transform().position();
         std::string anim;
+        gm::GameObject* marker = golem->lungeMarker.Get();
+        ASSERT_TRUE(marker);
+        bool marked = false, markedAfterLunge = false;
         for (int i = 0; i < 150 && stopAt < 0; ++i) {
             Frames(1);
             const double now = gm::Time::timeAsDouble();
             const Vec3 at = golem->transform().position();
+            if (marker->activeInHierarchy()) {
+                // The mark lies on the floor where the lunge will end: where the player stands.
+                marked = marked || glm::length(Flat(marker->transform().position())) < 0.1f;
+                markedAfterLunge = markedAfterLunge || lungeAt >= 0;
+            }
             const float step = glm::length(Flat(at - last));
             last = at;
             if (attackAt < 0 && golem->Attacking()) {
@@ -94,10 +102,13 @@ TEST_F(BossTest, TheGolemWindsUpOnlyWhenFarAndLungesAQuarterSecond) {
             EXPECT_EQ(anim, "Skill");
             EXPECT_NEAR(lungeAt - attackAt, BossGolem::kWindUp, 2.5 / 60);
             EXPECT_NEAR(stopAt - lungeAt, BossGolem::kLungeTime, 1.5 / 60);
+            EXPECT_TRUE(marked) << "the wind-up marks where it will land";
         } else {
+            EXPECT_FALSE(marked) << "a strike at once has no wind-up to mark";
             EXPECT_EQ(anim.rfind("Attack", 0), 0u) << anim;
             EXPECT_NEAR(lungeAt - attackAt, 1.0 / 60, 1.5 / 60) << "the lunge follows on the next frame";
         }
+        EXPECT_FALSE(markedAfterLunge) << "the mark goes as the lunge starts";
         EXPECT_LT(glm::length(Flat(golem->transform().position())), 0.1f) << "it ends where the player stood";
         EXPECT_LE(Health(), before - golem->damage) << "and its body struck him";
         scene.DestroyImmediate(golem->gameObject());

@@ -14,6 +14,7 @@
 #include "combat/Gun.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/visual/ModelRenderer.h"
 #include "base/Utils.h"
 
 namespace {
@@ -139,7 +140,13 @@ TEST_F(EnemyTest, ATrapKillsAnEnemyOutrightWhateverItsHealth) {
     EXPECT_EQ(tanker->state, State::Die);
     EXPECT_FLOAT_EQ(tanker->GetCurrentsValue(), 0);
     EXPECT_EQ(Utils::GetTotalEnemyDead(), 1);
-    Seconds(2.9f);
+    gm::Transform& body = tanker->GetComponentInChildren<gm::ModelRenderer>()->transform();
+    const float standing = body.position().y;
+    // A body lies 1.8 s, then sinks over the last 1.2 s of its 3 s.
+    Seconds(1.7f);
+    EXPECT_FLOAT_EQ(body.position().y, standing) << "the body lies a while first";
+    Seconds(1.2f);
+    EXPECT_LT(body.position().y, standing - 0.5f) << "then sinks into the floor rather than vanish";
     EXPECT_NE(scene.FindObjectOfType<EnemyTankerController>(), nullptr) << "still there just before 3 s";
     Seconds(0.2f);
     EXPECT_EQ(scene.FindObjectOfType<EnemyTankerController>(), nullptr) << "removed 3 s after its death";

@@ -161,4 +161,23 @@ TEST_F(JoystickTest, ArrowShowsTheStickDirectionAndHidesOnRelease) {
     }
 }
 
+// Shown only under a finger: a finger or the mouse brings the base up where it went down, the keys'
+// pointer plays it unseen, and a release hides it again.
+TEST_F(JoystickTest, TheBaseIsDrawnOnlyUnderAFinger) {
+    stick->showOnlyWhileTouched = true;
+    gm::GameObject& base = *Node("/Canvas/Area/Base").gameObject();
+    Frame();
+    EXPECT_FALSE(base.activeSelf()) << "nobody holds it";
+    Drag({150, 300}, {40, 0}, 0);
+    EXPECT_TRUE(base.activeSelf());
+    EXPECT_NEAR(glm::distance(Node("/Canvas/Area/Base").ScreenPivot(), gm::Vec2(150, 300)), 0, 1e-3f);
+    Events().PointerUp(0, gm::Vec2(190, 300));
+    Frame();
+    EXPECT_FALSE(base.activeSelf());
+    Drag({270, 480}, {0, 60}, gm::kKeysPointerId);
+    EXPECT_TRUE(stick->IsHeld());
+    EXPECT_EQ(stick->direction, gm::Vec2(0, 60)) << "keys still steer";
+    EXPECT_FALSE(base.activeSelf()) << "but nothing is drawn for them";
+}
+
 } // namespace

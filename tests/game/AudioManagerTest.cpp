@@ -1,5 +1,6 @@
 // The sound player: effects share one source, so the latest effect's volume is the volume of every
 // effect still ringing; music replaces itself; a bad index plays nothing.
+#include <cmath>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "base/SoundSetting.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/AudioManager.h"
 #include "support/EngineGlobals.h"
 #include "support/LogCapture.h"
@@ -77,6 +80,33 @@ TEST_F(AudioManagerTest, MusicTakesTheEntrysClipLoopAndVolume) {
     EXPECT_TRUE(gm::AudioListener::pause());
     manager->ResumeAudio();
     EXPECT_FALSE(gm::AudioListener::pause());
+}
+
+// The saved music volume scales the entry's; asking again for the theme that plays leaves it going
+// (a boss area's trigger does not restart it), and the sound switch silences the music with the rest.
+TEST_F(AudioManagerTest, MusicFollowsTheSavedVolumeKeepsPlayingAndObeysTheSoundSwitch) {
+    gm::PlayerPrefs::SetFloat("MusicVolume", 0.5f);
+    manager->PlayMusic(2);
+    EXPECT_FLOAT_EQ(music->volume, 0.25f);
+    for (int i = 0; i < 30; ++i) scene.Tick(1.0f / 60);
+    manager->PlayMusic(2);
+    scene.Tick(1.0f / 60);
+    auto voices = Voices();
+    ASSERT_EQ(voices.size(), 1u);
+    EXPECT_GT(voices[0].position, 0.4) << "not started over";
+    EXPECT_GT(voices[0].gain, 0);
+    for (const float bad : {-3.0f, 7.0f, std::nanf("")}) {
+        gm::PlayerPrefs::SetFloat("MusicVolume", bad);
+        manager->PlayMusic(2);
+        EXPECT_GE(music->volume, 0);
+        EXPECT_LE(music->volume, 0.5f);
+    }
+    gm::PlayerPrefs::SetInt(SoundSetting::SOUND, 0);
+    SoundSetting::Apply();
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(Voices().at(0).gain, 0) << "the sound switch is off";
+    gm::PlayerPrefs::SetInt(SoundSetting::SOUND, 1);
+    SoundSetting::Apply();
 }
 
 TEST_F(AudioManagerTest, AnIndexOutsideTheTableIsLoggedAndPlaysNothing) {

@@ -142,7 +142,8 @@ TEST(MapTemplatesTest, EveryMapHasAFloorWallsEnemiesAndALiftTheStartReaches) {
             // A grouping node (the enemy container, the spawner) stays at the map's origin; what it holds is checked.
             if (p == gm::Vec3(0) && (o.transform().childCount() > 0 || &o == enemies)) return;
             EXPECT_TRUE(Inside(floor, p) && Inside(hull, p)) << o.name << " off the floor or outside the walls: " << p.x << ", " << p.z;
-            EXPECT_TRUE(p.y > -0.01f && p.y < 4) << o.name << " at height " << p.y;
+            // A boss's health bar rides above its head, the tallest thing on a map.
+            EXPECT_TRUE(p.y > -0.01f && p.y < 5.5f) << o.name << " at height " << p.y;
             for (const Part& w : walls) {
                 if (w.object->transform().IsChildOf(o.transform())) continue;  // a door's own leaf
                 const gm::Bounds b = w.box->bounds();

@@ -126,7 +126,11 @@ TEST(FrameStatsTest, MedianPercentileAndMaximum) {
     EXPECT_EQ(stats.count(), 100u);
     EXPECT_EQ(stats.Median(), 50);
     EXPECT_EQ(stats.P95(), 95);
+    EXPECT_EQ(stats.P99(), 99);
     EXPECT_EQ(stats.Max(), 100);
+    EXPECT_EQ(stats.MaxFrom(10), 100);
+    EXPECT_EQ(stats.MaxFrom(100), 0) << "none from there on";
+    EXPECT_EQ(stats.MaxFrom(SIZE_MAX), 0) << "the level never started";
     EXPECT_EQ(stats.Recent(3), (std::vector<float>{98, 99, 100}));
 }
 

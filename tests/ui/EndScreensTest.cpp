@@ -310,10 +310,9 @@ TEST_F(EndScreensTest, DecliningShowsTheFailureScreen) {
 TEST_F(EndScreensTest, ContinuePanelMarksTheStageProgress) {
     struct Case {
         int level;
-        std::vector<int> grey;  // markers whose icon is shown grey
-        bool fifthShown;        // marker 4's icon
+        std::vector<int> grey;  // markers whose icon is shown grey; every icon is shown
     };
-    for (const Case& c : {Case{1, {2, 3}, false}, Case{2, {3}, false}, Case{3, {}, false}, Case{5, {}, true}}) {
+    for (const Case& c : {Case{1, {2, 3, 4, 5}}, Case{2, {3, 4, 5}}, Case{3, {4, 5}}, Case{5, {}}}) {
         SCOPED_TRACE(testing::Message() << "level " << c.level);
         Load(2, c.level);
         ui->panelWaitContinue->SetActive(true);
@@ -330,7 +329,13 @@ TEST_F(EndScreensTest, ContinuePanelMarksTheStageProgress) {
             EXPECT_TRUE(Shown(icon)) << m;
             EXPECT_EQ(scene->Find("/Canvas/" + icon)->GetComponent<gm::Image>()->sprite.name, "gray") << m;
         }
-        EXPECT_EQ(Shown("WaitContinue/Markers/M4/Icon"), c.fifthShown || c.level == 4);
+        for (int m = 1; m <= 5; ++m) {
+            const std::string icon = fmt::format("WaitContinue/Markers/M{}/Icon", m);
+            EXPECT_TRUE(Shown(icon)) << m;
+            if (m <= c.level) {
+                EXPECT_NE(scene->Find("/Canvas/" + icon)->GetComponent<gm::Image>()->sprite.name, "gray") << m;
+            }
+        }
         EXPECT_FLOAT_EQ(scene->Find("/Canvas/WaitContinue/Fill")->GetComponent<gm::Image>()->fillAmount(), c.level / 6.0f);
         scene.reset();
     }

@@ -118,18 +118,17 @@ TEST_F(HudTest, OnACollectionMapTheCounterShowsTheCasesLeftThenTheLift) {
     EXPECT_EQ(ui.countStar, 3);
 }
 
-TEST_F(HudTest, LevelOneMarksTheFirstSlotAndGreysTheNextTwo) {
+TEST_F(HudTest, LevelOneMarksTheFirstSlotAndGreysTheRest) {
     Utils::SetShowPopupRating(1);  // the rating panel, which would stop the pointer's bob, was seen before
     Make(2, 1, 6);
     EXPECT_TRUE(Shown("Bar/Level1/Pointer"));
     EXPECT_EQ(scene.Find("/Canvas/Bar/Level1/Pointer")->GetComponent<gm::RectTransform>()->anchoredPosition, gm::Vec2(0, 40));
     EXPECT_TRUE(Shown("Bar/Level1/Marker"));
     EXPECT_NE(Marker(0).sprite, gm::Sprite("UI/Gray"));
-    for (int i : {1, 2}) {
-        EXPECT_TRUE(hud->currentLevel[i].Get()->activeSelf()) << i;
+    for (int i : {1, 2, 3, 4}) {
+        EXPECT_TRUE(hud->currentLevel[i].Get()->activeSelf()) << i << ": every slot is drawn alike";
         EXPECT_EQ(Marker(i).sprite, gm::Sprite("UI/Gray")) << i;
     }
-    EXPECT_FALSE(Shown("Bar/Level4/Marker"));
     EXPECT_FALSE(Shown("Bar/Level2/Pointer"));
     EXPECT_FLOAT_EQ(hud->slider.Get()->fillAmount(), 1.0f / 6);
     Step(scene, 0.5f);
@@ -137,12 +136,13 @@ TEST_F(HudTest, LevelOneMarksTheFirstSlotAndGreysTheNextTwo) {
         << "the pointer bobs up";
 }
 
-TEST_F(HudTest, LevelFiveMarksTheLastSlotAndTheFourth) {
+TEST_F(HudTest, LevelFiveMarksTheLastSlotAndEveryOneBefore) {
     Make(2, 5, 10);
     EXPECT_TRUE(Shown("Bar/Level5/Pointer"));
-    EXPECT_TRUE(Shown("Bar/Level5/Marker"));
-    EXPECT_TRUE(Shown("Bar/Level4/Marker"));
-    EXPECT_FALSE(Shown("Bar/Level2/Marker"));
+    for (int i : {0, 1, 2, 3, 4}) {
+        EXPECT_TRUE(hud->currentLevel[i].Get()->activeSelf()) << i;
+        EXPECT_NE(Marker(i).sprite, gm::Sprite("UI/Gray")) << i << ": played, in colour";
+    }
     EXPECT_FLOAT_EQ(hud->slider.Get()->fillAmount(), 5.0f / 6);
     EXPECT_EQ(Utils::GetCountOnLevel(), 0) << "map 10 ends a stage of markers";
 }

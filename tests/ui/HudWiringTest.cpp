@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "bosses/BossController.h"
 #include "characters/ScaleObject.h"
 #include "engine/anim/Animation.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
 #include "base/Utils.h"
 #include "GameSceneTest.h"
 
@@ -44,6 +48,43 @@ TEST_F(HudWiringTest, TheArrowShowsOnlyWhileTheStickIsPushedAndPointsItsWay) {
     events.PointerUp(0, press + gm::Vec2(-60, 0));
     Frames(1);
     EXPECT_FALSE(arrow->activeSelf());
+}
+
+// A boss map names its boss on the bar, where it stays, and on the card that opens the fight; a map
+// without a boss shows no card.
+TEST_F(HudWiringTest, TheBossBarAndTheOpeningCardNameTheBoss) {
+    Load(1, 5);
+    Frames(2);
+    auto text = [this](const char* path) { return scene->Find(path)->GetComponent<gm::Text>()->text; };
+    EXPECT_EQ(text("/Canvas/PanelIngame/BarBoss/Stage"), "STONE GOLEM");
+    EXPECT_EQ(text("/Canvas/PanelIngame/BossCard"), "STONE GOLEM");
+    Load(1, 3);
+    Frames(2);
+    EXPECT_EQ(text("/Canvas/PanelIngame/BossCard"), "");
+}
+
+// The boss out of the view is pointed at from the screen's edge, the arrow turned its way; in view, or
+// dead, it has no arrow.
+TEST_F(HudWiringTest, AnArrowAtTheEdgePointsAtABossOutOfView) {
+    Load(1, 5);
+    Frames(2);
+    auto* arrow = scene->Find("/Canvas/BossPointer")->GetComponent<gm::Image>();
+    ASSERT_TRUE(arrow);
+    EXPECT_FALSE(arrow->enabled()) << "the golem stands in view at the start";
+    auto* boss = scene->FindObjectOfType<BossController>();
+    ASSERT_TRUE(boss);
+    boss->SetEnabled(false);  // stands where it is put
+    const gm::Vec3 player = scene->FindWithTag("Player")->transform().position();
+    boss->transform().SetPosition(player + gm::Vec3(40, 0, 0));
+    Frames(1);
+    ASSERT_TRUE(arrow->enabled());
+    const gm::Vec2 at = arrow->rectTransform()->ScreenRect().center();
+    EXPECT_GT(at.x, gm::Screen::width() * 0.8f) << "at the right edge";
+    EXPECT_LT(at.x, static_cast<float>(gm::Screen::width()));
+    EXPECT_NEAR(std::fmod(arrow->transform().localEulerAngles().z + 360, 360), 270, 30) << "turned to point right";
+    boss->isDead = true;
+    Frames(1);
+    EXPECT_FALSE(arrow->enabled());
 }
 
 TEST_F(HudWiringTest, TheShopButtonPulsesAndItsBadgePopsInOnTheFirstLevelOfALaterStage) {

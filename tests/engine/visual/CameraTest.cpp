@@ -73,6 +73,27 @@ TEST_F(CameraTest, FollowsItsNodesTurnAndAgreesWithTheRenderersMatrices) {
     ExpectNear(closest, world);
 }
 
+// A top inset draws the full-screen picture smaller under the strip: the old top edge lands on the
+// strip's lower edge, the bottom centre stays put, and a ray through a screen point still hits what
+// is drawn there.
+TEST_F(CameraTest, ATopInsetFramesThePictureBelowTheStrip) {
+    Camera* cam = MakeCamera({0, 5, -3}, {40, 10, 0});
+    const Vec3 ahead = cam->ScreenToWorldPoint({270, 960, 12});  // at the full picture's top edge
+    const Vec3 bottom = cam->ScreenToWorldPoint({270, 0, 12});
+    const Vec3 aheadFull = cam->WorldToScreenPoint(ahead);
+    cam->topInset = 0.25f;
+    ExpectNear(cam->WorldToScreenPoint(ahead), {270, 720, 12}, 0.05f);
+    ExpectNear(cam->WorldToScreenPoint(bottom), {270, 0, 12}, 0.05f);
+    for (const Vec2 at : {Vec2(40, 700), Vec2(500, 100), Vec2(270, 900)}) {
+        const Ray ray = cam->ScreenPointToRay(at);
+        const Vec3 seen = cam->WorldToScreenPoint(ray.GetPoint(7));
+        EXPECT_NEAR(seen.x, at.x, 0.05f);
+        EXPECT_NEAR(seen.y, at.y, 0.05f);
+    }
+    cam->topInset = std::nanf("");
+    ExpectNear(cam->WorldToScreenPoint(ahead), aheadFull, 1e-3f);
+}
+
 TEST_F(CameraTest, MainIsTheFirstActiveCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::main(), nullptr);
     Camera* other = MakeCamera({0, 0, 0}, {0, 0, 0}, "Untagged");

@@ -85,6 +85,26 @@ protected:
     std::vector<Mat4> joints;
 };
 
+// Quick hits on one body add up in the number already rising; a hit after the merge window starts a
+// new number beside it, and a hit of no damage only flashes.
+TEST_F(ModelPoseTest, QuickHitsMergeIntoOneRisingNumber) {
+    Run(0.1f);
+    look->Hit(16);
+    Run(0.1f);
+    look->Hit(16);
+    Run(0.1f);
+    look->Hit(16);
+    ASSERT_EQ(look->popups().size(), 1u);
+    EXPECT_EQ(look->popups().back().amount, 48);
+    Run(ModelRenderer::kMergeSeconds);
+    look->Hit(16);
+    look->Hit(0);
+    ASSERT_EQ(look->popups().size(), 2u);
+    EXPECT_EQ(look->popups().back().amount, 16);
+    EXPECT_NE(look->popups().back().side, look->popups().front().side) << "side by side, not on top";
+    EXPECT_GT(look->FlashAmount(Time::time()), 0.9f);
+}
+
 TEST_F(ModelPoseTest, RunSwingsTheLegsBothWaysAndDeathLaysTheBodyDown) {
     Run(0.5f);
     ASSERT_EQ(joints.size(), look->model->joints.size());

@@ -1,0 +1,25 @@
+#include "bosses/BossName.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "ui/TextMutil.h"
+
+GM_REGISTER_COMPONENT(BossName)
+
+void BossName::Describe(gm::Fields& f) { f.Field("nameKey", nameKey); }
+
+void BossName::Start() {
+    if (nameKey.empty()) return;
+    for (const char* path : {kBarCaption, kCard}) {
+        gm::GameObject* node = scene().Find(path);
+        TextMutil* label = node ? node->GetComponent<TextMutil>() : nullptr;
+        if (!label) {
+            gm::Log::Warningf("BossName: no label at {}", path);
+            continue;
+        }
+        label->setText(nameKey);
+    }
+}
