@@ -163,7 +163,10 @@ int GameApp::RunWindowed(bool& opened) {
             }
             if (e.type == SDL_KEYDOWN && !e.key.repeat) {
                 switch (e.key.keysym.sym) {
-                case SDLK_ESCAPE: running = false; break;
+                case SDLK_q:
+                    // Ctrl+Q quits at once, as the window's close button does; Escape pauses instead.
+                    if (e.key.keysym.mod & KMOD_CTRL) running = false;
+                    break;
                 case SDLK_F11: window.ToggleFullscreen(); break;
                 case SDLK_F1: overlay.Toggle(); break;
                 case SDLK_F12: screenshotKey = true; break;

@@ -15,6 +15,48 @@ namespace gm::render {
 namespace {
 
 constexpr float kPadDeadZone = 0.2f;
+// How far the pad's stick is pushed before it moves a panel's focus one step.
+constexpr float kPadNavigate = 0.6f;
+
+// An open panel takes the keys: then Space and A press its button and are no flick.
+bool PanelOpen() {
+    const EventSystem* events = EventSystem::current();
+    return events && events->TopFocusScope();
+}
+
+KeyCode KeyFor(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_p: return KeyCode::Pause;
+    case SDLK_UP:
+    case SDLK_w: return KeyCode::Up;
+    case SDLK_DOWN:
+    case SDLK_s: return KeyCode::Down;
+    case SDLK_LEFT:
+    case SDLK_a: return KeyCode::Left;
+    case SDLK_RIGHT:
+    case SDLK_d: return KeyCode::Right;
+    default: return KeyCode::None;
+    }
+}
+
+KeyCode KeyFor(SDL_GameControllerButton button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return KeyCode::Return;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::Escape;
+    case SDL_CONTROLLER_BUTTON_START: return KeyCode::Pause;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::Right;
+    default: return KeyCode::None;
+    }
+}
 
 } // namespace
 
@@ -36,6 +78,7 @@ void InputRouter::HandleEvent(const SDL_Event& e, bool mouseFree) {
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseFree) break;
         mouseDown_ = true;
+        Input::SetLastDevice(InputDevice::Pointer);
         events->PointerDown(0, ToScreen(e.button.x, e.button.y));
         break;
     case SDL_MOUSEMOTION:
@@ -58,6 +101,7 @@ void InputRouter::HandleEvent(const SDL_Event& e, bool mouseFree) {
                 }
         }
         fingers_[e.tfinger.fingerId] = id;
+        Input::SetLastDevice(InputDevice::Pointer);
         events->PointerDown(id, {e.tfinger.x * Screen::width(), (1 - e.tfinger.y) * Screen::height()});
         break;
     }
@@ -71,21 +115,16 @@ void InputRouter::HandleEvent(const SDL_Event& e, bool mouseFree) {
             fingers_.erase(it);
         }
         break;
-    case SDL_KEYDOWN:
-        if (e.key.repeat || !mouseFree) break;
-        if (e.key.keysym.sym == SDLK_SPACE) {
-            // An open popup takes Space to close itself; then it is no flick.
-            const bool popup = Input::Claimed(KeyCode::Space);
-            Input::PressKey(KeyCode::Space);
-            if (!popup) stick_.Flick();
-        } else if (e.key.keysym.sym == SDLK_ESCAPE) {
-            Input::PressKey(KeyCode::Escape);
-        } else if (e.key.keysym.sym == SDLK_RETURN) {
-            Input::PressKey(KeyCode::Return);
-        } else if (e.key.keysym.sym == SDLK_BACKSPACE) {
-            Input::PressKey(KeyCode::Backspace);
-        }
+    case SDL_KEYDOWN: {
+        if (e.key.repeat || !mouseFree || (e.key.keysym.mod & KMOD_CTRL)) break;
+        const KeyCode key = KeyFor(e.key.keysym.sym);
+        if (key == KeyCode::None) break;
+        Input::SetLastDevice(InputDevice::Keyboard);
+        // An open popup takes Space to close itself; then it is no flick.
+        if (key == KeyCode::Space && !Input::Claimed(KeyCode::Space) && !PanelOpen()) stick_.Flick();
+        Input::PressKey(key);
         break;
+    }
     case SDL_CONTROLLERDEVICEADDED:
         if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
         break;
@@ -95,9 +134,13 @@ void InputRouter::HandleEvent(const SDL_Event& e, bool mouseFree) {
             pad_ = nullptr;
         }
         break;
-    case SDL_CONTROLLERBUTTONDOWN:
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) stick_.Flick();
+    case SDL_CONTROLLERBUTTONDOWN: {
+        Input::SetLastDevice(InputDevice::Pad);
+        const auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+        if (button == SDL_CONTROLLER_BUTTON_A && !PanelOpen()) stick_.Flick();
+        Input::PressKey(KeyFor(button));
         break;
+    }
     default:
         break;
     }
@@ -121,7 +164,25 @@ Vec2 InputRouter::StickValue(bool keyboardFree) const {
     return length > 0 ? v / length : v;
 }
 
+void InputRouter::NavigateWithStick() {
+    if (!pad_) return;
+    const Vec2 axis(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f,
+                    -SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f);
+    // One step each time the stick is pushed past the mark along its longer axis.
+    KeyCode way = KeyCode::None;
+    if (std::max(std::abs(axis.x), std::abs(axis.y)) > kPadNavigate) {
+        if (std::abs(axis.x) > std::abs(axis.y)) way = axis.x > 0 ? KeyCode::Right : KeyCode::Left;
+        else way = axis.y > 0 ? KeyCode::Up : KeyCode::Down;
+    }
+    if (way != KeyCode::None && way != stickWay_) {
+        Input::SetLastDevice(InputDevice::Pad);
+        Input::PressKey(way);
+    }
+    stickWay_ = way;
+}
+
 void InputRouter::Update(Scene& scene, bool keyboardFree) {
+    NavigateWithStick();
     if (EventSystem* events = EventSystem::current()) stick_.Update(scene, *events, StickValue(keyboardFree));
 }
 

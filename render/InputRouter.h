@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 
+#include "engine/core/Input.h"
 #include "engine/core/MathUtil.h"
 #include "render/VirtualStick.h"
 
@@ -35,12 +36,14 @@ public:
 private:
     Vec2 ToScreen(float windowX, float windowY) const;
     Vec2 StickValue(bool keyboardFree) const;
+    void NavigateWithStick();
 
     Window* window_;
     VirtualStick stick_;
     std::map<int64_t, int> fingers_;  // SDL finger id -> pointer id
     _SDL_GameController* pad_ = nullptr;
     bool mouseDown_ = false;
+    KeyCode stickWay_ = KeyCode::None;
 };
 
 } // namespace gm::render
