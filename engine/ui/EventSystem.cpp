@@ -150,7 +150,7 @@ void EventSystem::Navigate() {
     std::vector<GameObject*> reach;
     CollectPressable(*scope->gameObject(), reach, 0);
     auto reachable = [&](const GameObject* o) { return o && std::find(reach.begin(), reach.end(), o) != reach.end(); };
-    // Nearest to a point; the top-left one first when the point is the screen's top-left corner.
+    // Nearest to a point.
     auto nearest = [&](const Vec2& from) -> GameObject* {
         GameObject* best = nullptr;
         float bestDistance = 0;
@@ -165,9 +165,11 @@ void EventSystem::Navigate() {
         scope_ = scope;
         GameObject* first = reachable(scope->defaultButton.Get()) ? scope->defaultButton.Get() : nullptr;
         if (!first) {
-            Vec2 topLeft(0, 0);
-            for (GameObject* b : reach) topLeft.y = std::max(topLeft.y, CentreOf(*b).y + 1);
-            first = nearest(topLeft);
+            // The top row's left one (a row: centres within a few pixels of each other).
+            for (GameObject* c : reach) {
+                const Vec2 p = CentreOf(*c), q = first ? CentreOf(*first) : Vec2(0);
+                if (!first || p.y > q.y + 4 || (std::abs(p.y - q.y) <= 4 && p.x < q.x)) first = c;
+            }
         }
         focused_ = first;
     } else if (!reachable(focused_.Get())) {

@@ -123,8 +123,8 @@ TEST_F(PanelsTest, ThePopupClosesOnItsButtonOrTheSpaceKeyWhichItKeepsFromTheStic
     popup.SetActive(true);
     Frames(1);
     EXPECT_TRUE(gm::Input::Claimed(gm::KeyCode::Space));
-    gm::Input::PressKey(gm::KeyCode::Return);
-    Frames(1);
+    gm::Input::PressKey(gm::KeyCode::Backspace);
+    Frames(2);
     EXPECT_TRUE(popup.activeSelf()) << "another key does nothing";
     gm::Input::PressKey(gm::KeyCode::Space);
     Frames(1);
