@@ -40,6 +40,7 @@
 #include "game/GameManager.h"
 #include "sdk/AdsHelper.h"
 #include "sdk/FIRhelper.h"
+#include "ui/TitlePanel.h"
 #include "sdk/MyAdsHelperBridge.h"
 
 namespace {
@@ -222,6 +223,8 @@ bool GameApp::Prepare(int& exitCode) {
 
 bool GameApp::LoadFirstScene(gm::Scene& scene) {
     gm::Time::Reset();
+    // A run's first level opens on the title.
+    TitlePanel::showOnNextLoad = true;
     gm::Scene::SetActive(&scene);
     if (gm::SceneManager::LoadInto(scene, scenes::kLoading)) return true;
     gm::Log::Error("The first scene \"Loading\" could not be loaded");

@@ -15,7 +15,7 @@ const bool registered [[maybe_unused]] = gm::ComponentRegistry::Register<MenuCon
 
 void MenuController::PlayGame() { gm::SceneManager::LoadScene(scenes::kGame); }
 
-void MenuController::Exit() {
+void MenuController::Quit() {
     // Every saved value is already written, so the process may simply end.
     gm::Log::Info("Quit");
     std::exit(0);

@@ -1,6 +1,5 @@
 #include "ui/PausePanel.h"
 
-#include <cstdlib>
 #include <functional>
 
 #include "engine/content/ComponentRegistry.h"
@@ -10,14 +9,20 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "base/SceneNames.h"
+#include "engine/core/SceneManager.h"
 #include "game/GameManager.h"
+#include "game/MenuController.h"
+#include "ui/TextMutil.h"
+#include "ui/TitlePanel.h"
 
 GM_REGISTER_COMPONENT(PausePanel)
 
 void PausePanel::Describe(gm::Fields& f) {
     f.Field("panel", panel).Field("panelSetting", panelSetting).Field("confirm", confirm);
-    f.Field("btnResume", btnResume).Field("btnSetting", btnSetting).Field("btnQuitGame", btnQuitGame);
-    f.Field("btnConfirmQuit", btnConfirmQuit).Field("btnConfirmBack", btnConfirmBack);
+    f.Field("btnResume", btnResume).Field("btnSetting", btnSetting).Field("btnQuitTitle", btnQuitTitle);
+    f.Field("btnQuitGame", btnQuitGame).Field("btnConfirmQuit", btnConfirmQuit).Field("btnConfirmBack", btnConfirmBack);
+    f.Field("txtConfirm", txtConfirm);
 }
 
 namespace {
@@ -39,17 +44,27 @@ void PausePanel::Awake() {
             inSettings_ = true;
         }
     });
-    Wire(this, btnQuitGame, [this] {
-        if (gm::GameObject* c = confirm.Get()) c->SetActive(true);
-    });
+    Wire(this, btnQuitGame, [this] { Ask(false); });
     Wire(this, btnConfirmBack, [this] {
         if (gm::GameObject* c = confirm.Get()) c->SetActive(false);
     });
-    Wire(this, btnConfirmQuit, [] {
-        // Every saved value is already written, so the process may simply end.
-        gm::Log::Info("Quit from the pause panel");
-        std::exit(0);
+    Wire(this, btnQuitTitle, [this] { Ask(true); });
+    Wire(this, btnConfirmQuit, [this] {
+        if (!quitToTitle_) {
+            Torvane::MenuController::Quit();
+            return;
+        }
+        // The level starts again under the title.
+        Resume();
+        TitlePanel::showOnNextLoad = true;
+        gm::SceneManager::LoadScene(scenes::kGame);
     });
+}
+
+void PausePanel::Ask(bool toTitle) {
+    quitToTitle_ = toTitle;
+    if (TextMutil* t = txtConfirm.Get()) t->setText(toTitle ? "quit_title_confirm" : "quit_confirm");
+    if (gm::GameObject* c = confirm.Get()) c->SetActive(true);
 }
 
 bool PausePanel::isOpen() const { return Shown(panel) || inSettings_; }

@@ -12,6 +12,7 @@
 namespace gm {
 class Button;
 } // namespace gm
+class TextMutil;
 
 class PausePanel : public gm::Component {
 public:
@@ -20,9 +21,11 @@ public:
     gm::Ref<gm::GameObject> confirm;       // the question before quitting, inside the panel
     gm::Ref<gm::Button> btnResume;
     gm::Ref<gm::Button> btnSetting;
+    gm::Ref<gm::Button> btnQuitTitle;
     gm::Ref<gm::Button> btnQuitGame;
     gm::Ref<gm::Button> btnConfirmQuit;
     gm::Ref<gm::Button> btnConfirmBack;
+    gm::Ref<TextMutil> txtConfirm;  // the question's text, worded for the quit asked for
 
     void Awake() override;
     void Update() override;
@@ -38,8 +41,10 @@ public:
 
 private:
     bool CanOpen() const;
+    void Ask(bool toTitle);
     void Hold(bool hold);
 
     bool holding_ = false;
     bool inSettings_ = false;  // the settings panel was opened from here
+    bool quitToTitle_ = false;
 };

@@ -1,6 +1,7 @@
 #include "ui/SettingController.h"
 
 #include "base/SoundSetting.h"
+#include "base/VibrationSetting.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
@@ -34,6 +35,7 @@ void SettingController::SetSoundStartGame(const gm::Ref<gm::GameObject>& objOn, 
 }
 
 void SettingController::SetVibrationStartGame(const gm::Ref<gm::GameObject>& objOn, const gm::Ref<gm::GameObject>& objOff) {
+    isOnVibration = VibrationSetting::On();
     SetObj(isOnVibration, objOn, objOff);
 }
 
@@ -51,6 +53,6 @@ void SettingController::SetSound() {
 }
 
 void SettingController::SetVibration() {
-    isOnVibration = !isOnVibration;
-    SetObj(isOnVibration, btnOnVibration, btnOffVibration);
+    VibrationSetting::Set(!isOnVibration);
+    SetVibrationStartGame(btnOnVibration, btnOffVibration);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The settings panel: sound on or off (saved under "Sound", 1 on, 0 off; it sets the global volume)
-// and the vibration switch (kept for the panel's lifetime only).
+// and the vibration switch (saved under "Vibration"; it rumbles the pad on a hit and a death).
 #include <string>
 
 #include "engine/core/Component.h"

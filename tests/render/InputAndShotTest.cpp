@@ -233,7 +233,8 @@ TEST(ScreenshotRun, APromotionServedWithAPngIconShowsItsButton) {
         settings << nlohmann::json{{"remoteConfigUrl", server.Url("/config.json")}}.dump();
     }
     const std::string shot = (dir / "shot.png").string(), log = (dir / "log.txt").string();
-    const std::string command = Gunman() + " --data-dir '" + dir.string() + "' --seed 5 --screenshot '" + shot +
+    // The bot passes the title, as a player would, so the HUD shows.
+    const std::string command = Gunman() + " --data-dir '" + dir.string() + "' --seed 5 --bot --screenshot '" + shot +
                                 "' --frames 240 > '" + log + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     int w = 0, h = 0, n = 0;

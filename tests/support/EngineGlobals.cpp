@@ -1,5 +1,6 @@
 #include "support/EngineGlobals.h"
 
+#include "engine/core/Haptics.h"
 #include "engine/core/Input.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
@@ -18,6 +19,7 @@ void ResetEngineGlobals() {
     Settings::SetCurrent({});
     Time::Reset();
     Input::Reset();
+    Haptics::SetPlayer(nullptr);
     Screen::Reset();
 }
 

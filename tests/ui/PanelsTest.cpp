@@ -1,5 +1,5 @@
-// The small panels of the shipped "Game" scene: sound and vibration switches (and the saved sound
-// across a restart), the rating stars, the press-acting buttons and the popup that the space key
+// The small panels of the shipped "Game" scene: sound and vibration switches (saved across a
+// restart; vibration rumbles the pad), the rating stars, the press-acting buttons and the popup that the space key
 // closes.
 #include <filesystem>
 #include <memory>
@@ -26,6 +26,9 @@
 #include "ui/PopupController.h"
 #include "ui/RatingPanel.h"
 #include "base/SoundSetting.h"
+#include "base/VibrationSetting.h"
+#include "characters/PlayerController.h"
+#include "engine/core/Haptics.h"
 #include "ui/SettingController.h"
 #include "ui/UI.h"
 #include "support/TempDir.h"
@@ -84,20 +87,36 @@ TEST_F(PanelsTest, OnlyASavedOneTurnsTheSoundOn) {
     }
 }
 
-TEST_F(PanelsTest, TheVibrationSwitchFlipsAndIsOnAgainInEveryScene) {
+TEST_F(PanelsTest, TheVibrationSwitchIsSavedAndRumblesThePadOnAHitOnlyWhenOn) {
+    std::vector<int> pulses;  // milliseconds asked for
+    gm::Haptics::SetPlayer([&](float, int ms) { pulses.push_back(ms); });
     Load();
+    auto* player = scene->FindObjectOfType<PlayerController>();
+    ASSERT_TRUE(player);
+    player->TakeDamage(1);
+    ASSERT_EQ(pulses.size(), 1u) << "on by default: a hit rumbles";
+
     ASSERT_TRUE(ui->btnSetting->Click());
     Frames(1);
     auto* settings = Panel<SettingController>(ui->panelSetting);
     Tap(*settings->btnOnVibration);
     EXPECT_FALSE(settings->isOnVibration);
     EXPECT_TRUE(settings->btnOffVibration->activeSelf());
+    EXPECT_EQ(gm::PlayerPrefs::GetInt("Vibration", 1), 0);
+    player->TakeDamage(1);
+    EXPECT_EQ(pulses.size(), 1u) << "off: no rumble";
+
     Load();
     ASSERT_TRUE(ui->btnSetting->Click());
     Frames(1);
     settings = Panel<SettingController>(ui->panelSetting);
-    EXPECT_TRUE(settings->isOnVibration);
-    EXPECT_TRUE(settings->btnOnVibration->activeSelf());
+    EXPECT_FALSE(settings->isOnVibration) << "still off in the next scene";
+    EXPECT_TRUE(settings->btnOffVibration->activeSelf());
+
+    gm::PlayerPrefs::SetInt("Vibration", 7);
+    EXPECT_TRUE(VibrationSetting::On()) << "a damaged value is the default again";
+    EXPECT_EQ(gm::PlayerPrefs::GetInt("Vibration", -1), 1);
+    gm::Haptics::SetPlayer(nullptr);
 }
 
 TEST_F(PanelsTest, AStarLightsItsCountAndBackClosesWithoutRating) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FocusScope.h"
+#include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "ui/PausePanel.h"
 #include "ui/UI.h"
@@ -77,15 +78,24 @@ TEST_F(PausePanelTest, SettingsComeBackToThePauseAndQuittingAsksFirst) {
     EXPECT_TRUE(Pause().panel->activeSelf()) << "back on the pause";
     EXPECT_TRUE(gm::Time::paused());
 
-    Key(gm::KeyCode::Down);
-    Key(gm::KeyCode::Down);
-    ASSERT_EQ(Focus(), "BtnQuitGame");
-    Key(gm::KeyCode::Return);
-    EXPECT_TRUE(Pause().confirm->activeSelf()) << "a question, not the end";
-    EXPECT_EQ(Focus(), "BtnBack") << "the safe answer first";
-    Key(gm::KeyCode::Escape);
-    EXPECT_FALSE(Pause().confirm->activeSelf());
-    EXPECT_TRUE(Pause().isOpen());
+    // Either quit asks first, in its own words; the safe answer has the focus.
+    gm::Text* question = Pause().confirm->transform().Find("Message")->gameObject().GetComponent<gm::Text>();
+    std::string asked[2];
+    Key(gm::KeyCode::Up);  // from the settings' button up to RESUME
+    for (int i = 0; i < 2; ++i) {
+        for (int down = 0; down < 2 + i; ++down) Key(gm::KeyCode::Down);
+        ASSERT_EQ(Focus(), i == 0 ? "BtnQuitTitle" : "BtnQuitGame");
+        Key(gm::KeyCode::Return);
+        EXPECT_TRUE(Pause().confirm->activeSelf()) << "a question, not the end";
+        EXPECT_EQ(Focus(), "BtnBack");
+        asked[i] = question->text;
+        Key(gm::KeyCode::Escape);
+        EXPECT_FALSE(Pause().confirm->activeSelf());
+        EXPECT_TRUE(Pause().isOpen());
+        EXPECT_EQ(Focus(), "BtnResume") << "the pause opens afresh";
+    }
+    EXPECT_NE(asked[0], asked[1]);
+    EXPECT_NE(asked[0].find("TITLE"), std::string::npos) << asked[0];
 }
 
 TEST_F(PausePanelTest, NoPauseOverAnotherPanelOrOnceTheLevelIsOver) {
