@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 
 #include <SDL.h>
@@ -16,6 +17,7 @@
 
 #include "app/Bot.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/content/BuildPaths.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -30,7 +32,9 @@
 #include "render/RenderTarget.h"
 #include "render/ScreenCaptureSource.h"
 #include "render/Renderer.h"
+#include "render/VirtualPad.h"
 #include "render/Window.h"
+#include "render/WindowIcon.h"
 
 namespace {
 
@@ -89,6 +93,7 @@ int GameApp::RunWindowed(bool& opened) {
         return 0;
     }
     opened = true;
+    if (!render::SetWindowIcon(window, std::string(gm::build::IconDir()) + "/App.png", error)) gm::Log::Warning(error);
     render::Renderer renderer;
     if (!renderer.Init(error)) {
         failure_ = fmt::format("The renderer could not start: {}", error);
@@ -98,6 +103,10 @@ int GameApp::RunWindowed(bool& opened) {
     render::DebugOverlay overlay;
     if (!overlay.Init(window, error)) gm::Log::Warning(error);
     render::InputRouter input(window);
+    render::VirtualPad scriptedPad;
+    if (const char* script = std::getenv(render::VirtualPad::kScriptVariable); script && *script) {
+        if (!scriptedPad.Attach(script, error)) gm::Log::Warningf("No scripted pad: {}", error);
+    }
 
     render::RenderTarget target;
     if (screenshotRun) {
@@ -135,8 +144,10 @@ int GameApp::RunWindowed(bool& opened) {
     FrameHooks hooks;
     hooks.fixedStep = screenshotRun;
     hooks.outlastBot = screenshotRun;
+    long polled = 0;
     hooks.poll = [&] {
         screenshotKey = false;
+        scriptedPad.Step(polled++);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             overlay.ProcessEvent(e);
@@ -173,7 +184,9 @@ int GameApp::RunWindowed(bool& opened) {
                 default: break;
                 }
             }
-            if (personPlays) input.HandleEvent(e, !overlay.wantsMouse());
+            // A pad plugged in is opened even while the bot plays: the game's rumble reaches it.
+            const bool padDevice = e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED;
+            if (personPlays || padDevice) input.HandleEvent(e, !overlay.wantsMouse());
         }
         if (!running) return false;
         if (personPlays) input.Update(scene, !overlay.wantsKeyboard());

@@ -341,10 +341,11 @@ void CanvasRenderer::DrawImage(const Image& image, const Rect& rect, float unitS
 }
 
 void CanvasRenderer::DrawFocusRing(const Rect& rect, float unitScale) {
-    // A bright frame just outside the button, over it and under its caption.
+    // A bright frame just outside the button, over it and under its caption; cyan, apart from the
+    // game's own yellow marks (the shop's chosen weapon).
     const float w = std::max(2.0f, 10 * (unitScale > 0 ? unitScale : 1)), gap = w * 0.6f;
     const Vec2 min = rect.min() - Vec2(gap + w), max = rect.max() + Vec2(gap + w);
-    const Vec4 colour(1.0f, 0.84f, 0.2f, 1.0f);
+    const Vec4 colour(0.25f, 0.9f, 1.0f, 1.0f);
     Use(white_, ModeTexture);
     PushQuad(min, {max.x, min.y + w}, {0, 0}, {1, 1}, colour);
     PushQuad({min.x, max.y - w}, max, {0, 0}, {1, 1}, colour);

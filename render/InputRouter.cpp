@@ -2,10 +2,12 @@
 
 #include "engine/core/Input.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <SDL.h>
 
+#include "engine/core/Haptics.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
 #include "render/Window.h"
@@ -60,7 +62,17 @@ KeyCode KeyFor(SDL_GameControllerButton button) {
 
 } // namespace
 
+InputRouter::InputRouter(Window& window) : window_(&window) {
+    // The game's pulses (a hit, a death) on the pad, when it can rumble.
+    Haptics::SetPlayer([this](float strength, int milliseconds) {
+        if (!pad_ || !SDL_GameControllerHasRumble(pad_)) return;
+        const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xffff);
+        SDL_GameControllerRumble(pad_, level, level, static_cast<Uint32>(std::max(0, milliseconds)));
+    });
+}
+
 InputRouter::~InputRouter() {
+    Haptics::SetPlayer(nullptr);
     if (pad_) SDL_GameControllerClose(pad_);
 }
 

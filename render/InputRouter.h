@@ -22,7 +22,8 @@ class Window;
 
 class InputRouter {
 public:
-    explicit InputRouter(Window& window) : window_(&window) {}
+    // Plays the game's rumble (engine/core/Haptics.h) on the pad while it lives.
+    explicit InputRouter(Window& window);
     ~InputRouter();
     InputRouter(const InputRouter&) = delete;
     InputRouter& operator=(const InputRouter&) = delete;

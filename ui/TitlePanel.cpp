@@ -66,6 +66,7 @@ void TitlePanel::Show() {
         t->text = stage + " " + std::to_string(StageController::GetCurrentStage());
     }
     Hold(true);
+    gm::Log::Info("Title: up");
 }
 
 void TitlePanel::Play() {
@@ -91,4 +92,8 @@ void TitlePanel::Update() {
     }
 }
 
-void TitlePanel::OnDestroy() { Hold(false); }
+void TitlePanel::OnDestroy() {
+    // The scene reloads under the title (a weapon bought in the shop opened from it): the title again.
+    if (isOpen()) showOnNextLoad = true;
+    Hold(false);
+}

@@ -233,9 +233,10 @@ TEST(ScreenshotRun, APromotionServedWithAPngIconShowsItsButton) {
         settings << nlohmann::json{{"remoteConfigUrl", server.Url("/config.json")}}.dump();
     }
     const std::string shot = (dir / "shot.png").string(), log = (dir / "log.txt").string();
-    // The bot passes the title, as a player would, so the HUD shows.
-    const std::string command = Gunman() + " --data-dir '" + dir.string() + "' --seed 5 --bot --screenshot '" + shot +
-                                "' --frames 240 > '" + log + "' 2>&1";
+    // A pad's A passes the title, as a player would, so the HUD shows.
+    std::ofstream(dir / "pad.txt") << "200 a\n";
+    const std::string command = "GUNMAN_PAD_SCRIPT='" + (dir / "pad.txt").string() + "' " + Gunman() + " --data-dir '" +
+                                dir.string() + "' --seed 5 --screenshot '" + shot + "' --frames 260 > '" + log + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     int w = 0, h = 0, n = 0;
     unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &n, 3);
