@@ -16,12 +16,14 @@
 #include <fmt/format.h>
 
 #include "app/Bot.h"
+#include "base/SavedSetting.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/content/BuildPaths.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/WindowMode.h"
 #include "engine/platform/AnalyticsUploader.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/DeviceLayer.h"
@@ -108,6 +110,10 @@ int GameApp::RunWindowed(bool& opened) {
         if (!scriptedPad.Attach(script, error)) gm::Log::Warningf("No scripted pad: {}", error);
     }
 
+    // The window goes with this run; so does the settings' way to it.
+    struct WindowModeUnset {
+        ~WindowModeUnset() { gm::WindowMode::SetHandler(nullptr); }
+    } windowModeUnset;
     render::RenderTarget target;
     if (screenshotRun) {
         gm::Screen::Reset();
@@ -121,6 +127,12 @@ int GameApp::RunWindowed(bool& opened) {
     } else {
         FollowWindow(window);
         gm::AudioMixer::Instance().OpenDevice();
+        // Fullscreen as the settings saved it; the settings and F11 change it (F11 saves it too).
+        gm::WindowMode::SetHandler([&window](bool on) {
+            const bool full = (SDL_GetWindowFlags(window.sdl()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            if (full != on) window.ToggleFullscreen();
+        });
+        if (SavedSetting::Switch(SavedSetting::FULLSCREEN, false)) gm::WindowMode::SetFullscreen(true);
     }
 
     // What the game's screenshot service reads: the picture last drawn, before it is presented.
@@ -178,7 +190,10 @@ int GameApp::RunWindowed(bool& opened) {
                     // Ctrl+Q quits at once, as the window's close button does; Escape pauses instead.
                     if (e.key.keysym.mod & KMOD_CTRL) running = false;
                     break;
-                case SDLK_F11: window.ToggleFullscreen(); break;
+                case SDLK_F11:
+                    window.ToggleFullscreen();
+                    SavedSetting::SetSwitch(SavedSetting::FULLSCREEN, (SDL_GetWindowFlags(window.sdl()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+                    break;
                 case SDLK_F1: overlay.Toggle(); break;
                 case SDLK_F12: screenshotKey = true; break;
                 default: break;

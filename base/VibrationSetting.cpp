@@ -1,8 +1,7 @@
 #include "base/VibrationSetting.h"
 
+#include "base/SavedSetting.h"
 #include "engine/core/Haptics.h"
-#include "engine/core/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
 
 namespace {
 constexpr float kHitStrength = 0.45f;
@@ -11,15 +10,9 @@ constexpr float kDeathStrength = 1.0f;
 constexpr int kDeathMilliseconds = 450;
 } // namespace
 
-bool VibrationSetting::On() {
-    const int saved = gm::PlayerPrefs::GetInt(VIBRATION, 1);
-    if (saved == 0 || saved == 1) return saved == 1;
-    gm::Log::Warningf("The saved \"{}\" is {}, neither 0 nor 1; vibration is on again", VIBRATION, saved);
-    Set(true);
-    return true;
-}
+bool VibrationSetting::On() { return SavedSetting::Switch(VIBRATION, true); }
 
-void VibrationSetting::Set(bool on) { gm::PlayerPrefs::SetInt(VIBRATION, on ? 1 : 0); }
+void VibrationSetting::Set(bool on) { SavedSetting::SetSwitch(VIBRATION, on); }
 
 void VibrationSetting::Hit() {
     if (On()) gm::Haptics::Pulse(kHitStrength, kHitMilliseconds);

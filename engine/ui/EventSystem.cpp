@@ -11,6 +11,7 @@
 #include "engine/ui/FocusScope.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 
 namespace gm {
 namespace {
@@ -178,6 +179,14 @@ void EventSystem::Navigate() {
     }
     if (GameObject* o = focused_.Get()) focusCentre_ = CentreOf(*o);
 
+    // A focused slider takes Left and Right for itself: a tenth of its range a press.
+    if (GameObject* o = focused_.Get(); o && shownBefore)
+        if (auto* slider = o->GetComponent<Slider>(); slider && slider->interactable)
+            for (const auto& [key, step] : {std::pair{K::Left, -0.1f}, std::pair{K::Right, 0.1f}})
+                if (Input::GetKeyDown(key)) {
+                    Input::Consume(key);
+                    slider->SetNormalizedValue(slider->normalizedValue() + step);
+                }
     const struct {
         K key;
         Vec2 way;

@@ -1,8 +1,8 @@
 #pragma once
 // Marks a panel whose buttons the keys and the pad can reach. While one or more are open, the
 // topmost (the canvas drawn on top, then the later node in hierarchy order) holds the focus: the
-// arrows move it among its live buttons, Return presses the focused one, Escape presses the cancel
-// button. With no panel open the keys play the game instead. The event system does the moving.
+// arrows move it among its live buttons (a focused slider takes Left and Right to change its value),
+// Return presses the focused one, Escape presses the cancel button. With no panel open the keys play the game instead. The event system does the moving.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"

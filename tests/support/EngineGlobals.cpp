@@ -2,6 +2,7 @@
 
 #include "engine/core/Haptics.h"
 #include "engine/core/Input.h"
+#include "engine/core/WindowMode.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -20,6 +21,7 @@ void ResetEngineGlobals() {
     Time::Reset();
     Input::Reset();
     Haptics::SetPlayer(nullptr);
+    WindowMode::SetHandler(nullptr);
     Screen::Reset();
 }
 
