@@ -1,5 +1,6 @@
 #include "app/AppOptions.h"
 
+#include <cstdio>
 #include <ostream>
 
 #include <CLI/CLI.hpp>
@@ -33,6 +34,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& op
     app.add_option("--content", options.contentDir, "content folder");
     app.add_option("--report", options.reportFile, "write a run report (JSON) here");
     app.add_option("--screenshot", options.screenshotFile, "render, write a PNG here and exit");
+    std::string windowSize;
+    app.add_option("--window-size", windowSize, "the window's size, WxH (default 540x960)");
     app.add_option("--keep-saved-data-per-map", options.keepSavedDataDir,
                    "at the first load of each map, keep a copy of the saved data as DIR/map-<N>.db");
     app.footer("Saved data: gunman prefs list | get KEY | set KEY VALUE [--int|--float|--string] | reset [--yes]");
@@ -91,6 +94,15 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& op
             err << "gunman: " << name << " must not be empty\nRun gunman --help for the options.\n";
             return ParseResult::UsageError;
         }
+    if (!windowSize.empty()) {
+        int w = 0, h = 0;
+        char x = 0, extra = 0;
+        if (std::sscanf(windowSize.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 160 ||
+            h < 160 || w > 7680 || h > 7680)
+            problem = "--window-size must be WxH, each from 160 to 7680 (say 1280x720)";
+        options.windowWidth = w;
+        options.windowHeight = h;
+    }
     if (options.frames < 0 || options.frames > kMaxFrames) problem = "--frames must be from 0 to 1000000000";
     if (!(options.fps >= 1 && options.fps <= 1000)) problem = "--fps must be between 1 and 1000";
     if (options.levels < 0) problem = "--levels must not be negative";

@@ -21,6 +21,8 @@ struct AppOptions {
     std::string contentDir;
     std::string reportFile;
     std::string screenshotFile;
+    int windowWidth = 0;  // --window-size WxH: the window's (or a screenshot's) size; 0: the phone's 540 x 960
+    int windowHeight = 0;
     std::string keepSavedDataDir;  // a copy of the saved data at the first load of each map goes here
 
     bool prefsCommand = false;

@@ -79,8 +79,8 @@ int GameApp::RunWindowed(bool& opened) {
     const bool screenshotRun = !options_.screenshotFile.empty();
     render::Window window;
     render::Window::Options windowOptions;
-    windowOptions.width = gm::Screen::kDefaultWidth;
-    windowOptions.height = gm::Screen::kDefaultHeight;
+    windowOptions.width = options_.windowWidth > 0 ? options_.windowWidth : gm::Screen::kDefaultWidth;
+    windowOptions.height = options_.windowHeight > 0 ? options_.windowHeight : gm::Screen::kDefaultHeight;
     windowOptions.hidden = screenshotRun;
     windowOptions.vsync = !screenshotRun;
     std::string error;
@@ -117,6 +117,7 @@ int GameApp::RunWindowed(bool& opened) {
     render::RenderTarget target;
     if (screenshotRun) {
         gm::Screen::Reset();
+        if (options_.windowWidth > 0) gm::Screen::SetResolution(options_.windowWidth, options_.windowHeight);
         if (!target.Create(gm::Screen::width(), gm::Screen::height(), error)) {
             failure_ = fmt::format("No screenshot: {}", error);
             gm::Log::Error(failure_);

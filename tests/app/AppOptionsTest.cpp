@@ -22,7 +22,8 @@ Parsed Parse(std::vector<std::string> args) {
 }
 
 TEST(AppOptions, GlobalOptions) {
-    auto p = Parse({"--headless", "--frames", "120", "--fps=30", "--seed", "7", "--data-dir", "/tmp/x", "--report", "r.json"});
+    auto p = Parse({"--headless", "--frames", "120", "--fps=30", "--seed", "7", "--data-dir", "/tmp/x", "--report", "r.json",
+                    "--window-size", "1280x720"});
     ASSERT_EQ(p.result, ParseResult::Run) << p.err;
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.frames, 120);
@@ -30,6 +31,8 @@ TEST(AppOptions, GlobalOptions) {
     EXPECT_EQ(p.options.seed, 7u);
     EXPECT_EQ(p.options.dataDir, "/tmp/x");
     EXPECT_EQ(p.options.reportFile, "r.json");
+    EXPECT_EQ(p.options.windowWidth, 1280);
+    EXPECT_EQ(p.options.windowHeight, 720);
     EXPECT_FALSE(p.options.prefsCommand);
 }
 
@@ -62,7 +65,8 @@ TEST(AppOptions, BadInputIsAUsageError) {
         {"--frames", "x"}, {"--frames", "-1"}, {"--fps", "0"}, {"--bogus"}, {"stray"}, {"--seed"}, {"--max-attempts", "0"},
         {"--frames", "99999999999999999999999"}, {"--frames", "1000000001"}, {"--seed", "4294967296"},
         {"--until-map", "-5"}, {"--frames="}, {"--data-dir", ""}, {"--data-dir="}, {"--settings", ""},
-        {"--report", ""}, {"--content", ""}, {"--headless", "--levels", "-1"},
+        {"--report", ""}, {"--content", ""}, {"--headless", "--levels", "-1"}, {"--window-size", "1280"},
+        {"--window-size", "1280x720x3"}, {"--window-size", "100x720"}, {"--window-size", "1280*720"},
     };
     for (const auto& args : cases) {
         auto p = Parse(args);
