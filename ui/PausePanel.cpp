@@ -6,7 +6,6 @@
 #include "engine/content/Fields.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "base/SceneNames.h"
@@ -82,7 +81,7 @@ bool PausePanel::Open() {
     if (!CanOpen()) return false;
     if (gm::GameObject* c = confirm.Get()) c->SetActive(false);
     panel.Get()->SetActive(true);
-    Hold(true);
+    hold_.Set(true);
     gm::Log::Info("Paused");
     return true;
 }
@@ -90,15 +89,8 @@ bool PausePanel::Open() {
 void PausePanel::Resume() {
     if (gm::GameObject* p = panel.Get()) p->SetActive(false);
     inSettings_ = false;
-    Hold(false);
+    hold_.Set(false);
     gm::Log::Info("Resumed");
-}
-
-void PausePanel::Hold(bool hold) {
-    if (hold == holding_) return;
-    holding_ = hold;
-    if (hold) gm::Time::HoldPause();
-    else gm::Time::ReleasePause();
 }
 
 void PausePanel::Update() {
@@ -116,4 +108,4 @@ void PausePanel::OnApplicationPause(bool paused) {
     if (paused) Open();
 }
 
-void PausePanel::OnDestroy() { Hold(false); }
+void PausePanel::OnDestroy() { hold_.Set(false); }

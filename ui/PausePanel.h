@@ -7,6 +7,7 @@
 // The component sits on a node that is always active; `panel` is the part shown.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PauseHold.h"
 #include "engine/core/Ref.h"
 
 namespace gm {
@@ -42,9 +43,8 @@ public:
 private:
     bool CanOpen() const;
     void Ask(bool toTitle);
-    void Hold(bool hold);
 
-    bool holding_ = false;
+    gm::PauseHold hold_;
     bool inSettings_ = false;  // the settings panel was opened from here
     bool quitToTitle_ = false;
 };

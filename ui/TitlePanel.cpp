@@ -8,7 +8,6 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/MenuController.h"
@@ -65,7 +64,7 @@ void TitlePanel::Show() {
         if (label && label->setText("stage")) stage = t->text;
         t->text = stage + " " + std::to_string(StageController::GetCurrentStage());
     }
-    Hold(true);
+    hold_.Set(true);
     gm::Log::Info("Title: up");
 }
 
@@ -73,15 +72,8 @@ void TitlePanel::Play() {
     SetActive(panel, false);
     SetActive(panelIngame, true);
     away_ = false;
-    Hold(false);
+    hold_.Set(false);
     gm::Log::Info("Title: play");
-}
-
-void TitlePanel::Hold(bool hold) {
-    if (hold == holding_) return;
-    holding_ = hold;
-    if (hold) gm::Time::HoldPause();
-    else gm::Time::ReleasePause();
 }
 
 void TitlePanel::Update() {
@@ -95,5 +87,5 @@ void TitlePanel::Update() {
 void TitlePanel::OnDestroy() {
     // The scene reloads under the title (a weapon bought in the shop opened from it): the title again.
     if (isOpen()) showOnNextLoad = true;
-    Hold(false);
+    hold_.Set(false);
 }

@@ -6,6 +6,7 @@
 // The component sits on a node that is always active; `panel` is the part shown.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PauseHold.h"
 #include "engine/core/Ref.h"
 
 namespace gm {
@@ -41,8 +42,7 @@ public:
 
 private:
     void Show();
-    void Hold(bool hold);
 
-    bool holding_ = false;
+    gm::PauseHold hold_;
     bool away_ = false;  // the shop or the settings were opened from here
 };
