@@ -31,6 +31,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/platform/AnalyticsSink.h"
 #include "engine/platform/AnalyticsUploader.h"
+#include "engine/platform/Bindings.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/DeviceLayer.h"
 #include "engine/platform/Settings.h"
@@ -223,8 +224,9 @@ bool GameApp::Prepare(int& exitCode) {
 
 bool GameApp::LoadFirstScene(gm::Scene& scene) {
     gm::Time::Reset();
-    // A run's first level opens on the title.
+    // A run's first level opens on the title, with the player's own keys.
     TitlePanel::showOnNextLoad = true;
+    gm::Bindings::Load();
     gm::Scene::SetActive(&scene);
     if (gm::SceneManager::LoadInto(scene, scenes::kLoading)) return true;
     gm::Log::Error("The first scene \"Loading\" could not be loaded");

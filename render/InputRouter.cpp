@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "engine/core/Haptics.h"
+#include "engine/platform/Bindings.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
 #include "render/Window.h"
@@ -26,6 +27,9 @@ bool PanelOpen() {
     return events && events->TopFocusScope();
 }
 
+bool Same(const char* a, const std::string& b) { return SDL_strcasecmp(a, b.c_str()) == 0; }
+
+// The fixed keys, then the player's bindings of moving and pausing (Bindings.h).
 KeyCode KeyFor(SDL_Keycode key) {
     switch (key) {
     case SDLK_SPACE: return KeyCode::Space;
@@ -33,25 +37,30 @@ KeyCode KeyFor(SDL_Keycode key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return KeyCode::Return;
     case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_p: return KeyCode::Pause;
-    case SDLK_UP:
-    case SDLK_w: return KeyCode::Up;
-    case SDLK_DOWN:
-    case SDLK_s: return KeyCode::Down;
-    case SDLK_LEFT:
-    case SDLK_a: return KeyCode::Left;
-    case SDLK_RIGHT:
-    case SDLK_d: return KeyCode::Right;
-    default: return KeyCode::None;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    default: break;
     }
+    const char* name = SDL_GetKeyName(key);
+    const struct {
+        BindAction action;
+        KeyCode code;
+    } bound[] = {{BindAction::Up, KeyCode::Up},       {BindAction::Down, KeyCode::Down}, {BindAction::Left, KeyCode::Left},
+                 {BindAction::Right, KeyCode::Right}, {BindAction::Pause, KeyCode::Pause}};
+    for (const auto& b : bound)
+        if (Same(name, Bindings::Key(b.action))) return b.code;
+    return KeyCode::None;
 }
+
+SDL_Scancode ScancodeOf(BindAction action) { return SDL_GetScancodeFromKey(SDL_GetKeyFromName(Bindings::Key(action).c_str())); }
 
 KeyCode KeyFor(SDL_GameControllerButton button) {
     switch (button) {
     case SDL_CONTROLLER_BUTTON_A: return KeyCode::Return;
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::Escape;
-    case SDL_CONTROLLER_BUTTON_START: return KeyCode::Pause;
     case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::Up;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::Down;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::Left;
@@ -129,12 +138,17 @@ void InputRouter::HandleEvent(const SDL_Event& e, bool mouseFree) {
         break;
     case SDL_KEYDOWN: {
         if (e.key.repeat || !mouseFree || (e.key.keysym.mod & KMOD_CTRL)) break;
-        const KeyCode key = KeyFor(e.key.keysym.sym);
-        if (key == KeyCode::None) break;
         Input::SetLastDevice(InputDevice::Keyboard);
+        if (Bindings::capturing()) {
+            // The controls panel waits for the key to bind; it is played no other way.
+            Bindings::Capture(BindDevice::Keyboard, SDL_GetKeyName(e.key.keysym.sym));
+            break;
+        }
         // An open popup takes Space to close itself; then it is no flick.
-        if (key == KeyCode::Space && !Input::Claimed(KeyCode::Space) && !PanelOpen()) stick_.Flick();
-        Input::PressKey(key);
+        if (Same(SDL_GetKeyName(e.key.keysym.sym), Bindings::Key(BindAction::Dash)) && !Input::Claimed(KeyCode::Space) &&
+            !PanelOpen())
+            stick_.Flick();
+        Input::PressKey(KeyFor(e.key.keysym.sym));
         break;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -149,7 +163,13 @@ void InputRouter::HandleEvent(const SDL_Event& e, bool mouseFree) {
     case SDL_CONTROLLERBUTTONDOWN: {
         Input::SetLastDevice(InputDevice::Pad);
         const auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
-        if (button == SDL_CONTROLLER_BUTTON_A && !PanelOpen()) stick_.Flick();
+        const char* name = SDL_GameControllerGetStringForButton(button);
+        if (Bindings::capturing()) {
+            Bindings::Capture(BindDevice::Pad, name ? name : "");
+            break;
+        }
+        if (name && Same(name, Bindings::PadButton(BindAction::Dash)) && !PanelOpen()) stick_.Flick();
+        if (name && Same(name, Bindings::PadButton(BindAction::Pause))) Input::PressKey(KeyCode::Pause);
         Input::PressKey(KeyFor(button));
         break;
     }
@@ -168,10 +188,11 @@ Vec2 InputRouter::StickValue(bool keyboardFree) const {
     Vec2 v(0);
     if (!keyboardFree) return v;
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    if (keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]) v.x += 1;
-    if (keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT]) v.x -= 1;
-    if (keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) v.y += 1;
-    if (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]) v.y -= 1;
+    if (Bindings::capturing()) return v;
+    if (keys[ScancodeOf(BindAction::Right)] || keys[SDL_SCANCODE_RIGHT]) v.x += 1;
+    if (keys[ScancodeOf(BindAction::Left)] || keys[SDL_SCANCODE_LEFT]) v.x -= 1;
+    if (keys[ScancodeOf(BindAction::Up)] || keys[SDL_SCANCODE_UP]) v.y += 1;
+    if (keys[ScancodeOf(BindAction::Down)] || keys[SDL_SCANCODE_DOWN]) v.y -= 1;
     const float length = glm::length(v);
     return length > 0 ? v / length : v;
 }

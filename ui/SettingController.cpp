@@ -26,6 +26,7 @@ void SettingController::Describe(gm::Fields& f) {
     f.Field("btnOnFullscreen", btnOnFullscreen).Field("btnOffFullscreen", btnOffFullscreen);
     f.Field("btnOnShake", btnOnShake).Field("btnOffShake", btnOffShake);
     f.Field("btnLanguage", btnLanguage).Field("txtLanguage", txtLanguage);
+    f.Field("btnControls", btnControls).Field("panelControls", panelControls);
 }
 
 void SettingController::Awake() {
@@ -58,6 +59,10 @@ void SettingController::Awake() {
     WireSwitch(btnOnFullscreen, btnOffFullscreen, SavedSetting::FULLSCREEN, false, &gm::WindowMode::SetFullscreen);
     WireSwitch(btnOnShake, btnOffShake, SavedSetting::SCREEN_SHAKE, true, nullptr);
     if (gm::Button* b = btnLanguage.Get()) b->onClick.Add(this, [this] { NextLanguage(); });
+    if (gm::Button* b = btnControls.Get())
+        b->onClick.Add(this, [this] {
+            if (gm::GameObject* controls = panelControls.Get()) controls->SetActive(true);
+        });
     ShowLanguage();
 }
 

@@ -30,6 +30,8 @@ public:
     gm::Ref<gm::GameObject> btnOffShake;
     gm::Ref<gm::Button> btnLanguage;
     gm::Ref<gm::Text> txtLanguage;
+    gm::Ref<gm::Button> btnControls;
+    gm::Ref<gm::GameObject> panelControls;  // over this panel, inside it
     bool isPlaySound = true;
     bool isOnVibration = true;
 
