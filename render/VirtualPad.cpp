@@ -15,7 +15,8 @@ namespace gm::render {
 namespace {
 
 int SDLCALL LogRumble(void*, Uint16 low, Uint16 high) {
-    Log::Infof("Pad: rumble low {} high {}", low, high);
+    // SDL stops the motors with a rumble of nothing; only a pulse is worth a line.
+    if (low > 0 || high > 0) Log::Infof("Pad: rumble low {} high {}", low, high);
     return 0;
 }
 

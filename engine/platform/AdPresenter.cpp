@@ -114,6 +114,7 @@ void AdPresenter::Build() {
     // The keys and the pad reach the close button too: Enter or Escape closes once it shows.
     auto* scope = screen->AddComponent<FocusScope>();
     if (Button* b = close_.Get()) scope->defaultButton = scope->cancelButton = b->gameObject();
+    scope->unfocusable.emplace_back(card);
     if (Button* b = leave_.Get()) b->onClick.Add(this, [] {
         if (SimulatedAdNetwork* network = SimulatedAdNetwork::Installed()) network->CloseByViewer();
     });

@@ -120,9 +120,9 @@ FocusScope* EventSystem::TopFocusScope() const {
     return nullptr;
 }
 
-void EventSystem::CollectPressable(GameObject& node, std::vector<GameObject*>& out, int depth) const {
+void EventSystem::CollectPressable(const FocusScope& scope, GameObject& node, std::vector<GameObject*>& out, int depth) const {
     if (!node.activeInHierarchy() || node.isDestroying() || depth > kMaxTreeDepth) return;
-    if (Pressable(node) && node.GetComponent<RectTransform>()) {
+    if (Pressable(node) && node.GetComponent<RectTransform>() && scope.Focusable(node)) {
         const auto* button = node.GetComponent<Button>();
         GameObject* hit = Raycast(CentreOf(node));
         // Only what a finger could press: a button under another panel's cover is out of reach.
@@ -130,7 +130,7 @@ void EventSystem::CollectPressable(GameObject& node, std::vector<GameObject*>& o
             (HandlerFor<IPointerClickHandler>(hit) == &node || HandlerFor<IPointerDownHandler>(hit) == &node))
             out.push_back(&node);
     }
-    for (Transform* child : node.transform().children()) CollectPressable(child->gameObject(), out, depth + 1);
+    for (Transform* child : node.transform().children()) CollectPressable(scope, child->gameObject(), out, depth + 1);
 }
 
 GameObject* EventSystem::focused() const {
@@ -149,7 +149,7 @@ void EventSystem::Navigate() {
         return;
     }
     std::vector<GameObject*> reach;
-    CollectPressable(*scope->gameObject(), reach, 0);
+    CollectPressable(*scope, *scope->gameObject(), reach, 0);
     auto reachable = [&](const GameObject* o) { return o && std::find(reach.begin(), reach.end(), o) != reach.end(); };
     // Nearest to a point.
     auto nearest = [&](const Vec2& from) -> GameObject* {

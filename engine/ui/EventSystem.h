@@ -84,7 +84,7 @@ private:
     void Move(int pointerId, const Vec2& position);
     void Up(int pointerId, const Vec2& position);
     std::vector<Canvas*> CanvasesTopFirst() const;
-    void CollectPressable(GameObject& node, std::vector<GameObject*>& out, int depth) const;
+    void CollectPressable(const FocusScope& scope, GameObject& node, std::vector<GameObject*>& out, int depth) const;
     void Navigate();
 
     Scene* scene_;

@@ -7,6 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+#include <vector>
+
 namespace gm {
 
 class FocusScope : public Component {
@@ -14,6 +16,10 @@ public:
     // Buttons by their nodes (anything a tap presses).
     Ref<GameObject> defaultButton;  // focused when the panel opens; the first one from the top when null
     Ref<GameObject> cancelButton;   // pressed by Escape (the pad's B); null: Escape does nothing here
+    // Pressable by a finger but never focused (an advert's picture: no key should click it).
+    std::vector<Ref<GameObject>> unfocusable;
+
+    bool Focusable(const GameObject& node) const;
 
     void Describe(Fields& f) override;
 };

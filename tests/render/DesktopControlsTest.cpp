@@ -1,7 +1,8 @@
 // The game played as a desktop player does, with no mouse at all: the keyboard through xdotool on a
 // window of its own X server, and a gamepad through SDL's virtual controller (GUNMAN_PAD_SCRIPT).
-// Each run passes the title, buys a weapon in the shop, turns the sound off in the settings, plays,
-// pauses (Escape pauses and does not quit) and quits from the pause after its question.
+// The runs pass the title, buy a weapon in the shop, turn the sound off in the settings, play, win
+// (a collection map, walked to its lift) or lose (a fight walked into) and go on from the end panel,
+// pause (Escape pauses and does not quit) and quit from the pause after its question.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -122,6 +123,31 @@ TEST_F(KeyboardRun, FromTheTitleThroughShopSettingsPlayAndPauseToQuitting) {
     EXPECT_EQ(Count(Read(log), "Quit"), 1);
 }
 
+TEST_F(KeyboardRun, AWinOnACollectionMapAndTheEndPanelWithTheKeys) {
+    // Map 4 has no enemies and its lift open: holding W walks into it.
+    const std::filesystem::path data = tmp.Path() / "data";
+    SetPref(data, "STAGE_DATA_", "4");
+    const std::string command = "DISPLAY=" + x.display() + " timeout -s KILL 120 '" + Gunman() + "' --data-dir '" + data.string() +
+                                "' --seed 4 > '" + log.string() + "' 2>&1";
+    auto game = std::async(std::launch::async, [command] { return std::system(command.c_str()); });
+    ASSERT_TRUE(WaitFor("Title: up")) << Read(log);
+    Keys({"Return"});
+    ASSERT_TRUE(WaitFor("Title: play")) << Read(log);
+    Keys({"keydown w"});
+    const bool won = WaitFor("_win");
+    Keys({"keyup w"});
+    ASSERT_TRUE(won) << Read(log);
+    std::this_thread::sleep_for(std::chrono::seconds(5));  // the end panel and its buttons come up after a delay
+    // The doubling offer has the focus; CONTINUE is below it.
+    Keys({"Down", "Return"});
+    EXPECT_TRUE(WaitFor("Level: map 5")) << "the next level begins\n" << Read(log);
+    EXPECT_EQ(Pref(data, "STAGE_DATA_"), "5");
+    EXPECT_EQ(Count(Read(log), "Title: up"), 1) << "no title between levels";
+    Keys({"ctrl+q"});
+    ASSERT_EQ(game.wait_for(std::chrono::seconds(20)), std::future_status::ready) << Read(log);
+    EXPECT_EQ(game.get(), 0);
+}
+
 TEST_F(KeyboardRun, CtrlQQuitsAtOnce) {
     const std::filesystem::path data = tmp.Path() / "data";
     const std::string command = "DISPLAY=" + x.display() + " timeout -s KILL 120 '" + Gunman() + "' --data-dir '" + data.string() +
@@ -192,6 +218,32 @@ TEST_F(PadRun, FromTheTitleThroughShopSettingsPlayAndPauseToQuitting) {
     EXPECT_EQ(Count(log, "Resumed"), 1);
     EXPECT_NE(log.find("] Quit"), std::string::npos) << "quit from the pause's question, before the frames ran out\n" << log;
     EXPECT_EQ(log.find("Ran 1400 frames"), std::string::npos);
+}
+
+TEST_F(PadRun, ALossAndTheEndPanelsReplayWithThePad) {
+    // Map 6, the stick held up the screen into the enemies until the gunman falls.
+    const std::filesystem::path data = tmp.Path() / "data";
+    SetPref(data, "STAGE_DATA_", "6");
+    const std::string script = R"(200 a        # PLAY
+230 lefty -1    # up the screen, into the fight
+760 lefty 0
+960 down        # from the doubling offer to REPLAY, once the panel shows both
+990 a
+1100 start      # the pause over the level begun again
+1130 down
+1160 down
+1190 down       # QUIT GAME
+1220 a
+1250 up
+1280 a
+)";
+    const std::string log = Run(data, script, 1500);
+    EXPECT_EQ(exitCode, 0) << log;
+    EXPECT_EQ(Count(log, "_lose"), 1) << log;
+    EXPECT_EQ(Count(log, "Level: map "), 2) << "a level loaded again by REPLAY\n" << log;
+    EXPECT_EQ(Count(log, "Title: up"), 1) << "no title between levels";
+    EXPECT_EQ(Count(log, "Paused"), 1);
+    EXPECT_EQ(log.find("Ran 1500 frames"), std::string::npos) << "quit before the frames ran out";
 }
 
 TEST_F(PadRun, AHitRumblesThePadOnlyWithVibrationOn) {
