@@ -1,5 +1,6 @@
 #include "app/AppOptions.h"
 
+#include <cstdio>
 #include <ostream>
 
 #include <CLI/CLI.hpp>

@@ -1,5 +1,5 @@
 // The bot's screens: the continue offer, the win screen and its doubled reward, stray panels (the
-// update prompt among them), adverts
+// update prompt, the title and the pause among them), adverts
 // waited out, and the weapon shop before a level.
 #include "app/Bot.h"
 
@@ -18,10 +18,12 @@
 #include "ui/ButtonController.h"
 #include "ui/GameCompleted.h"
 #include "ui/GameWaitContinue.h"
+#include "ui/PausePanel.h"
 #include "ui/RatingPanel.h"
 #include "ui/SelectWeapon.h"
 #include "ui/SettingController.h"
 #include "ui/ShopController.h"
+#include "ui/TitlePanel.h"
 #include "ui/UIController.h"
 #include "ui/UpdatePrompt.h"
 
@@ -78,9 +80,18 @@ bool Bot::CloseStrayPanel(gm::Scene& scene) {
         watch_.CheckStall(-1);
         return true;
     }
+    // The title is passed by PLAY, a pause (the window lost its focus) by RESUME.
+    auto* title = scene.FindObjectOfType<TitlePanel>();
+    auto* pause = scene.FindObjectOfType<PausePanel>();
+    gm::GameObject* titleCard = title ? title->panel.Get() : nullptr;
+    gm::GameObject* pauseCard = pause ? pause->panel.Get() : nullptr;
+    gm::Button* play = title ? title->btnPlay.Get() : nullptr;
+    gm::Button* resume = pause ? pause->btnResume.Get() : nullptr;
     for (auto [panel, close] : {std::pair<gm::GameObject*, gm::Component*>{rating, back},
                                 std::pair<gm::GameObject*, gm::Component*>{setting, closeSetting},
-                                std::pair<gm::GameObject*, gm::Component*>{updateCard, later}}) {
+                                std::pair<gm::GameObject*, gm::Component*>{updateCard, later},
+                                std::pair<gm::GameObject*, gm::Component*>{titleCard, play},
+                                std::pair<gm::GameObject*, gm::Component*>{pauseCard, resume}}) {
         if (!panel || !panel->activeInHierarchy()) continue;
         finger_.Release(scene);
         // The game's time stands still under the panel: wait on the wall clock between taps.

@@ -38,6 +38,7 @@
 #include "engine/platform/AnalyticsUploader.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/CrashReport.h"
+#include "engine/platform/Bindings.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/DeviceLayer.h"
 #include "engine/platform/OneFolderMove.h"
@@ -48,6 +49,7 @@
 #include "game/GameManager.h"
 #include "sdk/AdsHelper.h"
 #include "sdk/FIRhelper.h"
+#include "ui/TitlePanel.h"
 #include "sdk/MyAdsHelperBridge.h"
 
 namespace {
@@ -292,6 +294,9 @@ std::string GameApp::DefaultSettingsPath() {
 
 bool GameApp::LoadFirstScene(gm::Scene& scene) {
     gm::Time::Reset();
+    // A run's first level opens on the title, with the player's own keys.
+    TitlePanel::showOnNextLoad = true;
+    gm::Bindings::Load();
     gm::Scene::SetActive(&scene);
     if (gm::SceneManager::LoadInto(scene, scenes::kLoading)) return true;
     gm::Log::Error("The first scene \"Loading\" could not be loaded");

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 
 #include <SDL.h>
@@ -18,11 +19,14 @@
 #endif
 
 #include "app/Bot.h"
+#include "base/SavedSetting.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/content/BuildPaths.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/WindowMode.h"
 #include "engine/platform/AnalyticsUploader.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/DeviceLayer.h"
@@ -33,6 +37,7 @@
 #include "render/RenderTarget.h"
 #include "render/ScreenCaptureSource.h"
 #include "render/Renderer.h"
+#include "render/VirtualPad.h"
 #include "render/Window.h"
 
 namespace {
@@ -110,7 +115,15 @@ int GameApp::RunWindowed(bool& opened) {
     render::DebugOverlay overlay;
     if (!overlay.Init(window, error)) gm::Log::Warning(error);
     render::InputRouter input(window);
+    render::VirtualPad scriptedPad;
+    if (const char* script = std::getenv(render::VirtualPad::kScriptVariable); script && *script) {
+        if (!scriptedPad.Attach(script, error)) gm::Log::Warningf("No scripted pad: {}", error);
+    }
 
+    // The window goes with this run; so does the settings' way to it.
+    struct WindowModeUnset {
+        ~WindowModeUnset() { gm::WindowMode::SetHandler(nullptr); }
+    } windowModeUnset;
     render::RenderTarget target;
     if (screenshotRun) {
         gm::Screen::Reset();
@@ -125,6 +138,12 @@ int GameApp::RunWindowed(bool& opened) {
     } else {
         FollowWindow(window);
         gm::AudioMixer::Instance().OpenDevice();
+        // Fullscreen as the settings saved it; the settings and F11 change it (F11 saves it too).
+        gm::WindowMode::SetHandler([&window](bool on) {
+            const bool full = (SDL_GetWindowFlags(window.sdl()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            if (full != on) window.ToggleFullscreen();
+        });
+        if (SavedSetting::Switch(SavedSetting::FULLSCREEN, false)) gm::WindowMode::SetFullscreen(true);
     }
 
     // What the game's screenshot service reads: the picture last drawn, before it is presented.
@@ -148,8 +167,10 @@ int GameApp::RunWindowed(bool& opened) {
     FrameHooks hooks;
     hooks.fixedStep = screenshotRun;
     hooks.outlastBot = screenshotRun;
+    long polled = 0;
     hooks.poll = [&] {
         screenshotKey = false;
+        scriptedPad.Step(polled++);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             overlay.ProcessEvent(e);
@@ -176,14 +197,22 @@ int GameApp::RunWindowed(bool& opened) {
             }
             if (e.type == SDL_KEYDOWN && !e.key.repeat) {
                 switch (e.key.keysym.sym) {
-                case SDLK_ESCAPE: running = false; break;
-                case SDLK_F11: window.ToggleFullscreen(); break;
+                case SDLK_q:
+                    // Ctrl+Q quits at once, as the window's close button does; Escape pauses instead.
+                    if (e.key.keysym.mod & KMOD_CTRL) running = false;
+                    break;
+                case SDLK_F11:
+                    window.ToggleFullscreen();
+                    SavedSetting::SetSwitch(SavedSetting::FULLSCREEN, (SDL_GetWindowFlags(window.sdl()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+                    break;
                 case SDLK_F1: overlay.Toggle(); break;
                 case SDLK_F12: screenshotKey = true; break;
                 default: break;
                 }
             }
-            if (personPlays) input.HandleEvent(e, !overlay.wantsMouse());
+            // A pad plugged in is opened even while the bot plays: the game's rumble reaches it.
+            const bool padDevice = e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED;
+            if (personPlays || padDevice) input.HandleEvent(e, !overlay.wantsMouse());
         }
         if (!running) return false;
         if (personPlays) input.Update(scene, !overlay.wantsKeyboard());

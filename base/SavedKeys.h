@@ -75,7 +75,7 @@ inline constexpr SavedKey kAdsWaitSplash{"cf_wait_splash", PrefType::Int};
 inline constexpr SavedKey kOpenAdType{"cf_open_ad_type", PrefType::Int};
 inline constexpr SavedKey kOpenAdLevel{"cf_open_ad_level_show", PrefType::Int};
 inline constexpr SavedKey kOpenAdLaunches{"cf_count_open_show_ads_open", PrefType::Int};
-// How play feels (base/FeelSettings.h reads them).
+// How play feels (the settings read them: base/SoundSetting.h, base/SavedSetting.h).
 inline constexpr SavedKey kMusicVolume{"MusicVolume", PrefType::Float};
 inline constexpr SavedKey kScreenShake{"ScreenShake", PrefType::Int};
 // The promotion list and the game it promotes next.

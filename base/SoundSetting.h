@@ -1,12 +1,16 @@
 #pragma once
 // The saved sound setting: "Sound" holds 1 for sound on and 0 for off, and it is the game's global
-// volume from launch on, whether or not the settings panel is ever opened.
+// volume from launch on, whether or not the settings panel is ever opened. Under it, "MusicVolume"
+// and "EffectsVolume" (0 to 1, 1 unless saved) set the music's and the effects' volumes.
 #include <string>
 
 class SoundSetting {
 public:
     static inline const std::string SOUND = "Sound";
+    static inline const std::string MUSIC_VOLUME = "MusicVolume";
+    static inline const std::string EFFECTS_VOLUME = "EffectsVolume";
 
-    // The global volume from the saved value: 1 only for a saved 1. True when sound is on.
+    // The global volume from the saved value (1 only for a saved 1), and the music's and effects'
+    // volumes from theirs. True when sound is on.
     static bool Apply();
 };

@@ -27,6 +27,7 @@
 #include "characters/MapController.h"
 #include "base/StageController.h"
 #include "base/Utils.h"
+#include "base/VibrationSetting.h"
 #include "net/LogEventApi.h"
 #include "sdk/FIRhelper.h"
 #include "ui/UI.h"
@@ -341,7 +342,10 @@ void PlayerController::TakeDamage(float _damage) {
     ShowHit(_damage);
     Utils::SetValueHealth(health);
     CombatUtil::PlaySound(SoundIndex::Hit);
-    if (health > 0) return;
+    if (health > 0) {
+        VibrationSetting::Hit();
+        return;
+    }
     Utils::SetValueHealth(0);
     if (!deadEvent.Empty()) deadEvent.Invoke();
 }
@@ -352,6 +356,7 @@ void PlayerController::CharacterIdle() {
 
 void PlayerController::CharacterDestroy() {
     Die(SoundIndex::PlayerDeath);
+    VibrationSetting::Death();
     state = State::Die;
     SetActive(areaHint, false);
     if (gm::CapsuleCollider* capsule = capsuleCol.Get()) capsule->SetEnabled(false);

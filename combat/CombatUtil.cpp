@@ -1,6 +1,6 @@
 #include "combat/CombatUtil.h"
 
-#include "base/FeelSettings.h"
+#include "base/SavedSetting.h"
 #include "engine/tween/Tweens.h"
 #include "engine/visual/Camera.h"
 #include "game/AudioManager.h"
@@ -15,7 +15,7 @@ void CombatUtil::PlayMusic(int index) {
 }
 
 void CombatUtil::ShakeCamera(float duration, float strength, int vibrato, float randomness, bool fadeOut) {
-    if (!FeelSettings::ScreenShake()) return;
+    if (!SavedSetting::Switch(SavedSetting::SCREEN_SHAKE, true)) return;
     if (gm::Camera* cam = gm::Camera::main())
         gm::Tweens::DOShakePosition(cam->transform(), duration, strength, vibrato, randomness, false, fadeOut);
 }

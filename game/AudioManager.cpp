@@ -5,7 +5,6 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/core/Log.h"
-#include "base/FeelSettings.h"
 #include "base/SoundIndex.h"
 #include "engine/ui/Button.h"
 #include "base/SoundSetting.h"
@@ -56,7 +55,8 @@ void AudioManager::PlayMusic(int index) {
         if (!source) gm::Log::Error("AudioManager: musicSource is not set");
         return;
     }
-    source->volume = entry->volume * FeelSettings::MusicVolume();
+    // The saved music volume applies to the music group the source plays in (base/SoundSetting).
+    source->volume = entry->volume;
     if (source->clip == entry->sound && source->isPlaying()) return;
     source->clip = entry->sound;
     source->loop = entry->isloop;

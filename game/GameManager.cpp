@@ -102,6 +102,7 @@ void GameManager::LoadStage() {
     }
     templateStage = gm::PrefabRef(prefab);
     loadedMapIndex = index;
+    gm::Log::Infof("Level: map {}", index);
     gm::Instantiate(templateStage, gm::Vec3(0), gm::Quat(1, 0, 0, 0), nullptr);
     // Each stage of five maps has its own colours; the tutorial shares the first stage's.
     if (gm::MaterialPalette* palette = gm::Scene::Active()->FindObjectOfType<gm::MaterialPalette>())

@@ -13,7 +13,7 @@ GM_REGISTER_COMPONENT(MenuController)
 
 void MenuController::PlayGame() { gm::SceneManager::LoadScene(scenes::kGame); }
 
-void MenuController::Exit() {
+void MenuController::Quit() {
     // Every saved value is already written, so the process may simply end.
     gm::Log::Info("Quit");
     std::exit(0);

@@ -7,7 +7,9 @@ namespace Torvane {
 class MenuController : public gm::Component {
 public:
     void PlayGame();
-    void Exit();
+    void Exit() { Quit(); }
+    // Ends the game now; every saved value is already written.
+    static void Quit();
 };
 
 } // namespace Torvane

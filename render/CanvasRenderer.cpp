@@ -14,6 +14,7 @@
 #include "engine/core/RegularFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
@@ -286,6 +287,8 @@ void CanvasRenderer::DrawTree(GameObject& canvasRoot, const Mat4& surfaceToClip)
     std::unordered_map<const Graphic*, Color> tints;
     for (Button* b : buttons)
         if (const Graphic* g = b->graphic()) tints[g] = b->tint();
+    const EventSystem* events = EventSystem::current();
+    focused_ = events && events->focusShown() ? events->focused() : nullptr;
     Begin(surfaceToClip);
     Walk(canvasRoot, tints);
     Flush();
@@ -346,6 +349,7 @@ void CanvasRenderer::Walk(GameObject& node, const std::unordered_map<const Graph
             if (auto* image = dynamic_cast<Image*>(g)) DrawImage(*image, rect, std::abs(frame.scale.y), color);
             else if (auto* text = dynamic_cast<Text*>(g)) DrawText(*text, frame, color);
         }
+        if (&node == focused_) DrawFocusRing(rect, std::abs(frame.scale.y));
     }
     for (Transform* child : node.transform().children()) Walk(child->gameObject(), tints);
     if (turned) {
@@ -375,6 +379,19 @@ void CanvasRenderer::DrawImage(const Image& image, const Rect& rect, float unitS
     }
     DrawImageFace(image, rect, color);
     shapeRadius_ = 0;
+}
+
+void CanvasRenderer::DrawFocusRing(const Rect& rect, float unitScale) {
+    // A bright frame just outside the button, over it and under its caption; cyan, apart from the
+    // game's own yellow marks (the shop's chosen weapon).
+    const float w = std::max(2.0f, 10 * (unitScale > 0 ? unitScale : 1)), gap = w * 0.6f;
+    const Vec2 min = rect.min() - Vec2(gap + w), max = rect.max() + Vec2(gap + w);
+    const Vec4 colour(0.25f, 0.9f, 1.0f, 1.0f);
+    Use(white_, ModeTexture);
+    PushQuad(min, {max.x, min.y + w}, {0, 0}, {1, 1}, colour);
+    PushQuad({min.x, max.y - w}, max, {0, 0}, {1, 1}, colour);
+    PushQuad({min.x, min.y + w}, {min.x + w, max.y - w}, {0, 0}, {1, 1}, colour);
+    PushQuad({max.x - w, min.y + w}, {max.x, max.y - w}, {0, 0}, {1, 1}, colour);
 }
 
 void CanvasRenderer::DrawImageFace(const Image& image, const Rect& rect, const Vec4& color) {

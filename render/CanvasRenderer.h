@@ -80,6 +80,7 @@ private:
     void Walk(GameObject& node, const std::unordered_map<const Graphic*, Color>& tints);
     void DrawImage(const Image& image, const Rect& rect, float unitScale, const Vec4& color);
     void DrawImageFace(const Image& image, const Rect& rect, const Vec4& color);
+    void DrawFocusRing(const Rect& rect, float unitScale);
     void DrawText(const Text& text, const RectTransform::Frame& frame, const Vec4& color);
     void Use(GLuint texture, Mode mode);
     void Begin(const Mat4& surfaceToClip);
@@ -101,6 +102,7 @@ private:
     // The rounded shape the quads being pushed belong to (radius 0: none).
     Vec2 shapeCentre_{0}, shapeHalf_{0};
     float shapeRadius_ = 0;
+    const GameObject* focused_ = nullptr;  // what the keys' focus is on, while it is drawn
     ModelDrawer modelDrawer_;
     int drawCalls_ = 0;
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 
+#include "engine/core/Input.h"
 #include "engine/core/MathUtil.h"
 #include "render/VirtualStick.h"
 
@@ -21,7 +22,8 @@ class Window;
 
 class InputRouter {
 public:
-    explicit InputRouter(Window& window) : window_(&window) {}
+    // Plays the game's rumble (engine/core/Haptics.h) on the pad while it lives.
+    explicit InputRouter(Window& window);
     ~InputRouter();
     InputRouter(const InputRouter&) = delete;
     InputRouter& operator=(const InputRouter&) = delete;
@@ -35,12 +37,14 @@ public:
 private:
     Vec2 ToScreen(float windowX, float windowY) const;
     Vec2 StickValue(bool keyboardFree) const;
+    void NavigateWithStick();
 
     Window* window_;
     VirtualStick stick_;
     std::map<int64_t, int> fingers_;  // SDL finger id -> pointer id
     _SDL_GameController* pad_ = nullptr;
     bool mouseDown_ = false;
+    KeyCode stickWay_ = KeyCode::None;
 };
 
 } // namespace gm::render

@@ -698,7 +698,7 @@ void Renderer::DrawUIModel(const UIModel& u, const Rect& rect, const Mat4& surfa
     const Model& model = *u.model;
     // The model turned for display, in a space where the viewer looks along +z: fitted by its turned
     // bounds, the near side drawn over the far side.
-    const Mat4 turn = glm::mat4_cast(u.Orientation(Time::time()));
+    const Mat4 turn = glm::mat4_cast(u.Orientation(Time::unscaledTime()));
     Vec3 lo(1e9f), hi(-1e9f);
     for (int c = 0; c < 8; ++c) {
         const Vec3 corner(c & 1 ? model.boundsMax.x : model.boundsMin.x, c & 2 ? model.boundsMax.y : model.boundsMin.y,

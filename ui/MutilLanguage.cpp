@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/SavedSetting.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "sdk/GameHelper.h"
@@ -56,6 +57,11 @@ void MutilLanguage::reInitRes() {
     if (const qelta::sdk::GameHelper* helper = qelta::sdk::GameHelper::Instance()) {
         language = helper->languageCode;
         country = helper->countryCode;
+    }
+    // A language the player chose in the settings comes before the system's.
+    if (const std::string chosen = SavedSetting::Language(); !chosen.empty()) {
+        language = chosen;
+        country.clear();
     }
     Select(language, country);
 }

@@ -7,9 +7,13 @@
 
 namespace gm {
 
-void AudioListener::SetVolume(float value) {
-    volume_.store(std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f, std::memory_order_relaxed);
-}
+namespace {
+float Gain(float value) { return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f; }
+} // namespace
+
+void AudioListener::SetVolume(float value) { volume_.store(Gain(value), std::memory_order_relaxed); }
+void AudioListener::SetMusicVolume(float value) { musicVolume_.store(Gain(value), std::memory_order_relaxed); }
+void AudioListener::SetEffectsVolume(float value) { effectsVolume_.store(Gain(value), std::memory_order_relaxed); }
 
 GM_REGISTER_COMPONENT(AudioListener)
 

@@ -99,7 +99,8 @@ const AudioMixer::Channel* AudioMixer::ChannelOf(const Voice& v) const {
 
 float AudioMixer::GainOf(const Voice& v, const Channel* c) const {
     const float volume = c ? (c->mute ? 0.0f : c->volume) : 1.0f;
-    return volume * v.scale * AudioListener::volume();
+    const float group = c && c->music ? AudioListener::musicVolume() : AudioListener::effectsVolume();
+    return volume * group * v.scale * AudioListener::volume();
 }
 
 void AudioMixer::Update() {

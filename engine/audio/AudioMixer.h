@@ -27,6 +27,7 @@ public:
         bool mute = false;
         bool loop = false;  // the source's main voice loops; one-shots never do
         bool paused = false;
+        bool music = false;  // under the listener's music volume, else its effects volume
     };
     // A voice as the main thread sees it (tests and the debug overlay).
     struct VoiceInfo {

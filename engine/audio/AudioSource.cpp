@@ -17,7 +17,7 @@ float Clamped(float v, float lo, float hi, float fallback) { return std::isfinit
 
 void AudioSource::Describe(Fields& f) {
     f.Field("clip", clip).Field("volume", volume).Field("pitch", pitch).Field("loop", loop);
-    f.Field("playOnAwake", playOnAwake).Field("mute", mute);
+    f.Field("playOnAwake", playOnAwake).Field("mute", mute).Field("music", music);
 }
 
 bool AudioSource::CanPlay(const char* what) const {
@@ -31,6 +31,7 @@ void AudioSource::SyncToMixer() const {
     c.volume = Clamped(volume, 0, 1, 0);
     c.pitch = Clamped(pitch, 0, 3, 1);
     c.mute = mute;
+    c.music = music;
     c.loop = loop;
     c.paused = paused_;
     AudioMixer::Instance().SetChannel(Handle(), c);

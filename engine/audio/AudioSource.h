@@ -17,6 +17,7 @@ public:
     bool loop = false;
     bool playOnAwake = true;  // plays clip whenever the source is activated
     bool mute = false;
+    bool music = false;  // under the music's volume; every other source is under the effects' one
 
     // Starts clip from its beginning, replacing what Play started before (one-shots go on).
     void Play();

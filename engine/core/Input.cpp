@@ -17,6 +17,8 @@ void Input::BeginFrame() {
     pending_.clear();
 }
 
+void Input::Consume(KeyCode key) { std::erase(down_, key); }
+
 void Input::Claim(KeyCode key, Component& owner) {
     for (const KeyClaim& c : claims_)
         if (c.key == key && c.owner == &owner) return;
@@ -38,6 +40,7 @@ void Input::Reset() {
     pending_.clear();
     down_.clear();
     claims_.clear();
+    lastDevice_ = InputDevice::Pointer;
 }
 
 } // namespace gm

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -126,6 +127,10 @@ void AdPresenter::Build() {
     if (Button* b = close_.Get()) b->onClick.Add(this, [] {
         if (SimulatedAdNetwork* network = SimulatedAdNetwork::Installed()) network->CloseByViewer();
     });
+    // The keys and the pad reach the close button too: Enter or Escape closes once it shows.
+    auto* scope = screen->AddComponent<FocusScope>();
+    if (Button* b = close_.Get()) scope->defaultButton = scope->cancelButton = b->gameObject();
+    scope->unfocusable.emplace_back(card);
     if (Button* b = leave_.Get()) b->onClick.Add(this, [] {
         if (SimulatedAdNetwork* network = SimulatedAdNetwork::Installed()) network->CloseByViewer();
     });

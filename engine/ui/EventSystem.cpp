@@ -5,9 +5,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 
 namespace gm {
 namespace {
@@ -68,24 +72,158 @@ EventSystem* EventSystem::current() {
     return s ? &s->Service<EventSystem>() : nullptr;
 }
 
-GameObject* EventSystem::Raycast(const Vec2& point) const {
+std::vector<Canvas*> EventSystem::CanvasesTopFirst() const {
     std::vector<Canvas*> roots;
     for (Canvas* c : scene_->FindObjectsOfType<Canvas>())
         if (c->isActiveAndEnabled() && c->isRootCanvas() && c->renderMode == RenderMode::ScreenSpaceOverlay)
             roots.push_back(c);
+    // Canvases of one sorting order: the last one built draws on top of the others.
+    std::reverse(roots.begin(), roots.end());
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder > b->sortingOrder; });
-    for (auto it = roots.begin(); it != roots.end();) {
-        // Canvases of one sorting order: the last one built draws on top of the others.
-        auto end = std::find_if(it, roots.end(), [&](Canvas* c) { return c->sortingOrder != (*it)->sortingOrder; });
-        for (auto c = end; c != it;) {
-            --c;
-            GameObject* top = nullptr;
-            Collect(*(*c)->gameObject(), point, top, 0);
-            if (top) return top;
-        }
-        it = end;
+    return roots;
+}
+
+GameObject* EventSystem::Raycast(const Vec2& point) const {
+    for (Canvas* c : CanvasesTopFirst()) {
+        GameObject* top = nullptr;
+        Collect(*c->gameObject(), point, top, 0);
+        if (top) return top;
     }
     return nullptr;
+}
+
+namespace {
+
+// The last live scope in hierarchy order under a node: the one drawn on top.
+void LastScope(GameObject& node, FocusScope*& top, int depth) {
+    if (!node.activeInHierarchy() || node.isDestroying() || depth > kMaxTreeDepth) return;
+    if (auto* s = node.GetComponent<FocusScope>(); s && s->enabled()) top = s;
+    for (Transform* child : node.transform().children()) LastScope(child->gameObject(), top, depth + 1);
+}
+
+Vec2 CentreOf(const GameObject& o) {
+    const auto* rt = o.GetComponent<RectTransform>();
+    return rt ? rt->ScreenRect().center() : Vec2(0);
+}
+
+// What a tap on the node would press: a click or a press handler of its own.
+bool Pressable(const GameObject& o) { return HasHandler<IPointerClickHandler>(o) || HasHandler<IPointerDownHandler>(o); }
+
+} // namespace
+
+FocusScope* EventSystem::TopFocusScope() const {
+    for (Canvas* c : CanvasesTopFirst()) {
+        FocusScope* top = nullptr;
+        LastScope(*c->gameObject(), top, 0);
+        if (top) return top;
+    }
+    return nullptr;
+}
+
+void EventSystem::CollectPressable(const FocusScope& scope, GameObject& node, std::vector<GameObject*>& out, int depth) const {
+    if (!node.activeInHierarchy() || node.isDestroying() || depth > kMaxTreeDepth) return;
+    if (Pressable(node) && node.GetComponent<RectTransform>() && scope.Focusable(node)) {
+        const auto* button = node.GetComponent<Button>();
+        GameObject* hit = Raycast(CentreOf(node));
+        // Only what a finger could press: a button under another panel's cover is out of reach.
+        if ((!button || button->interactable) &&
+            (HandlerFor<IPointerClickHandler>(hit) == &node || HandlerFor<IPointerDownHandler>(hit) == &node))
+            out.push_back(&node);
+    }
+    for (Transform* child : node.transform().children()) CollectPressable(scope, child->gameObject(), out, depth + 1);
+}
+
+GameObject* EventSystem::focused() const {
+    GameObject* o = focused_.Get();
+    return o && o->activeInHierarchy() && scope_.Get() ? o : nullptr;
+}
+
+void EventSystem::Navigate() {
+    using K = KeyCode;
+    const bool shownBefore = focusShown_;
+    focusShown_ = Input::lastDevice() != InputDevice::Pointer;
+    FocusScope* scope = TopFocusScope();
+    if (!scope) {
+        scope_ = {};
+        focused_ = {};
+        return;
+    }
+    std::vector<GameObject*> reach;
+    CollectPressable(*scope, *scope->gameObject(), reach, 0);
+    auto reachable = [&](const GameObject* o) { return o && std::find(reach.begin(), reach.end(), o) != reach.end(); };
+    // Nearest to a point.
+    auto nearest = [&](const Vec2& from) -> GameObject* {
+        GameObject* best = nullptr;
+        float bestDistance = 0;
+        for (GameObject* b : reach) {
+            const float d = glm::length(CentreOf(*b) - from);
+            if (!best || d < bestDistance) best = b, bestDistance = d;
+        }
+        return best;
+    };
+    if (scope != scope_.Get()) {
+        // A panel opened (or the one over it closed): its default button, else the first from the top.
+        scope_ = scope;
+        GameObject* first = reachable(scope->defaultButton.Get()) ? scope->defaultButton.Get() : nullptr;
+        if (!first) {
+            // The top row's left one (a row: centres within a few pixels of each other).
+            for (GameObject* c : reach) {
+                const Vec2 p = CentreOf(*c), q = first ? CentreOf(*first) : Vec2(0);
+                if (!first || p.y > q.y + 4 || (std::abs(p.y - q.y) <= 4 && p.x < q.x)) first = c;
+            }
+        }
+        focused_ = first;
+    } else if (!reachable(focused_.Get())) {
+        // The focused button went (a switch showing its other face): the nearest one takes over.
+        focused_ = nearest(focusCentre_);
+    }
+    if (GameObject* o = focused_.Get()) focusCentre_ = CentreOf(*o);
+
+    // A focused slider takes Left and Right for itself: a tenth of its range a press.
+    if (GameObject* o = focused_.Get(); o && shownBefore)
+        if (auto* slider = o->GetComponent<Slider>(); slider && slider->interactable)
+            for (const auto& [key, step] : {std::pair{K::Left, -0.1f}, std::pair{K::Right, 0.1f}})
+                if (Input::GetKeyDown(key)) {
+                    Input::Consume(key);
+                    slider->SetNormalizedValue(slider->normalizedValue() + step);
+                }
+    const struct {
+        K key;
+        Vec2 way;
+    } moves[] = {{K::Up, {0, 1}}, {K::Down, {0, -1}}, {K::Left, {-1, 0}}, {K::Right, {1, 0}}};
+    for (const auto& m : moves) {
+        if (!Input::GetKeyDown(m.key)) continue;
+        Input::Consume(m.key);
+        // The first key after the mouse only shows where the focus is.
+        if (!shownBefore || !focused_) continue;
+        GameObject* best = nullptr;
+        float bestScore = 0;
+        for (GameObject* b : reach) {
+            const Vec2 d = CentreOf(*b) - focusCentre_;
+            const float along = glm::dot(d, m.way);
+            if (b == focused_.Get() || along <= 1) continue;
+            // Straight ahead first: what lies off to the side counts more than what lies further on.
+            const float score = along + 2 * std::abs(glm::dot(d, Vec2(m.way.y, -m.way.x)));
+            if (!best || score < bestScore) best = b, bestScore = score;
+        }
+        if (best) {
+            focused_ = best;
+            focusCentre_ = CentreOf(*best);
+        }
+    }
+    for (K press : {K::Return, K::Space}) {
+        if (!Input::GetKeyDown(press)) continue;
+        Input::Consume(press);
+        // Pressed as a finger would: the tap is delivered with the next frame's pointers.
+        if (GameObject* o = focused_.Get()) Click(CentreOf(*o), kFocusPointerId);
+        return;
+    }
+    for (K back : {K::Escape, K::Pause}) {
+        if (!Input::GetKeyDown(back)) continue;
+        Input::Consume(back);
+        if (GameObject* o = scope->cancelButton.Get(); o && o->activeInHierarchy()) Click(CentreOf(*o), kFocusPointerId);
+        return;
+    }
 }
 
 void EventSystem::ProcessInput() {
@@ -99,6 +237,7 @@ void EventSystem::ProcessInput() {
         case Kind::Up: Up(q.pointerId, q.position); break;
         }
     }
+    Navigate();
 }
 
 void EventSystem::Down(int pointerId, const Vec2& position) {
@@ -160,6 +299,8 @@ void EventSystem::OnSceneUnloading() {
     // The next scene's buttons never hear of a press that began in this one.
     pointers_.clear();
     queue_.clear();
+    scope_ = {};
+    focused_ = {};
 }
 
 } // namespace gm

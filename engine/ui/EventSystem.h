@@ -9,8 +9,13 @@
 //   up   - OnPointerUp to the node that took the down, then OnPointerClick when the pointer is lifted
 //          over the same click handler it went down on.
 // A node that is destroyed or deactivated in between gets nothing more.
+//
+// After the pointers, the keys: while a panel marked with a FocusScope is open, one of its buttons
+// holds the focus (see FocusScope.h). The focus is drawn only while the keys or the pad were used
+// last (Input::lastDevice); a pointer hides it again, and the next key shows it where it was.
 #include <deque>
 #include <map>
+#include <vector>
 
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
@@ -21,6 +26,9 @@ namespace gm {
 
 class Scene;
 class GameObject;
+class Button;
+class Canvas;
+class FocusScope;
 
 class EventSystem : public SceneService {
 public:
@@ -45,6 +53,15 @@ public:
     GameObject* Raycast(const Vec2& screenPoint) const;
     bool IsPointerDown(int pointerId) const { return pointers_.count(pointerId) != 0; }
 
+    // The pointer id of the taps Return and Escape make on the focused button.
+    static constexpr int kFocusPointerId = 90;
+    // What holds the focus (null when no panel takes the keys): a node a tap would press, and whether
+    // the focus is drawn.
+    GameObject* focused() const;
+    bool focusShown() const { return focusShown_ && focused(); }
+    // The open panel that takes the keys: the topmost live FocusScope, or null.
+    FocusScope* TopFocusScope() const;
+
     void RunPhase(ScenePhase phase) override;
     void OnSceneUnloading() override;
 
@@ -66,10 +83,17 @@ private:
     void Down(int pointerId, const Vec2& position);
     void Move(int pointerId, const Vec2& position);
     void Up(int pointerId, const Vec2& position);
+    std::vector<Canvas*> CanvasesTopFirst() const;
+    void CollectPressable(const FocusScope& scope, GameObject& node, std::vector<GameObject*>& out, int depth) const;
+    void Navigate();
 
     Scene* scene_;
     std::deque<Queued> queue_;
     std::map<int, Pointer> pointers_;
+    Ref<FocusScope> scope_;
+    Ref<GameObject> focused_;
+    Vec2 focusCentre_{0};
+    bool focusShown_ = false;
 };
 
 } // namespace gm

@@ -18,7 +18,8 @@ public:
     float scale = 1;            // of the fitted size
     Color tint{1, 1, 1, 1};
 
-    // The model's turn at game time now (rotation, then the spin about its own up axis).
+    // The model's turn at a time (rotation, then the spin about its own up axis); the renderer passes
+    // the unscaled clock, so a model turns on under a pause (the title's gunman).
     Quat Orientation(float now) const;
 
     void Describe(Fields& f) override;

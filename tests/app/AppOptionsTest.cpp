@@ -22,7 +22,8 @@ Parsed Parse(std::vector<std::string> args) {
 }
 
 TEST(AppOptions, GlobalOptions) {
-    auto p = Parse({"--headless", "--frames", "120", "--fps=30", "--seed", "7", "--data-dir", "/tmp/x", "--report", "r.json"});
+    auto p = Parse({"--headless", "--frames", "120", "--fps=30", "--seed", "7", "--data-dir", "/tmp/x", "--report", "r.json",
+                    "--window-size", "1280x720"});
     ASSERT_EQ(p.result, ParseResult::Run) << p.err;
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.frames, 120);
@@ -30,9 +31,12 @@ TEST(AppOptions, GlobalOptions) {
     EXPECT_EQ(p.options.seed, 7u);
     EXPECT_EQ(p.options.dataDir, "/tmp/x");
     EXPECT_EQ(p.options.reportFile, "r.json");
+    EXPECT_EQ(p.options.windowWidth, 1280);
+    EXPECT_EQ(p.options.windowHeight, 720);
     EXPECT_FALSE(p.options.prefsCommand);
-    EXPECT_EQ(p.options.windowWidth, 540);
-    EXPECT_EQ(p.options.windowHeight, 960);
+    auto phone = Parse({"--headless"});
+    EXPECT_EQ(phone.options.windowWidth, 540) << "a phone's portrait screen unless told";
+    EXPECT_EQ(phone.options.windowHeight, 960);
     auto landscape = Parse({"--screenshot", "s.png", "--window-size", "1280x720"});
     ASSERT_EQ(landscape.result, ParseResult::Run) << landscape.err;
     EXPECT_EQ(landscape.options.windowWidth, 1280);

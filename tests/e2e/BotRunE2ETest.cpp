@@ -132,7 +132,10 @@ TEST(BotRunE2E, ALevelCutOffByTheRunsEndIsUnfinishedWhoeverPlays) {
         EXPECT_EQ(report["levels"][0]["map"], report["map"]);
         EXPECT_EQ(report["levels"][0]["mode"], "Tutorial");
         EXPECT_EQ(report["levels"][0]["result"], "unfinished");
-        EXPECT_GT(report["levels"][0]["simSeconds"].get<double>(), 0);
+        // Nobody presses PLAY on the title without the bot: that level's clock never starts.
+        if (bot) {
+            EXPECT_GT(report["levels"][0]["simSeconds"].get<double>(), 0);
+        }
     }
 }
 

@@ -82,12 +82,15 @@ TEST_F(AudioManagerTest, MusicTakesTheEntrysClipLoopAndVolume) {
     EXPECT_FALSE(gm::AudioListener::pause());
 }
 
-// The saved music volume scales the entry's; asking again for the theme that plays leaves it going
-// (a boss area's trigger does not restart it), and the sound switch silences the music with the rest.
+// The saved music volume scales the music group the source plays in (the entry keeps its own);
+// asking again for the theme that plays leaves it going (a boss area's trigger does not restart it),
+// and the sound switch silences the music with the rest.
 TEST_F(AudioManagerTest, MusicFollowsTheSavedVolumeKeepsPlayingAndObeysTheSoundSwitch) {
-    gm::PlayerPrefs::SetFloat("MusicVolume", 0.5f);
+    gm::PlayerPrefs::SetFloat(SoundSetting::MUSIC_VOLUME, 0.5f);
+    SoundSetting::Apply();
     manager->PlayMusic(2);
-    EXPECT_FLOAT_EQ(music->volume, 0.25f);
+    EXPECT_FLOAT_EQ(music->volume, 0.5f) << "the entry's own volume";
+    EXPECT_FLOAT_EQ(gm::AudioListener::musicVolume(), 0.5f) << "the saved one, on the music group";
     for (int i = 0; i < 30; ++i) scene.Tick(1.0f / 60);
     manager->PlayMusic(2);
     scene.Tick(1.0f / 60);
@@ -96,10 +99,9 @@ TEST_F(AudioManagerTest, MusicFollowsTheSavedVolumeKeepsPlayingAndObeysTheSoundS
     EXPECT_GT(voices[0].position, 0.4) << "not started over";
     EXPECT_GT(voices[0].gain, 0);
     for (const float bad : {-3.0f, 7.0f, std::nanf("")}) {
-        gm::PlayerPrefs::SetFloat("MusicVolume", bad);
-        manager->PlayMusic(2);
-        EXPECT_GE(music->volume, 0);
-        EXPECT_LE(music->volume, 0.5f);
+        gm::PlayerPrefs::SetFloat(SoundSetting::MUSIC_VOLUME, bad);
+        SoundSetting::Apply();
+        EXPECT_FLOAT_EQ(gm::AudioListener::musicVolume(), 1.0f) << "a bad saved volume is the default again";
     }
     gm::PlayerPrefs::SetInt(SoundSetting::SOUND, 0);
     SoundSetting::Apply();

@@ -22,7 +22,14 @@
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "engine/visual/ImageCodec.h"
+#include "render/InputRouter.h"
 #include "render/VirtualStick.h"
+#include "RenderFixture.h"
+#include "engine/platform/Bindings.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+
+#include <SDL.h>
 #include "engine/content/BuildPaths.h"
 #include "support/EngineGlobals.h"
 
@@ -119,6 +126,46 @@ TEST_F(VirtualStickTest, KeysNeverPressAButtonOverTheStickNorPlayAHiddenOne) {
     joystick->gameObject()->SetActive(true);
     Frame({1, 0});
     EXPECT_TRUE(joystick->IsHeld()) << "and plays again once shown";
+}
+
+// Dash moved to J: after a restart (the store opened again from its file, the bindings read again)
+// J dashes through the window's input and Space no longer does.
+TEST_F(VirtualStickTest, DashReboundToAnotherKeyWorksAfterARestart) {
+    GlContext& gl = GlContext::Get();
+    ASSERT_TRUE(gl.window) << gl.error;
+    const TempDir dir;
+    const std::string db = dir.File("prefs.db");
+    PlayerPrefs::Use(SqlitePreferenceStore::Open(db));
+    Bindings::ResetToDefaults();
+    std::string refusal;
+    ASSERT_TRUE(Bindings::Set(BindDevice::Keyboard, BindAction::Dash, "J", refusal)) << refusal;
+    // A restart: the store opened again from its file, and the bindings read from the defaults up.
+    PlayerPrefs::Use(SqlitePreferenceStore::Open(db));
+    Bindings::Load();
+    ASSERT_EQ(Bindings::Key(BindAction::Dash), "J");
+
+    render::InputRouter input(*gl.window);
+    auto press = [&](SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        input.HandleEvent(e, true);
+        input.Update(scene, true);
+        scene.Tick(1.0f / 60);
+        const bool dashed = joystick->isDash;
+        // Let go and settle before the next key.
+        for (int i = 0; i < 3; ++i) {
+            input.Update(scene, true);
+            scene.Tick(1.0f / 60);
+        }
+        joystick->isDash = false;
+        return dashed;
+    };
+    EXPECT_TRUE(press(SDLK_j)) << "the bound key dashes";
+    EXPECT_FALSE(press(SDLK_SPACE)) << "the old one does not";
+    Bindings::ResetToDefaults();
+    EXPECT_TRUE(press(SDLK_SPACE)) << "and does again after a reset";
+    UseMemoryPrefs();
 }
 
 // The game binary beside the test programs.
@@ -233,8 +280,10 @@ TEST(ScreenshotRun, APromotionServedWithAPngIconShowsItsButton) {
         settings << nlohmann::json{{"remoteConfigUrl", server.Url("/config.json")}}.dump();
     }
     const std::string shot = (dir / "shot.png").string(), log = (dir / "log.txt").string();
-    const std::string command = Gunman() + " --data-dir '" + dir.string() + "' --seed 5 --screenshot '" + shot +
-                                "' --frames 240 > '" + log + "' 2>&1";
+    // A pad's A passes the title, as a player would, so the HUD shows.
+    std::ofstream(dir / "pad.txt") << "200 a\n";
+    const std::string command = "GUNMAN_PAD_SCRIPT='" + (dir / "pad.txt").string() + "' " + Gunman() + " --data-dir '" +
+                                dir.string() + "' --seed 5 --screenshot '" + shot + "' --frames 260 > '" + log + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     int w = 0, h = 0, n = 0;
     unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &n, 3);

@@ -1,6 +1,8 @@
 #include "support/EngineGlobals.h"
 
+#include "engine/core/Haptics.h"
 #include "engine/core/Input.h"
+#include "engine/core/WindowMode.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -18,6 +20,8 @@ void ResetEngineGlobals() {
     Settings::SetCurrent({});
     Time::Reset();
     Input::Reset();
+    Haptics::SetPlayer(nullptr);
+    WindowMode::SetHandler(nullptr);
     Screen::Reset();
 }
 

@@ -1,7 +1,8 @@
-// The small panels of the shipped "Game" scene: sound and vibration switches (and the saved sound
-// across a restart), the rating stars, the press-acting buttons and the popup that the space key
+// The small panels of the shipped "Game" scene: sound and vibration switches (saved across a
+// restart; vibration rumbles the pad), the rating stars, the press-acting buttons and the popup that the space key
 // closes.
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -25,7 +26,14 @@
 #include "ui/ButtonController.h"
 #include "ui/PopupController.h"
 #include "ui/RatingPanel.h"
+#include "base/SavedSetting.h"
 #include "base/SoundSetting.h"
+#include "base/VibrationSetting.h"
+#include "characters/PlayerController.h"
+#include "engine/core/Haptics.h"
+#include "engine/core/WindowMode.h"
+#include "engine/ui/Slider.h"
+#include "support/LogCapture.h"
 #include "ui/SettingController.h"
 #include "ui/UI.h"
 #include "support/TempDir.h"
@@ -84,20 +92,96 @@ TEST_F(PanelsTest, OnlyASavedOneTurnsTheSoundOn) {
     }
 }
 
-TEST_F(PanelsTest, TheVibrationSwitchFlipsAndIsOnAgainInEveryScene) {
+TEST_F(PanelsTest, TheVibrationSwitchIsSavedAndRumblesThePadOnAHitOnlyWhenOn) {
+    std::vector<int> pulses;  // milliseconds asked for
+    gm::Haptics::SetPlayer([&](float, int ms) { pulses.push_back(ms); });
     Load();
+    auto* player = scene->FindObjectOfType<PlayerController>();
+    ASSERT_TRUE(player);
+    player->TakeDamage(1);
+    ASSERT_EQ(pulses.size(), 1u) << "on by default: a hit rumbles";
+
     ASSERT_TRUE(ui->btnSetting->Click());
     Frames(1);
     auto* settings = Panel<SettingController>(ui->panelSetting);
     Tap(*settings->btnOnVibration);
     EXPECT_FALSE(settings->isOnVibration);
     EXPECT_TRUE(settings->btnOffVibration->activeSelf());
+    EXPECT_EQ(gm::PlayerPrefs::GetInt("Vibration", 1), 0);
+    player->TakeDamage(1);
+    EXPECT_EQ(pulses.size(), 1u) << "off: no rumble";
+
     Load();
     ASSERT_TRUE(ui->btnSetting->Click());
     Frames(1);
     settings = Panel<SettingController>(ui->panelSetting);
-    EXPECT_TRUE(settings->isOnVibration);
-    EXPECT_TRUE(settings->btnOnVibration->activeSelf());
+    EXPECT_FALSE(settings->isOnVibration) << "still off in the next scene";
+    EXPECT_TRUE(settings->btnOffVibration->activeSelf());
+
+    gm::PlayerPrefs::SetInt("Vibration", 7);
+    EXPECT_TRUE(VibrationSetting::On()) << "a damaged value is the default again";
+    EXPECT_EQ(gm::PlayerPrefs::GetInt("Vibration", -1), 1);
+    gm::Haptics::SetPlayer(nullptr);
+}
+
+TEST_F(PanelsTest, VolumesFullscreenAndShakeAreSavedAndComeBackAfterARestart) {
+    const gm::test::TempDir dir;
+    const std::string db = dir.File("prefs.db");
+    gm::PlayerPrefs::Use(gm::SqlitePreferenceStore::Open(db));
+    std::vector<bool> asked;
+    gm::WindowMode::SetHandler([&](bool full) { asked.push_back(full); });
+    Load();
+    ASSERT_TRUE(ui->btnSetting->Click());
+    Frames(1);
+    auto* settings = Panel<SettingController>(ui->panelSetting);
+    ASSERT_TRUE(settings && settings->sliderMusic && settings->sliderEffects);
+    EXPECT_FLOAT_EQ(settings->sliderMusic->value(), 1) << "full volume until changed";
+    settings->sliderMusic->SetValue(0.3f);
+    settings->sliderEffects->SetValue(0.6f);
+    EXPECT_FLOAT_EQ(gm::AudioListener::musicVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(gm::AudioListener::effectsVolume(), 0.6f);
+    Tap(*settings->btnOffFullscreen);
+    EXPECT_EQ(asked, std::vector<bool>{true});
+    Tap(*settings->btnOnShake);
+    EXPECT_TRUE(settings->btnOffShake->activeSelf());
+
+    // A new run: the store read again from its file, the volumes as a fresh process has them.
+    gm::AudioListener::SetMusicVolume(1);
+    gm::AudioListener::SetEffectsVolume(1);
+    gm::PlayerPrefs::Use(gm::SqlitePreferenceStore::Open(db));
+    Load();
+    EXPECT_FLOAT_EQ(gm::AudioListener::musicVolume(), 0.3f) << "from launch on";
+    EXPECT_FLOAT_EQ(gm::AudioListener::effectsVolume(), 0.6f);
+    ASSERT_TRUE(ui->btnSetting->Click());
+    Frames(1);
+    settings = Panel<SettingController>(ui->panelSetting);
+    EXPECT_FLOAT_EQ(settings->sliderMusic->value(), 0.3f);
+    EXPECT_TRUE(settings->btnOnFullscreen->activeSelf());
+    EXPECT_TRUE(settings->btnOffShake->activeSelf());
+    EXPECT_FALSE(SavedSetting::Switch(SavedSetting::SCREEN_SHAKE, true));
+    gm::test::UseMemoryPrefs();
+}
+
+TEST_F(PanelsTest, ABadSavedSettingIsLoggedAndReplacedByItsDefault) {
+    gm::test::LogCapture log;
+    gm::PlayerPrefs::SetInt(SavedSetting::FULLSCREEN, 3);
+    EXPECT_FALSE(SavedSetting::Switch(SavedSetting::FULLSCREEN, false));
+    gm::PlayerPrefs::SetString(SavedSetting::SCREEN_SHAKE, "yes");
+    EXPECT_TRUE(SavedSetting::Switch(SavedSetting::SCREEN_SHAKE, true)) << "the wrong type";
+    for (float bad : {1.5f, -0.2f, std::numeric_limits<float>::infinity()}) {
+        gm::PlayerPrefs::SetFloat(SoundSetting::MUSIC_VOLUME, bad);
+        EXPECT_FLOAT_EQ(SavedSetting::Level(SoundSetting::MUSIC_VOLUME, 1), 1) << bad;
+    }
+    gm::PlayerPrefs::SetString(SavedSetting::LANGUAGE, "klingon");
+    EXPECT_EQ(SavedSetting::Language(), "");
+    // Each was written back good: read again, nothing more is logged.
+    const int warnings = log.CountContaining("saved setting");
+    EXPECT_EQ(warnings, 6);
+    EXPECT_FALSE(SavedSetting::Switch(SavedSetting::FULLSCREEN, false));
+    EXPECT_TRUE(SavedSetting::Switch(SavedSetting::SCREEN_SHAKE, true));
+    EXPECT_FLOAT_EQ(SavedSetting::Level(SoundSetting::MUSIC_VOLUME, 1), 1);
+    EXPECT_EQ(SavedSetting::Language(), "");
+    EXPECT_EQ(log.CountContaining("saved setting"), warnings);
 }
 
 TEST_F(PanelsTest, AStarLightsItsCountAndBackClosesWithoutRating) {
@@ -123,8 +207,9 @@ TEST_F(PanelsTest, ThePopupClosesOnItsButtonOrTheSpaceKeyWhichItKeepsFromTheStic
     popup.SetActive(true);
     Frames(1);
     EXPECT_TRUE(gm::Input::Claimed(gm::KeyCode::Space));
-    Frames(1);
-    EXPECT_TRUE(popup.activeSelf()) << "it stays until the key is pressed";
+    gm::Input::PressKey(gm::KeyCode::Backspace);
+    Frames(2);
+    EXPECT_TRUE(popup.activeSelf()) << "another key does nothing";
     gm::Input::PressKey(gm::KeyCode::Space);
     Frames(1);
     EXPECT_FALSE(popup.activeSelf());
