@@ -11,9 +11,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "ui/TitlePanel.h"
 
-// What the page (and the browser test) can ask of a running game: the scene, game time and the
-// gunman's place and dash. Read between frames, on the main thread like everything else.
+// What the page (and the browser test) can ask of a running game: the scene, game time, the
+// gunman's place and dash, and where the title's PLAY button is while the title shows (screen pixels
+// from the bottom-left, and the screen's size). Read between frames, on the main thread.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* gunman_state() {
     static std::string text;
     const PlayerController* player = gm::FindObjectOfType<PlayerController>();
@@ -23,8 +28,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gunman_state() {
         playerJson = fmt::format(R"({{"x":{:.3f},"y":{:.3f},"z":{:.3f},"dashReady":{}}})", p.x, p.y, p.z,
                                  player->IsDashReady() ? "true" : "false");
     }
-    text = fmt::format(R"({{"scene":"{}","time":{:.3f},"frame":{},"player":{}}})", gm::SceneManager::GetActiveSceneName(),
-                       gm::Time::time(), gm::Time::frameCount(), playerJson);
+    std::string playJson = "null";
+    const TitlePanel* title = gm::FindObjectOfType<TitlePanel>();
+    const gm::Button* play = title ? title->btnPlay.Get() : nullptr;
+    if (play && play->isActiveAndEnabled() && title->panel && title->panel->activeInHierarchy()) {
+        if (const auto* rect = play->GetComponent<gm::RectTransform>()) {
+            const auto centre = rect->ScreenRect().center();
+            playJson = fmt::format(R"({{"x":{:.1f},"y":{:.1f}}})", centre.x, centre.y);
+        }
+    }
+    text = fmt::format(R"({{"scene":"{}","time":{:.3f},"frame":{},"player":{},"play":{},"screen":[{},{}]}})",
+                       gm::SceneManager::GetActiveSceneName(), gm::Time::time(), gm::Time::frameCount(), playerJson,
+                       playJson, gm::Screen::width(), gm::Screen::height());
     return text.c_str();
 }
 

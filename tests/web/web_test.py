@@ -205,9 +205,21 @@ def main():
 
         # 4. A person's thumb: a drag walks up the screen, a flick dashes.
         page.navigate(base)
+        # A person's run opens on the title: PLAY is tapped like any button.
         page.wait_for("(function(){ var s = Module._gunman_state && Module.calledRun &&"
                       " JSON.parse(UTF8ToString(Module._gunman_state())); return s && s.scene === 'Game' &&"
-                      " s.player && s.time > 2; })()", 90)
+                      " (s.play || s.time > 2); })()", 90)
+        time.sleep(1)
+        s = state(page)
+        if s["play"]:
+            scale = page.evaluate("Module.canvas.clientWidth / Module.canvas.width")
+            x, y = s["play"]["x"] * scale, (s["screen"][1] - s["play"]["y"]) * scale
+            page.touch("touchStart", x, y)
+            time.sleep(0.1)
+            page.touch("touchEnd", x, y)
+            print(f"tapped PLAY at ({x:.0f}, {y:.0f})", flush=True)
+        page.wait_for("(function(){ var s = JSON.parse(UTF8ToString(Module._gunman_state()));"
+                      " return !s.play && s.player && s.time > 2; })()", 60)
         before = state(page)["player"]
         drag(page, [(270, 780)] + [(270, 780 - 12 * i) for i in range(1, 11)] + [(270, 660)] * 20, 0.05)
         after = state(page)["player"]
