@@ -106,6 +106,7 @@ void AdPresenter::Build() {
     canvas->sortingOrder = kSortingOrder;
     canvas->referenceResolution = {1080, 1920};
     canvas->matchWidthOrHeight = 1;
+    canvas->expand = true;
 
     GameObject* screen = nullptr;
     Node(root, "AdvertScreen", {0, 0}, {1, 1}, {0, 0}, {0, 0}, &screen);

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/content/ComponentRegistry.h"
@@ -13,9 +14,10 @@ GM_REGISTER_COMPONENT(Canvas)
 
 float Canvas::scaleFactor() const {
     if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0)) return 1;
-    const float match = math::Clamp01(matchWidthOrHeight);
     const float lw = std::log2(Screen::width() / referenceResolution.x);
     const float lh = std::log2(Screen::height() / referenceResolution.y);
+    if (expand) return std::exp2(std::min(lw, lh));
+    const float match = math::Clamp01(matchWidthOrHeight);
     return std::exp2(lw + (lh - lw) * match);
 }
 
@@ -40,7 +42,8 @@ void Canvas::Describe(Fields& f) {
     f.Field("renderMode", renderMode)
         .Field("sortingOrder", sortingOrder)
         .Field("referenceResolution", referenceResolution)
-        .Field("matchWidthOrHeight", matchWidthOrHeight);
+        .Field("matchWidthOrHeight", matchWidthOrHeight)
+        .Field("expand", expand);
 }
 
 } // namespace gm

@@ -2,7 +2,8 @@
 // The root of a user-interface tree. An overlay canvas covers the screen; a world-space canvas (the
 // health bar above a character) lies in its node's x-y plane and the renderer places it in the world.
 // With a reference resolution, canvas units scale with the screen (blending the width and height
-// ratios by matchWidthOrHeight); without one, a canvas unit is a pixel.
+// ratios by matchWidthOrHeight, or with expand the smaller of the two, so the whole reference layout
+// fits a screen of any shape); without one, a canvas unit is a pixel.
 #include <cstdint>
 
 #include "engine/content/EnumNames.h"
@@ -20,6 +21,8 @@ public:
     int sortingOrder = 0;  // higher draws on top of (and takes pointers before) lower
     Vec2 referenceResolution{0, 0};
     float matchWidthOrHeight = 0.5f;
+    // The smaller ratio wins: a phone taller than the reference is matched on its width.
+    bool expand = false;
 
     // Pixels per canvas unit.
     float scaleFactor() const;

@@ -69,6 +69,15 @@ TEST_F(UiTest, AReferenceResolutionScalesCanvasUnitsWithTheScreen) {
     Screen::SetResolution(1920, 1080);
     canvas->matchWidthOrHeight = 1;
     EXPECT_NEAR(canvas->scaleFactor(), 1080.0f / 960.0f, 1e-5f);
+
+    // Expanding: the smaller ratio, so a phone taller than 9:16 is matched on its width and a wide
+    // window on its height; the reference's own shape scales the same either way.
+    canvas->expand = true;
+    EXPECT_NEAR(canvas->scaleFactor(), 1080.0f / 960.0f, 1e-5f);
+    Screen::SetResolution(1170, 2532);
+    EXPECT_NEAR(canvas->scaleFactor(), 1170.0f / 540.0f, 1e-4f);
+    Screen::SetResolution(1080, 1920);
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 2);
 }
 
 TEST_F(UiTest, ScreenDefaultsToTheHeadlessPortraitScreenAndIgnoresBadValues) {
