@@ -38,17 +38,26 @@ constexpr int kBossMaps[] = {5, 10, 13, 15, 18, 20, 23, 25, 28, 30};
 
 bool IsBoss(int map) { return std::find(std::begin(kBossMaps), std::end(kBossMaps), map) != std::end(kBossMaps); }
 
-// The wins per attempt each map should see from a careful player: stage 1 is learnt without dying,
-// from stage 2 on a careless player dies sometimes, and the bosses are the peaks.
+// The wins per attempt each map should see. The bands are an average player's: stage 1 is learnt
+// almost without dying, stage 2 teaches with a few deaths, the later maps cost more, and the bosses
+// are the peaks. A novice should still win every map often enough to go on (no map a wall), and the
+// expert should find none of them hard.
 struct Band {
     double low, high;
 };
-Band BandOf(int map) {
-    if (IsBoss(map)) return {0.60, 0.90};
-    if (map <= 4) return {0.90, 1.00};
-    if (map <= 9) return {0.75, 0.97};
-    return {0.65, 0.95};
+Band BandOf(int map, const std::string& skill) {
+    if (skill == "novice") return {0.35, 1.00};
+    if (skill == "expert") return {0.60, 1.00};
+    if (IsBoss(map)) return {0.50, 0.85};
+    if (map <= 4) return {0.85, 1.00};
+    if (map <= 9) return {0.70, 0.95};
+    return {0.60, 0.90};
 }
+
+// The weapons the shop sells for money or diamonds, and which of them is the top money weapon.
+constexpr int kPricedWeapons[] = {1, 2, 5, 6, 8};
+constexpr int kTopMoneyWeapon = 8;
+constexpr int kTopWeaponNotBefore = 25;
 
 struct Range {
     long first, last;
@@ -96,9 +105,9 @@ bool PrepareAttempt(const Job& job, const fs::path& copy, std::string& error) {
     return !ec;
 }
 
-pid_t Launch(const std::string& self, const Job& job, int untilMap, const std::string& content) {
-    std::vector<std::string> args = {self, "--headless", "--bot", "--seed", std::to_string(job.seed), "--report",
-                                     (job.dir / "r.json").string()};
+pid_t Launch(const std::string& self, const Job& job, int untilMap, const std::string& content, const std::string& skill) {
+    std::vector<std::string> args = {self,   "--headless", "--bot", "--bot-skill", skill, "--seed", std::to_string(job.seed),
+                                     "--report", (job.dir / "r.json").string()};
     if (job.climb) {
         // The run the climb test makes: adverts as their defaults, continues taken when offered.
         args.insert(args.end(), {"--until-map", std::to_string(untilMap), "--max-attempts", std::to_string(kClimbAttempts),
@@ -174,6 +183,10 @@ struct MapFigures {
     std::vector<long> unreached;  // seeds whose climb never loaded the map
     std::vector<double> startHealth;
     std::map<int, int> startWeapon;  // weapon index: attempts that carried it
+    std::vector<double> moneyCarried;
+    std::map<int, int> owned;  // weapon index: attempts that began with it owned
+    std::map<std::string, double> damageBy;  // health lost to each source, summed over the attempts
+    std::map<std::string, int> deathsBy;
 };
 
 // "3-5" or "5": the spread of the health the attempts started with.
@@ -190,8 +203,19 @@ std::string Weapons(const gm::Json& weapons) {
     return out.empty() ? "-" : out;
 }
 
-gm::Json MapJson(const MapFigures& f) {
-    const Band band = BandOf(f.map);
+// "trap Saw 5, Knife 2": the sources by count, most first.
+template <typename Count>
+std::string BySource(const gm::Json& counts, const char* format) {
+    std::vector<std::pair<Count, std::string>> list;
+    for (const auto& [source, n] : counts.items()) list.emplace_back(n.template get<Count>(), source);
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::string out;
+    for (const auto& [n, source] : list) out += (out.empty() ? "" : ", ") + source + " " + fmt::format(fmt::runtime(format), n);
+    return out.empty() ? "-" : out;
+}
+
+gm::Json MapJson(const MapFigures& f, const std::string& skill) {
+    const Band band = BandOf(f.map, skill);
     const double rate = f.attempts ? static_cast<double>(f.wins) / f.attempts : 0;
     gm::Json j = gm::Json::object();
     j["map"] = f.map;
@@ -229,6 +253,16 @@ gm::Json MapJson(const MapFigures& f) {
     j["stars"] = Round(Mean(f.stars), 3);
     j["money"] = Round(Mean(f.money), 1);
     j["kills"] = Round(Mean(f.kills), 2);
+    j["moneyCarried"] = Round(Quantile(f.moneyCarried, 0.5), 1);
+    gm::Json owned = gm::Json::object();
+    for (const auto& [index, n] : f.owned) owned[std::to_string(index)] = Round(static_cast<double>(n) / std::max(1, f.attempts), 3);
+    j["weaponsOwned"] = std::move(owned);  // the share of attempts that began with each weapon owned
+    gm::Json damageBy = gm::Json::object();
+    for (const auto& [source, lost] : f.damageBy) damageBy[source] = Round(lost / std::max(1, f.attempts), 3);
+    j["damageBySource"] = std::move(damageBy);  // per attempt
+    gm::Json deathsBy = gm::Json::object();
+    for (const auto& [source, n] : f.deathsBy) deathsBy[source] = n;
+    j["deathsBySource"] = std::move(deathsBy);  // summed over the attempts
     gm::Json by = gm::Json::object();
     for (const auto& [source, counts] : f.killsBy) by[source] = Round(Mean(counts), 2);
     j["killsBySource"] = std::move(by);
@@ -296,8 +330,9 @@ std::string Html(const gm::Json& report) {
 <style>body{font-family:sans-serif;margin:24px;color:#222}table{border-collapse:collapse}td,th{padding:3px 8px;border-bottom:1px solid #ddd;text-align:right}
 th{background:#f0f0f0}.out{color:#c8503c;font-weight:bold}h2{font-size:16px;margin:22px 0 4px}</style></head><body>
 )";
-    html += fmt::format("<h1>Balance: maps {}..{}, seeds {}..{}</h1>\n", report["maps"].front()["map"].get<int>(),
-                        report["maps"].back()["map"].get<int>(), report["seeds"][0].get<long>(), report["seeds"][1].get<long>());
+    html += fmt::format("<h1>Balance: maps {}..{}, seeds {}..{}, the bot playing as {}</h1>\n", report["maps"].front()["map"].get<int>(),
+                        report["maps"].back()["map"].get<int>(), report["seeds"][0].get<long>(), report["seeds"][1].get<long>(),
+                        Escape(report["skill"].get<std::string>()));
     const int outside = report["outOfBand"].get<int>();
     html += fmt::format("<p>{} attempts, {} map{} outside their band. For each seed the bot first climbs from a fresh "
                         "install, keeping the saved data it has at the first load of each map; then it plays each map "
@@ -312,9 +347,11 @@ th{background:#f0f0f0}.out{color:#c8503c;font-weight:bold}h2{font-size:16px;marg
     html += Chart(maps, "stars", "Stars per attempt", "");
     html += Chart(maps, "money", "Money earned per attempt", "");
     html += Chart(maps, "kills", "Kills per attempt", "");
+    html += Chart(maps, "moneyCarried", "Money carried into the map (median at the start of an attempt)", "");
     html += "<h2>Table</h2>\n<table><tr><th>map</th><th>mode</th><th>attempts</th><th>wins</th><th>band</th><th>median s</th>"
             "<th>p90 s</th><th>deaths</th><th>health lost</th><th>stars</th><th>money</th><th>kills (placed/spawned/boss/bonus)</th>"
-            "<th>difficulty</th><th>health at start</th><th>weapon (index x attempts)</th><th>not reached by seeds</th></tr>\n";
+            "<th>difficulty</th><th>health at start</th><th>weapon (index x attempts)</th><th>money carried</th><th>owned (share)</th>"
+            "<th>deaths by</th><th>health lost to (per attempt)</th><th>not reached by seeds</th></tr>\n";
     for (const auto& m : maps) {
         const auto& by = m["killsBySource"];
         std::string classes;
@@ -323,18 +360,64 @@ th{background:#f0f0f0}.out{color:#c8503c;font-weight:bold}h2{font-size:16px;marg
         for (const auto& seed : m["unreached"]) unreached += fmt::format("{}{}", unreached.empty() ? "" : " ", seed.get<long>());
         html += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td class=\"{}\">{:.0f} %</td><td>{:.0f}–{:.0f} %</td><td>{}</td><td>{}</td>"
                             "<td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}/{}/{}/{}</td><td>{}</td><td>{} (median {:g})</td><td>{}</td>"
-                            "<td class=\"{}\">{}</td></tr>\n",
+                            "<td>{}</td><td>{}</td><td>{}</td><td>{}</td><td class=\"{}\">{}</td></tr>\n",
                             m["map"].get<int>(), Escape(m["mode"].get<std::string>()), m["attempts"].get<int>(),
                             m["inBand"].get<bool>() ? "" : "out", m["winRate"].get<double>() * 100, m["band"][0].get<double>() * 100,
                             m["band"][1].get<double>() * 100, m["timeMedian"].get<double>(), m["timeP90"].get<double>(),
                             m["deaths"].get<double>(), m["damageTaken"].get<double>(), m["stars"].get<double>(),
                             m["money"].get<double>(), by.value("placed", 0.0), by.value("spawned", 0.0), by.value("boss", 0.0),
                             by.value("bonus", 0.0), Escape(classes), Spread(m["startHealth"]),
-                            m["startHealth"]["median"].get<double>(), Weapons(m["startWeapon"]), unreached.empty() ? "" : "out",
+                            m["startHealth"]["median"].get<double>(), Weapons(m["startWeapon"]), m["moneyCarried"].get<double>(),
+                            Escape(BySource<double>(m["weaponsOwned"], "{:g}")), Escape(BySource<int>(m["deathsBySource"], "{}")),
+                            Escape(BySource<double>(m["damageBySource"], "{:g}")), unreached.empty() ? "" : "out",
                             unreached.empty() ? "-" : Escape(unreached));
+    }
+    html += "</table>\n";
+    html += "<h2>Weapons first bought</h2>\n<p>The map at whose start each climb first owned each weapon (- : never).</p>\n"
+            "<table><tr><th>weapon</th><th>climbs that bought it</th><th>median map</th><th>maps</th></tr>\n";
+    for (const auto& w : report["firstBought"]) {
+        std::string at;
+        for (const auto& m : w["maps"]) at += (at.empty() ? "" : " ") + (m.is_null() ? std::string("-") : std::to_string(m.get<int>()));
+        html += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>\n", w["weapon"].get<int>(), w["climbs"].get<int>(),
+                            w["medianMap"].is_null() ? std::string("-") : fmt::format("{:g}", w["medianMap"].get<double>()), at);
     }
     html += "</table>\n</body></html>\n";
     return html;
+}
+
+// For each priced weapon, the map at whose start each climb first owned it (null: never), in the
+// climbs' order; a weapon owned from a climb's first attempt was not bought in it.
+gm::Json FirstBought(const std::vector<Job>& all, size_t climbs) {
+    gm::Json list = gm::Json::array();
+    for (const int weapon : kPricedWeapons) {
+        gm::Json maps = gm::Json::array();
+        std::vector<double> reached;
+        for (size_t i = 0; i < climbs; ++i) {
+            gm::Json at;  // null
+            bool ownedAtStart = false;
+            for (const auto& level : all[i].levels) {
+                const gm::Json owned = level.value("owned", gm::Json::array());
+                const bool has = std::find(owned.begin(), owned.end(), weapon) != owned.end();
+                if (&level == &all[i].levels.front()) ownedAtStart = has;
+                if (has && !ownedAtStart) {
+                    at = level.value("map", -1);
+                    reached.push_back(at.get<int>());
+                    break;
+                }
+            }
+            maps.push_back(std::move(at));
+        }
+        gm::Json w = {{"weapon", weapon}, {"maps", std::move(maps)}, {"climbs", reached.size()}};
+        w["medianMap"] = reached.empty() ? gm::Json() : gm::Json(Round(Quantile(reached, 0.5), 1));
+        if (weapon == kTopMoneyWeapon) {
+            int late = 0;
+            for (const double m : reached) late += m >= kTopWeaponNotBefore;
+            w["notBeforeMap"] = kTopWeaponNotBefore;
+            w["climbsNotBefore"] = late + static_cast<int>(climbs - reached.size());  // never bought is not before either
+        }
+        list.push_back(std::move(w));
+    }
+    return list;
 }
 
 void Progress(std::ostream& out, size_t done, size_t total) {
@@ -352,10 +435,12 @@ void Progress(std::ostream& out, size_t done, size_t total) {
 
 int RunBalanceCommand(const std::string& self, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CLI::App app("gunman balance: the bot plays every map once per seed and reports each map's balance", "gunman balance");
-    std::string seedsText, mapsText = "0..30", outDir = "balance", content;
+    std::string seedsText, mapsText = "0..30", outDir = "balance", content, skill = "average";
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     app.add_option("--seeds", seedsText, "the seeds, A..B (or one seed)")->required();
     app.add_option("--maps", mapsText, "the maps, M..N (default 0..30)");
+    app.add_option("--skill", skill, "how well the bot plays: novice, average (the default) or expert")
+        ->check(CLI::IsMember({"novice", "average", "expert"}));
     app.add_option("--jobs", jobs, "runs at once (default: one per core)");
     app.add_option("--out", outDir, "folder of balance.json, balance.html and the runs (default ./balance)");
     app.add_option("--content", content, "content folder of the runs");
@@ -441,7 +526,7 @@ int RunBalanceCommand(const std::string& self, const std::vector<std::string>& a
                 Progress(out, ++done, all.size());
                 continue;
             }
-            if ((job.pid = Launch(self, job, untilMap, content)) < 0) {
+            if ((job.pid = Launch(self, job, untilMap, content, skill)) < 0) {
                 fail(job, "cannot start the run");
                 if (job.climb) job.exitCode = 1;
                 Progress(out, ++done, all.size());
@@ -497,6 +582,13 @@ int RunBalanceCommand(const std::string& self, const std::vector<std::string>& a
         f.kills.push_back(a.value("kills", 0));
         f.startHealth.push_back(a.value("health", 0.0));
         ++f.startWeapon[a.value("gun", 0)];
+        f.moneyCarried.push_back(a.value("money", 0));
+        if (a.contains("owned"))
+            for (const auto& w : a["owned"]) ++f.owned[w.get<int>()];
+        if (a.contains("damageBySource"))
+            for (const auto& [source, lost] : a["damageBySource"].items()) f.damageBy[source] += lost.get<double>();
+        if (a.contains("deathsBySource"))
+            for (const auto& [source, n] : a["deathsBySource"].items()) f.deathsBy[source] += n.get<int>();
         if (a.contains("killsBySource"))
             for (const auto& [source, n] : a["killsBySource"].items()) f.killsBy[source].push_back(n.get<double>());
         if (a.contains("difficulty")) {
@@ -522,13 +614,15 @@ int RunBalanceCommand(const std::string& self, const std::vector<std::string>& a
 
     gm::Json report = gm::Json::object();
     report["seeds"] = {seeds.first, seeds.last};
+    report["skill"] = skill;
+    report["firstBought"] = FirstBought(all, climbs);
     report["climbs"] = std::move(climbList);
     report["attempts"] = 0;
     report["outOfBand"] = 0;
     report["maps"] = gm::Json::array();
     int attempts = 0, outOfBand = 0;
     for (const MapFigures& f : figures) {
-        gm::Json j = MapJson(f);
+        gm::Json j = MapJson(f, skill);
         attempts += f.attempts;
         outOfBand += !j["inBand"].get<bool>();
         report["maps"].push_back(std::move(j));
@@ -563,7 +657,13 @@ int RunBalanceCommand(const std::string& self, const std::vector<std::string>& a
             out << fmt::format("The climb of seed {} ended at map {} after {} attempts (exit code {}) before reaching map {}\n",
                                c["seed"].get<long>(), c["furthestMap"].get<int>(), c["attempts"].get<size_t>(),
                                c["exitCode"].get<int>(), untilMap);
-    out << fmt::format("{} attempts; {} of {} maps outside their band. Report: {}\n", attempts, outOfBand,
+    for (const auto& w : report["firstBought"])
+        out << fmt::format("Weapon {} first bought by {} of {} climbs, at map {}{}\n", w["weapon"].get<int>(), w["climbs"].get<int>(),
+                           climbs, w["medianMap"].is_null() ? std::string("-") : fmt::format("{:g} (median)", w["medianMap"].get<double>()),
+                           w.contains("climbsNotBefore")
+                               ? fmt::format("; {} of {} climbs not before map {}", w["climbsNotBefore"].get<int>(), climbs, kTopWeaponNotBefore)
+                               : "");
+    out << fmt::format("{} attempts at skill {}; {} of {} maps outside their band. Report: {}\n", attempts, skill, outOfBand,
                        report["maps"].size(), (root / "balance.html").string());
     return outOfBand == 0 && spawnFailures == 0 ? 0 : 1;
 }

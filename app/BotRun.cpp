@@ -45,6 +45,7 @@ BotRun::Verdict BotRun::OnLevelLoaded(const LevelAttempt& start, double now) {
     progressWall_ = wall_;
     dead_ = false;
     lastHealth_ = -1;
+    lastBlow_.clear();
     return Verdict::Play;
 }
 
@@ -58,7 +59,10 @@ void BotRun::Observe(GameStage stage, double now, int kills, int stars) {
         progressWall_ = wall_;
     }
     a.kills = kills;
-    if (dead && !dead_) ++a.deaths;
+    if (dead && !dead_) {
+        ++a.deaths;
+        ++a.deathsBySource[lastBlow_.empty() ? "unknown" : lastBlow_];
+    }
     dead_ = dead;
     if (stage == GameStage::GameCompleted) {
         a.stars = stars;
@@ -71,8 +75,13 @@ void BotRun::Observe(GameStage stage, double now, int kills, int stars) {
 void BotRun::ObserveHealth(float health) {
     if (attempts_.empty()) return;
     LevelAttempt& a = attempts_.back();
-    if (a.result.empty() && lastHealth_ >= 0 && health < lastHealth_) a.damageTaken += lastHealth_ - health;
+    if (a.result.empty() && lastHealth_ >= 0 && health < lastHealth_) {
+        a.damageTaken += lastHealth_ - health;
+        lastBlow_ = blame_.empty() ? "unknown" : blame_;
+        a.damageBySource[lastBlow_] += lastHealth_ - health;
+    }
     lastHealth_ = health;
+    blame_.clear();
 }
 
 void BotRun::ObserveUnsavedWrites(std::uint64_t total) {
@@ -146,6 +155,15 @@ gm::Json BotRun::ToJson() const {
                                {"speed", a.enemySpeed}, {"bulletSpeed", a.enemyBulletSpeed}};
         j["killsBySource"] = {{"placed", a.killsPlaced}, {"spawned", a.killsSpawned}, {"boss", a.killsBoss},
                               {"bonus", a.killsBonus}};
+        j["money"] = a.money;
+        j["diamonds"] = a.diamonds;
+        j["owned"] = a.owned;
+        gm::Json damage = gm::Json::object();
+        for (const auto& [source, lost] : a.damageBySource) damage[source] = lost;
+        j["damageBySource"] = std::move(damage);
+        gm::Json deaths = gm::Json::object();
+        for (const auto& [source, n] : a.deathsBySource) deaths[source] = n;
+        j["deathsBySource"] = std::move(deaths);
         list.push_back(std::move(j));
     }
     return list;

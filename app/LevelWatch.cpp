@@ -1,6 +1,7 @@
 #include "app/LevelWatch.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@
 #include "bosses/BossController.h"
 #include "characters/EnemyBonusController.h"
 #include "characters/MapController.h"
+#include "characters/PlayerController.h"
+#include "combat/MoveController.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "config/ConfigLevelOfDifficult.h"
 #include "config/DataConfigFirebase.h"
 #include "engine/content/EnumNames.h"
@@ -36,7 +41,10 @@ bool LevelWatch::Look(gm::Scene& scene, bool& loaded) {
     CountKills(scene);
     auto* ui = scene.FindObjectOfType<UIController>();
     run_.Observe(game->gameStage, gm::Time::timeAsDouble(), Utils::GetTotalEnemyDead(), ui ? ui->countStar : 0);
-    run_.ObserveHealth(Utils::GetCurrentValueHealth());
+    const float health = Utils::GetCurrentValueHealth();
+    if (lastHealth_ >= 0 && health < lastHealth_) run_.BlameDamage(Blame(scene));
+    lastHealth_ = health;
+    run_.ObserveHealth(health);
     run_.ObserveUnsavedWrites(gm::PlayerPrefs::Store().UnsavedWrites());
     return true;
 }
@@ -54,6 +62,11 @@ void LevelWatch::OnLevelLoaded(gm::Scene& scene, GameManager& game) {
     start.level = StageController::GetCurrentLevel();
     start.gun = Utils::GetIndexWeapon();
     start.health = Utils::GetCurrentValueHealth();
+    start.money = Utils::GetTotalMoney();
+    start.diamonds = Utils::GetAmountDiamond();
+    for (int weapon = 0; weapon < kWeapons; ++weapon)
+        if (Utils::IsUnlockWeapon(weapon)) start.owned.push_back(weapon);
+    lastHealth_ = -1;
     GameMode mode = game.gameMode;
     if (auto* map = scene.FindObjectOfType<MapController>()) mode = map->gameMode;
     const auto& names = gm::EnumNames<GameMode>::Names();
@@ -100,4 +113,46 @@ void LevelWatch::CountKills(gm::Scene& scene) {
             seen->second = nullptr;  // counted once; the body lies there a while
         }
     }
+}
+
+namespace {
+
+// An object's name without what copying or numbering it added: "Knife (2)", "Tanker4" and "Saw(Clone)"
+// are "Knife", "Tanker" and "Saw".
+std::string BaseName(std::string name) {
+    if (const auto at = name.find('('); at != std::string::npos) name.erase(at);
+    while (!name.empty() && (name.back() == ' ' || std::isdigit(static_cast<unsigned char>(name.back())))) name.pop_back();
+    return name;
+}
+
+} // namespace
+
+std::string LevelWatch::Blame(gm::Scene& scene) const {
+    PlayerController* player = scene.FindObjectOfType<PlayerController>();
+    if (!player) return "unknown";
+    const gm::Vec3 at = bot::Flat(player->transform().position());
+    // The nearest thing that can hurt: a trap touching, a projectile passing, an enemy at hand.
+    std::string best = "unknown";
+    float bestDistance = kBlameReach;
+    const auto consider = [&](float d, std::string source) {
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = std::move(source);
+        }
+    };
+    for (gm::GameObject* o : scene.FindGameObjectsWithTag("Obstacle")) {
+        if (!o->activeInHierarchy()) continue;
+        auto* c = o->GetComponent<gm::Collider>();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        consider(glm::distance(bot::ClosestOnBounds(c->bounds(), at), at) - kTrapTouch, "trap " + BaseName(o->name));
+    }
+    for (MoveController* m : scene.FindObjectsOfType<MoveController>())
+        consider(glm::distance(bot::Flat(m->transform().position()), at), "shot " + BaseName(m->gameObject()->name));
+    for (const bot::Enemy& e : bot::LiveEnemies(scene)) {
+        if (!e.body) continue;
+        const bool boss = dynamic_cast<const BossController*>(e.body) != nullptr;
+        consider(glm::distance(e.position, at) - kBodyReach,
+                 boss ? "boss " + gm::TypeName(typeid(*e.body)) : BaseName(e.body->gameObject()->name));
+    }
+    return best;
 }

@@ -31,6 +31,8 @@ TEST(AppOptions, GlobalOptions) {
     EXPECT_EQ(p.options.dataDir, "/tmp/x");
     EXPECT_EQ(p.options.reportFile, "r.json");
     EXPECT_FALSE(p.options.prefsCommand);
+    EXPECT_EQ(p.options.botSkill, "expert") << "the bot at its best unless told";
+    EXPECT_EQ(Parse({"--bot", "--bot-skill", "novice"}).options.botSkill, "novice");
 }
 
 TEST(AppOptions, PrefsWordsKeepNegativeValuesAndTypeFlags) {
@@ -62,7 +64,7 @@ TEST(AppOptions, BadInputIsAUsageError) {
         {"--frames", "x"}, {"--frames", "-1"}, {"--fps", "0"}, {"--bogus"}, {"stray"}, {"--seed"}, {"--max-attempts", "0"},
         {"--frames", "99999999999999999999999"}, {"--frames", "1000000001"}, {"--seed", "4294967296"},
         {"--until-map", "-5"}, {"--frames="}, {"--data-dir", ""}, {"--data-dir="}, {"--settings", ""},
-        {"--report", ""}, {"--content", ""}, {"--headless", "--levels", "-1"},
+        {"--report", ""}, {"--content", ""}, {"--headless", "--levels", "-1"}, {"--bot-skill", "pro"}, {"--bot-skill", ""},
     };
     for (const auto& args : cases) {
         auto p = Parse(args);

@@ -126,6 +126,37 @@ TEST_F(BotTest, FlicksAwayFromABladeAtArmsLength) {
     EXPECT_TRUE(Stick().IsHeld()) << "and the finger comes back to the stick";
 }
 
+// A person's thumb answers a blade at arm's length a moment late, or not at all: the lower skills
+// never flick within their lateness, and over a few seeds they flick after it or miss the dash.
+TEST_F(BotTest, LowerSkillsFlickFromABladeLateOrNotAtAll) {
+    scene->Destroy(&Enemy());
+    Frame();
+    for (const char* name : {"average", "novice"}) {
+        const BotSkill skill = *BotSkill::Named(name);
+        int late = 0, missed = 0;
+        for (uint64_t seed = 1; seed <= 6; ++seed) {
+            Bot slow(seed, BotRun(0, 1, 5), skill);
+            gm::GameObject* knife = scene->CreateObject("Knife");
+            knife->tag = "Enemy";
+            knife->transform().SetPosition(gm::Vec3(0, 0, -39));
+            knife->AddComponent<EnemyKnifeController>();
+            int flickedAt = -1;
+            for (int i = 0; i < 40 && flickedAt < 0; ++i) {
+                slow.Update(*scene);
+                scene->Tick(1.0f / 60);
+                if (Stick().isDash) flickedAt = i;
+            }
+            EXPECT_TRUE(flickedAt < 0 || flickedAt >= skill.dashLateSeconds * 60) << name << " seed " << seed << " at " << flickedAt;
+            (flickedAt < 0 ? missed : late)++;
+            scene->Destroy(knife);
+            for (int i = 0; i < 10; ++i) scene->Tick(1.0f / 60);
+            scene->Find("/Player")->transform().SetPosition(gm::Vec3(0, 0, -40));
+        }
+        EXPECT_GT(late, 0) << name << ": a late dash is still a dash";
+        EXPECT_GT(missed, 0) << name << ": and some are never made";
+    }
+}
+
 TEST_F(BotTest, WalksIntoAClosedMoneyCaseOnceTheFightIsOver) {
     gm::GameObject* moneyCase = scene->CreateObject("Case");
     moneyCase->transform().SetPosition(gm::Vec3(12, 0, -40));
