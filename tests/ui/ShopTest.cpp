@@ -103,9 +103,9 @@ TEST_F(ShopTest, AFreshStoreShowsNineItemsWithTheirPricesBadgesAndLocks) {
         const char* overlays;  // owned, money, advert, diamond, stage
         const char* money;
         const char* diamonds;
-    } rows[] = {{0, "10000", "", ""},    {1, "01000", "300", ""}, {2, "01000", "800", ""},
-                {3, "00100", "", ""},    {4, "00001", "", ""},    {5, "01000", "1500", ""},
-                {6, "00010", "", "50"},  {7, "00001", "", ""},    {8, "01000", "3000", ""}};
+    } rows[] = {{0, "10000", "", ""},    {1, "01000", "300", ""}, {2, "01000", "1000", ""},
+                {3, "00100", "", ""},    {4, "00001", "", ""},    {5, "01000", "2000", ""},
+                {6, "00010", "", "50"},  {7, "00001", "", ""},    {8, "01000", "5000", ""}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.index);
         SelectWeapon& item = Item(r.index);
