@@ -58,6 +58,7 @@ Band BandOf(int map, const std::string& skill) {
 constexpr int kPricedWeapons[] = {1, 2, 5, 6, 8};
 constexpr int kTopMoneyWeapon = 8;
 constexpr int kTopWeaponNotBefore = 25;
+constexpr const char* kSkills[] = {"novice", "average", "expert"};
 
 struct Range {
     long first, last;
@@ -420,6 +421,44 @@ gm::Json FirstBought(const std::vector<Job>& all, size_t climbs) {
     return list;
 }
 
+// The skills' reports on one page: per map, each skill's wins against its band, health lost, median
+// time and what took the lives; each skill's own page has the rest.
+std::string SideBySide(const std::vector<gm::Json>& reports) {
+    std::string html = R"(<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>gunman balance: the skills</title>
+<style>body{font-family:sans-serif;margin:24px;color:#222}table{border-collapse:collapse}td,th{padding:3px 8px;border-bottom:1px solid #ddd;text-align:right}
+th{background:#f0f0f0}.out{color:#c8503c;font-weight:bold}td.by{text-align:left;font-size:12px}</style></head><body>
+)";
+    const gm::Json& first = reports.front();
+    html += fmt::format("<h1>Balance by skill: seeds {}..{}</h1>\n<p>", first["seeds"][0].get<long>(), first["seeds"][1].get<long>());
+    for (const gm::Json& r : reports) {
+        const std::string skill = r["skill"].get<std::string>();
+        html += fmt::format("<a href=\"{0}/balance.html\">{0}</a>: {1} map{2} outside the bands. ", Escape(skill),
+                            r["outOfBand"].get<int>(), r["outOfBand"].get<int>() == 1 ? "" : "s");
+    }
+    html += "</p>\n<table><tr><th rowspan=\"2\">map</th><th rowspan=\"2\">mode</th>";
+    for (const gm::Json& r : reports) html += fmt::format("<th colspan=\"5\">{}</th>", Escape(r["skill"].get<std::string>()));
+    html += "</tr>\n<tr>";
+    for (size_t i = 0; i < reports.size(); ++i)
+        html += "<th>wins</th><th>band</th><th>health lost</th><th>median s</th><th>lives taken by</th>";
+    html += "</tr>\n";
+    for (size_t row = 0; row < first["maps"].size(); ++row) {
+        const gm::Json& m = first["maps"][row];
+        html += fmt::format("<tr><td>{}</td><td>{}</td>", m["map"].get<int>(), Escape(m["mode"].get<std::string>()));
+        for (const gm::Json& r : reports) {
+            const gm::Json& each = r["maps"][row];
+            html += fmt::format("<td class=\"{}\">{:.0f} %</td><td>{:.0f}–{:.0f} %</td><td>{}</td><td>{}</td><td class=\"by\">{}</td>",
+                                each["inBand"].get<bool>() ? "" : "out", each["winRate"].get<double>() * 100,
+                                each["band"][0].get<double>() * 100, each["band"][1].get<double>() * 100,
+                                each["damageTaken"].get<double>(), each["timeMedian"].get<double>(),
+                                Escape(BySource<int>(each["deathsBySource"], "{}")));
+        }
+        html += "</tr>\n";
+    }
+    html += "</table>\n</body></html>\n";
+    return html;
+}
+
 void Progress(std::ostream& out, size_t done, size_t total) {
     constexpr int kWidth = 40;
     const int filled = total ? static_cast<int>(kWidth * done / total) : kWidth;
@@ -439,8 +478,8 @@ int RunBalanceCommand(const std::string& self, const std::vector<std::string>& a
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     app.add_option("--seeds", seedsText, "the seeds, A..B (or one seed)")->required();
     app.add_option("--maps", mapsText, "the maps, M..N (default 0..30)");
-    app.add_option("--skill", skill, "how well the bot plays: novice, average (the default) or expert")
-        ->check(CLI::IsMember({"novice", "average", "expert"}));
+    app.add_option("--skill", skill, "how well the bot plays: novice, average (the default), expert, or all three in turn")
+        ->check(CLI::IsMember({"novice", "average", "expert", "all"}));
     app.add_option("--jobs", jobs, "runs at once (default: one per core)");
     app.add_option("--out", outDir, "folder of balance.json, balance.html and the runs (default ./balance)");
     app.add_option("--content", content, "content folder of the runs");
@@ -466,204 +505,226 @@ int RunBalanceCommand(const std::string& self, const std::vector<std::string>& a
         return 2;
     }
 
-    const fs::path root = fs::absolute(outDir);
-    const int untilMap = static_cast<int>(maps.last) + 1;
-    // The climbs come first in the list: an attempt waits for its seed's climb.
-    std::vector<Job> all;
-    for (long s = seeds.first; s <= seeds.last; ++s) {
-        Job climb;
-        climb.climb = true;
-        climb.seed = s;
-        climb.dir = root / "climbs" / fmt::format("seed-{}", s);
-        all.push_back(std::move(climb));
-    }
-    const size_t climbs = all.size();
-    for (long m = maps.first; m <= maps.last; ++m)
+    // One skill's runs and report in `root`; with "all", each skill in a folder of its own and a page
+    // that sets them side by side.
+    const auto runSkill = [&](const std::string& skill, const fs::path& root, gm::Json& report) -> int {
+        const int untilMap = static_cast<int>(maps.last) + 1;
+        // The climbs come first in the list: an attempt waits for its seed's climb.
+        std::vector<Job> all;
         for (long s = seeds.first; s <= seeds.last; ++s) {
-            Job job;
-            job.map = static_cast<int>(m);
-            job.seed = s;
-            job.dir = root / "runs" / fmt::format("map-{:02}-seed-{}", m, s);
-            all.push_back(std::move(job));
+            Job climb;
+            climb.climb = true;
+            climb.seed = s;
+            climb.dir = root / "climbs" / fmt::format("seed-{}", s);
+            all.push_back(std::move(climb));
         }
-    const auto climbOf = [&](const Job& job) -> const Job& { return all[static_cast<size_t>(job.seed - seeds.first)]; };
+        const size_t climbs = all.size();
+        for (long m = maps.first; m <= maps.last; ++m)
+            for (long s = seeds.first; s <= seeds.last; ++s) {
+                Job job;
+                job.map = static_cast<int>(m);
+                job.seed = s;
+                job.dir = root / "runs" / fmt::format("map-{:02}-seed-{}", m, s);
+                all.push_back(std::move(job));
+            }
+        const auto climbOf = [&](const Job& job) -> const Job& { return all[static_cast<size_t>(job.seed - seeds.first)]; };
 
-    // Up to `jobs` children at once, each on its own saved data; an attempt starts once its seed's
-    // climb is over, in the list's order, so the same seeds make the same runs.
-    std::vector<bool> started(all.size(), false);
-    size_t done = 0;
-    std::map<pid_t, size_t> running;
-    int spawnFailures = 0;
-    Progress(out, 0, all.size());
-    const auto fail = [&](const Job& job, const std::string& error) {
-        err << "\ngunman balance: " << (job.climb ? "climb" : fmt::format("map {}", job.map)) << " seed " << job.seed << ": " << error
-            << "\n";
-        ++spawnFailures;
-    };
-    while (done < all.size()) {
-        for (size_t i = 0; i < all.size() && running.size() < static_cast<size_t>(jobs); ++i) {
-            if (started[i]) continue;
-            Job& job = all[i];
-            if (!job.climb && climbOf(job).exitCode < 0) continue;  // its climb still runs
-            started[i] = true;
-            std::string error;
-            if (!job.climb) {
-                const fs::path copy = ClimbCopies(root, job.seed) / fmt::format("map-{}.db", job.map);
-                std::error_code ec;
-                if (!fs::exists(copy, ec)) {
-                    job.reached = false;
-                    Progress(out, ++done, all.size());
-                    continue;
-                }
-                if (!PrepareAttempt(job, copy, error)) {
+        // Up to `jobs` children at once, each on its own saved data; an attempt starts once its seed's
+        // climb is over, in the list's order, so the same seeds make the same runs.
+        std::vector<bool> started(all.size(), false);
+        size_t done = 0;
+        std::map<pid_t, size_t> running;
+        int spawnFailures = 0;
+        Progress(out, 0, all.size());
+        const auto fail = [&](const Job& job, const std::string& error) {
+            err << "\ngunman balance: " << (job.climb ? "climb" : fmt::format("map {}", job.map)) << " seed " << job.seed << ": " << error
+                << "\n";
+            ++spawnFailures;
+        };
+        while (done < all.size()) {
+            for (size_t i = 0; i < all.size() && running.size() < static_cast<size_t>(jobs); ++i) {
+                if (started[i]) continue;
+                Job& job = all[i];
+                if (!job.climb && climbOf(job).exitCode < 0) continue;  // its climb still runs
+                started[i] = true;
+                std::string error;
+                if (!job.climb) {
+                    const fs::path copy = ClimbCopies(root, job.seed) / fmt::format("map-{}.db", job.map);
+                    std::error_code ec;
+                    if (!fs::exists(copy, ec)) {
+                        job.reached = false;
+                        Progress(out, ++done, all.size());
+                        continue;
+                    }
+                    if (!PrepareAttempt(job, copy, error)) {
+                        fail(job, error);
+                        Progress(out, ++done, all.size());
+                        continue;
+                    }
+                } else if (!MakeFreshDir(job.dir, error)) {
                     fail(job, error);
+                    job.exitCode = 1;
                     Progress(out, ++done, all.size());
                     continue;
                 }
-            } else if (!MakeFreshDir(job.dir, error)) {
-                fail(job, error);
-                job.exitCode = 1;
-                Progress(out, ++done, all.size());
+                if ((job.pid = Launch(self, job, untilMap, content, skill)) < 0) {
+                    fail(job, "cannot start the run");
+                    if (job.climb) job.exitCode = 1;
+                    Progress(out, ++done, all.size());
+                    continue;
+                }
+                running[job.pid] = i;
+            }
+            if (running.empty()) continue;
+            int status = 0;
+            const pid_t pid = waitpid(-1, &status, 0);
+            if (pid < 0) break;
+            auto it = running.find(pid);
+            if (it == running.end()) continue;
+            Job& job = all[it->second];
+            running.erase(it);
+            job.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+            Collect(job);
+            Progress(out, ++done, all.size());
+        }
+        out << "\n";
+
+        std::vector<MapFigures> figures;
+        for (long m = maps.first; m <= maps.last; ++m) {
+            figures.emplace_back();
+            figures.back().map = static_cast<int>(m);
+        }
+        for (size_t i = climbs; i < all.size(); ++i) {
+            const Job& job = all[i];
+            MapFigures& f = figures[static_cast<size_t>(job.map - maps.first)];
+            if (!job.reached) {
+                f.unreached.push_back(job.seed);
                 continue;
             }
-            if ((job.pid = Launch(self, job, untilMap, content, skill)) < 0) {
-                fail(job, "cannot start the run");
-                if (job.climb) job.exitCode = 1;
-                Progress(out, ++done, all.size());
+            const gm::Json& a = job.attempt;
+            if (!a.is_object() || (job.exitCode != 0 && job.exitCode != 3)) {
+                ++f.failed;
                 continue;
             }
-            running[job.pid] = i;
+            const std::string result = a.value("result", "");
+            if (result == "unfinished") {
+                ++f.unfinished;
+                continue;
+            }
+            if (f.mode.empty()) f.mode = a.value("mode", "");
+            ++f.attempts;
+            f.wins += result == "won";
+            f.stuck += result == "stuck";
+            f.times.push_back(a.value("simSeconds", 0.0));
+            f.deaths.push_back(a.value("deaths", 0));
+            f.damage.push_back(a.value("damageTaken", 0.0));
+            f.stars.push_back(a.value("stars", 0));
+            f.money.push_back(a.value("earned", 0));
+            f.kills.push_back(a.value("kills", 0));
+            f.startHealth.push_back(a.value("health", 0.0));
+            ++f.startWeapon[a.value("gun", 0)];
+            f.moneyCarried.push_back(a.value("money", 0));
+            if (a.contains("owned"))
+                for (const auto& w : a["owned"]) ++f.owned[w.get<int>()];
+            if (a.contains("damageBySource"))
+                for (const auto& [source, lost] : a["damageBySource"].items()) f.damageBy[source] += lost.get<double>();
+            if (a.contains("deathsBySource"))
+                for (const auto& [source, n] : a["deathsBySource"].items()) f.deathsBy[source] += n.get<int>();
+            if (a.contains("killsBySource"))
+                for (const auto& [source, n] : a["killsBySource"].items()) f.killsBy[source].push_back(n.get<double>());
+            if (a.contains("difficulty")) {
+                const auto& d = a["difficulty"];
+                ++f.classes[d.value("class", "")];
+                const char* names[] = {"health", "damage", "speed", "bulletSpeed"};
+                for (int i = 0; i < 4; ++i) f.scaling[i].push_back(d.value(names[i], 0.0));
+            }
         }
-        if (running.empty()) continue;
-        int status = 0;
-        const pid_t pid = waitpid(-1, &status, 0);
-        if (pid < 0) break;
-        auto it = running.find(pid);
-        if (it == running.end()) continue;
-        Job& job = all[it->second];
-        running.erase(it);
-        job.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-        Collect(job);
-        Progress(out, ++done, all.size());
-    }
-    out << "\n";
 
-    std::vector<MapFigures> figures;
-    for (long m = maps.first; m <= maps.last; ++m) {
-        figures.emplace_back();
-        figures.back().map = static_cast<int>(m);
-    }
-    for (size_t i = climbs; i < all.size(); ++i) {
-        const Job& job = all[i];
-        MapFigures& f = figures[static_cast<size_t>(job.map - maps.first)];
-        if (!job.reached) {
-            f.unreached.push_back(job.seed);
-            continue;
+        // Each climb: how it ended, how far it got and how many attempts it took.
+        gm::Json climbList = gm::Json::array();
+        for (size_t i = 0; i < climbs; ++i) {
+            const Job& c = all[i];
+            int furthest = -1, wins = 0;
+            for (const auto& level : c.levels) {
+                furthest = std::max(furthest, level.value("map", -1));
+                wins += level.value("result", "") == "won";
+            }
+            climbList.push_back({{"seed", c.seed}, {"exitCode", c.exitCode}, {"reachedUntilMap", c.exitCode == 0},
+                                 {"attempts", c.levels.size()}, {"wins", wins}, {"furthestMap", furthest}});
         }
-        const gm::Json& a = job.attempt;
-        if (!a.is_object() || (job.exitCode != 0 && job.exitCode != 3)) {
-            ++f.failed;
-            continue;
-        }
-        const std::string result = a.value("result", "");
-        if (result == "unfinished") {
-            ++f.unfinished;
-            continue;
-        }
-        if (f.mode.empty()) f.mode = a.value("mode", "");
-        ++f.attempts;
-        f.wins += result == "won";
-        f.stuck += result == "stuck";
-        f.times.push_back(a.value("simSeconds", 0.0));
-        f.deaths.push_back(a.value("deaths", 0));
-        f.damage.push_back(a.value("damageTaken", 0.0));
-        f.stars.push_back(a.value("stars", 0));
-        f.money.push_back(a.value("earned", 0));
-        f.kills.push_back(a.value("kills", 0));
-        f.startHealth.push_back(a.value("health", 0.0));
-        ++f.startWeapon[a.value("gun", 0)];
-        f.moneyCarried.push_back(a.value("money", 0));
-        if (a.contains("owned"))
-            for (const auto& w : a["owned"]) ++f.owned[w.get<int>()];
-        if (a.contains("damageBySource"))
-            for (const auto& [source, lost] : a["damageBySource"].items()) f.damageBy[source] += lost.get<double>();
-        if (a.contains("deathsBySource"))
-            for (const auto& [source, n] : a["deathsBySource"].items()) f.deathsBy[source] += n.get<int>();
-        if (a.contains("killsBySource"))
-            for (const auto& [source, n] : a["killsBySource"].items()) f.killsBy[source].push_back(n.get<double>());
-        if (a.contains("difficulty")) {
-            const auto& d = a["difficulty"];
-            ++f.classes[d.value("class", "")];
-            const char* names[] = {"health", "damage", "speed", "bulletSpeed"};
-            for (int i = 0; i < 4; ++i) f.scaling[i].push_back(d.value(names[i], 0.0));
-        }
-    }
 
-    // Each climb: how it ended, how far it got and how many attempts it took.
-    gm::Json climbList = gm::Json::array();
-    for (size_t i = 0; i < climbs; ++i) {
-        const Job& c = all[i];
-        int furthest = -1, wins = 0;
-        for (const auto& level : c.levels) {
-            furthest = std::max(furthest, level.value("map", -1));
-            wins += level.value("result", "") == "won";
+        report = gm::Json::object();
+        report["seeds"] = {seeds.first, seeds.last};
+        report["skill"] = skill;
+        report["firstBought"] = FirstBought(all, climbs);
+        report["climbs"] = std::move(climbList);
+        report["attempts"] = 0;
+        report["outOfBand"] = 0;
+        report["maps"] = gm::Json::array();
+        int attempts = 0, outOfBand = 0;
+        for (const MapFigures& f : figures) {
+            gm::Json j = MapJson(f, skill);
+            attempts += f.attempts;
+            outOfBand += !j["inBand"].get<bool>();
+            report["maps"].push_back(std::move(j));
         }
-        climbList.push_back({{"seed", c.seed}, {"exitCode", c.exitCode}, {"reachedUntilMap", c.exitCode == 0},
-                             {"attempts", c.levels.size()}, {"wins", wins}, {"furthestMap", furthest}});
-    }
+        report["attempts"] = attempts;
+        report["outOfBand"] = outOfBand;
 
-    gm::Json report = gm::Json::object();
-    report["seeds"] = {seeds.first, seeds.last};
-    report["skill"] = skill;
-    report["firstBought"] = FirstBought(all, climbs);
-    report["climbs"] = std::move(climbList);
-    report["attempts"] = 0;
-    report["outOfBand"] = 0;
-    report["maps"] = gm::Json::array();
-    int attempts = 0, outOfBand = 0;
-    for (const MapFigures& f : figures) {
-        gm::Json j = MapJson(f, skill);
-        attempts += f.attempts;
-        outOfBand += !j["inBand"].get<bool>();
-        report["maps"].push_back(std::move(j));
-    }
-    report["attempts"] = attempts;
-    report["outOfBand"] = outOfBand;
-
-    std::error_code ec;
-    fs::create_directories(root, ec);
-    {
-        std::string error;
-        if (!gm::AtomicFile::Write((root / "balance.json").string(), gm::JsonText(report, 2) + "\n", error, false) ||
-            !gm::AtomicFile::Write((root / "balance.html").string(), Html(report), error, false)) {
-            err << "gunman balance: cannot write the report in " << root.string() << " (" << error << ")\n";
-            return 1;
+        std::error_code ec;
+        fs::create_directories(root, ec);
+        {
+            std::string error;
+            if (!gm::AtomicFile::Write((root / "balance.json").string(), gm::JsonText(report, 2) + "\n", error, false) ||
+                !gm::AtomicFile::Write((root / "balance.html").string(), Html(report), error, false)) {
+                err << "gunman balance: cannot write the report in " << root.string() << " (" << error << ")\n";
+                return 1;
+            }
         }
-    }
 
-    out << fmt::format("{:>4} {:<10} {:>5} {:>6} {:>9} {:>7} {:>7} {:>6} {:>6} {:>5} {:>6} {:>6} {:>7} {:<12}  {}\n", "map",
-                       "mode", "tries", "wins", "band", "med s", "p90 s", "deaths", "lost", "stars", "money", "kills", "health",
-                       "weapon", "");
-    for (const auto& m : report["maps"])
-        out << fmt::format("{:>4} {:<10} {:>5} {:>5.0f}% {:>4.0f}-{:<3.0f}% {:>7.1f} {:>7.1f} {:>6.2f} {:>6.2f} {:>5.2f} {:>6.0f} {:>6.1f} "
-                           "{:>7} {:<12}  {}\n",
-                           m["map"].get<int>(), m["mode"].get<std::string>(), m["attempts"].get<int>(),
-                           m["winRate"].get<double>() * 100, m["band"][0].get<double>() * 100, m["band"][1].get<double>() * 100,
-                           m["timeMedian"].get<double>(), m["timeP90"].get<double>(), m["deaths"].get<double>(),
-                           m["damageTaken"].get<double>(), m["stars"].get<double>(), m["money"].get<double>(),
-                           m["kills"].get<double>(), Spread(m["startHealth"]), Weapons(m["startWeapon"]), m["flag"].get<std::string>());
-    for (const auto& c : report["climbs"])
-        if (!c["reachedUntilMap"].get<bool>())
-            out << fmt::format("The climb of seed {} ended at map {} after {} attempts (exit code {}) before reaching map {}\n",
-                               c["seed"].get<long>(), c["furthestMap"].get<int>(), c["attempts"].get<size_t>(),
-                               c["exitCode"].get<int>(), untilMap);
-    for (const auto& w : report["firstBought"])
-        out << fmt::format("Weapon {} first bought by {} of {} climbs, at map {}{}\n", w["weapon"].get<int>(), w["climbs"].get<int>(),
-                           climbs, w["medianMap"].is_null() ? std::string("-") : fmt::format("{:g} (median)", w["medianMap"].get<double>()),
-                           w.contains("climbsNotBefore")
-                               ? fmt::format("; {} of {} climbs not before map {}", w["climbsNotBefore"].get<int>(), climbs, kTopWeaponNotBefore)
-                               : "");
-    out << fmt::format("{} attempts at skill {}; {} of {} maps outside their band. Report: {}\n", attempts, skill, outOfBand,
-                       report["maps"].size(), (root / "balance.html").string());
-    return outOfBand == 0 && spawnFailures == 0 ? 0 : 1;
+        out << fmt::format("{:>4} {:<10} {:>5} {:>6} {:>9} {:>7} {:>7} {:>6} {:>6} {:>5} {:>6} {:>6} {:>7} {:<12}  {}\n", "map",
+                           "mode", "tries", "wins", "band", "med s", "p90 s", "deaths", "lost", "stars", "money", "kills", "health",
+                           "weapon", "");
+        for (const auto& m : report["maps"])
+            out << fmt::format("{:>4} {:<10} {:>5} {:>5.0f}% {:>4.0f}-{:<3.0f}% {:>7.1f} {:>7.1f} {:>6.2f} {:>6.2f} {:>5.2f} {:>6.0f} {:>6.1f} "
+                               "{:>7} {:<12}  {}\n",
+                               m["map"].get<int>(), m["mode"].get<std::string>(), m["attempts"].get<int>(),
+                               m["winRate"].get<double>() * 100, m["band"][0].get<double>() * 100, m["band"][1].get<double>() * 100,
+                               m["timeMedian"].get<double>(), m["timeP90"].get<double>(), m["deaths"].get<double>(),
+                               m["damageTaken"].get<double>(), m["stars"].get<double>(), m["money"].get<double>(),
+                               m["kills"].get<double>(), Spread(m["startHealth"]), Weapons(m["startWeapon"]), m["flag"].get<std::string>());
+        for (const auto& c : report["climbs"])
+            if (!c["reachedUntilMap"].get<bool>())
+                out << fmt::format("The climb of seed {} ended at map {} after {} attempts (exit code {}) before reaching map {}\n",
+                                   c["seed"].get<long>(), c["furthestMap"].get<int>(), c["attempts"].get<size_t>(),
+                                   c["exitCode"].get<int>(), untilMap);
+        for (const auto& w : report["firstBought"])
+            out << fmt::format("Weapon {} first bought by {} of {} climbs, at map {}{}\n", w["weapon"].get<int>(), w["climbs"].get<int>(),
+                               climbs, w["medianMap"].is_null() ? std::string("-") : fmt::format("{:g} (median)", w["medianMap"].get<double>()),
+                               w.contains("climbsNotBefore")
+                                   ? fmt::format("; {} of {} climbs not before map {}", w["climbsNotBefore"].get<int>(), climbs, kTopWeaponNotBefore)
+                                   : "");
+        out << fmt::format("{} attempts at skill {}; {} of {} maps outside their band. Report: {}\n", attempts, skill, outOfBand,
+                           report["maps"].size(), (root / "balance.html").string());
+        return outOfBand == 0 && spawnFailures == 0 ? 0 : 1;
+    };
+    const fs::path root = fs::absolute(outDir);
+    if (skill != "all") {
+        gm::Json report;
+        return runSkill(skill, root, report);
+    }
+    int code = 0;
+    std::vector<gm::Json> reports;
+    for (const char* each : kSkills) {
+        out << "Skill " << each << ":\n";
+        reports.emplace_back();
+        code = std::max(code, runSkill(each, root / each, reports.back()));
+    }
+    std::string error;
+    if (!gm::AtomicFile::Write((root / "balance.html").string(), SideBySide(reports), error, false)) {
+        err << "gunman balance: cannot write the report in " << root.string() << " (" << error << ")\n";
+        return 1;
+    }
+    out << "The skills side by side: " << (root / "balance.html").string() << "\n";
+    return code;
 }

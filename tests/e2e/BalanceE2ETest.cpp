@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -128,6 +129,23 @@ TEST(BalanceE2E, AMapNoClimbReachedIsReportedAsSuch) {
     // Map 2 too: its one attempt stuck.
     EXPECT_EQ(reached["stuck"], 1);
     EXPECT_EQ(report["outOfBand"], 2);
+}
+
+// All three skills in turn: each a full report of its own, and one page with them side by side.
+TEST(BalanceE2E, AllSkillsWriteAReportEachAndAPageSideBySide) {
+    e2e::TempDir out;
+    auto run = RunGunman({"balance", "--seeds", "1", "--maps", "4..4", "--skill", "all", "--jobs", "3", "--out", out.Path().string()});
+    ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.err;
+    std::string page = e2e::ReadFile(out.File("balance.html"));
+    for (const char* skill : {"novice", "average", "expert"}) {
+        SCOPED_TRACE(skill);
+        auto report = nlohmann::json::parse(e2e::ReadFile(out.File(std::string(skill) + "/balance.json")), nullptr, false);
+        ASSERT_TRUE(report.is_object());
+        EXPECT_EQ(report["skill"], skill);
+        EXPECT_EQ(report["maps"][0]["attempts"], 1);
+        EXPECT_NE(page.find(fmt::format(R"(<a href="{}/balance.html">)", skill)), std::string::npos);
+    }
+    EXPECT_NE(page.find("lives taken by"), std::string::npos);
 }
 
 TEST(BalanceE2E, BadRangesAreUsageErrors) {
