@@ -177,7 +177,7 @@ TEST_F(ShopTest, BuyingWithMoneyOrDiamondsPaysOnlyWhenThereIsEnough) {
     } cases[] = {
         {1, 299, 0, false, "Not enough money buy weapon", 299, 0},
         {1, 300, 0, true, "", 0, 0},
-        {8, 3500, 10, true, "", 500, 10},
+        {8, 5500, 10, true, "", 500, 10},
         {6, 1000, 49, false, "Not enough diamond buy weapon!", 1000, 49},
         {6, 1000, 50, true, "", 1000, 0},
     };
