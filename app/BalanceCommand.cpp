@@ -414,7 +414,8 @@ gm::Json FirstBought(const std::vector<Job>& all, size_t climbs) {
             int late = 0;
             for (const double m : reached) late += m >= kTopWeaponNotBefore;
             w["notBeforeMap"] = kTopWeaponNotBefore;
-            w["climbsNotBefore"] = late + static_cast<int>(climbs - reached.size());  // never bought is not before either
+            w["climbsFromMap"] = late;  // bought at that map or later
+            w["climbsNever"] = static_cast<int>(climbs - reached.size());
         }
         list.push_back(std::move(w));
     }
@@ -701,8 +702,9 @@ int RunBalanceCommand(const std::string& self, const std::vector<std::string>& a
         for (const auto& w : report["firstBought"])
             out << fmt::format("Weapon {} first bought by {} of {} climbs, at map {}{}\n", w["weapon"].get<int>(), w["climbs"].get<int>(),
                                climbs, w["medianMap"].is_null() ? std::string("-") : fmt::format("{:g} (median)", w["medianMap"].get<double>()),
-                               w.contains("climbsNotBefore")
-                                   ? fmt::format("; {} of {} climbs not before map {}", w["climbsNotBefore"].get<int>(), climbs, kTopWeaponNotBefore)
+                               w.contains("climbsFromMap")
+                                   ? fmt::format("; at map {} or later by {} of {} climbs, never by {}", kTopWeaponNotBefore,
+                                                 w["climbsFromMap"].get<int>(), climbs, w["climbsNever"].get<int>())
                                    : "");
         out << fmt::format("{} attempts at skill {}; {} of {} maps outside their band. Report: {}\n", attempts, skill, outOfBand,
                            report["maps"].size(), (root / "balance.html").string());

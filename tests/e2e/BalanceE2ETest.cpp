@@ -87,7 +87,8 @@ TEST(BalanceE2E, PlaysEachMapPerSeedAndWritesTheSameReportForTheSameSeeds) {
         EXPECT_LE(at.get<int>(), 5);
     }
     EXPECT_EQ(report["firstBought"].back()["weapon"], 8);
-    EXPECT_EQ(report["firstBought"].back()["climbsNotBefore"], 2) << "no climb this short owns the top weapon";
+    EXPECT_EQ(report["firstBought"].back()["climbsNever"], 2) << "no climb this short owns the top weapon";
+    EXPECT_EQ(report["firstBought"].back()["climbsFromMap"], 0);
     EXPECT_GT(report["maps"][2]["killsBySource"]["boss"].get<double>(), 0) << "the golem falls in some attempt";
 
     const std::string html = e2e::ReadFile(first.File("balance.html"));
