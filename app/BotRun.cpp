@@ -3,6 +3,12 @@
 #include "app/ProcessMemory.h"
 #include "engine/core/Log.h"
 
+void BotRun::NoteDeathBlow(LevelAttempt& a) {
+    if (!deathPending_) return;
+    deathPending_ = false;
+    ++a.deathsBySource[lastBlow_.empty() ? "unknown" : lastBlow_];
+}
+
 void BotRun::Close(LevelAttempt& a, const char* result, double now) {
     if (!a.result.empty()) return;
     a.result = result;
@@ -26,7 +32,10 @@ BotRun::Verdict BotRun::OnLevelLoaded(const LevelAttempt& start, double now) {
         spent = attempts_.back().spent;
         attempts_.pop_back();
     }
-    if (!attempts_.empty()) Close(attempts_.back(), "lost", now);
+    if (!attempts_.empty()) {
+        NoteDeathBlow(attempts_.back());
+        Close(attempts_.back(), "lost", now);
+    }
     const int done = finished();
     const int reached = start.savedIndex >= 0 ? start.savedIndex : start.map;
     if (untilMap_ >= 0 && reached >= untilMap_) return Verdict::Done;
@@ -52,6 +61,7 @@ BotRun::Verdict BotRun::OnLevelLoaded(const LevelAttempt& start, double now) {
 void BotRun::Observe(GameStage stage, double now, int kills, int stars) {
     if (attempts_.empty()) return;
     LevelAttempt& a = attempts_.back();
+    NoteDeathBlow(a);  // a death no look at the health followed
     if (!a.result.empty()) return;
     const bool dead = stage == GameStage::WaitContinue || stage == GameStage::GameOver;
     if (kills != a.kills || (dead && !dead_)) {
@@ -61,7 +71,8 @@ void BotRun::Observe(GameStage stage, double now, int kills, int stars) {
     a.kills = kills;
     if (dead && !dead_) {
         ++a.deaths;
-        ++a.deathsBySource[lastBlow_.empty() ? "unknown" : lastBlow_];
+        // Its blow is seen by the look at the health that follows, in the same frame.
+        deathPending_ = true;
     }
     dead_ = dead;
     if (stage == GameStage::GameCompleted) {
@@ -75,13 +86,18 @@ void BotRun::Observe(GameStage stage, double now, int kills, int stars) {
 void BotRun::ObserveHealth(float health) {
     if (attempts_.empty()) return;
     LevelAttempt& a = attempts_.back();
-    if (a.result.empty() && lastHealth_ >= 0 && health < lastHealth_) {
-        a.damageTaken += lastHealth_ - health;
-        lastBlow_ = blame_.empty() ? "unknown" : blame_;
-        a.damageBySource[lastBlow_] += lastHealth_ - health;
+    if (lastHealth_ >= 0 && health < lastHealth_) {
+        const std::string blow = blame_.empty() ? "unknown" : blame_;
+        if (a.result.empty()) {
+            a.damageTaken += lastHealth_ - health;
+            a.damageBySource[blow] += lastHealth_ - health;
+        }
+        // The blow that ended it may land in the frame the result is seen.
+        if (a.result.empty() || deathPending_) lastBlow_ = blow;
     }
     lastHealth_ = health;
     blame_.clear();
+    NoteDeathBlow(a);
 }
 
 void BotRun::ObserveUnsavedWrites(std::uint64_t total) {
@@ -108,7 +124,10 @@ void BotRun::NoteDoubled() {
 
 void BotRun::Finish(double now) {
     if (!attempts_.empty() && attempts_.back().shopping) attempts_.pop_back();
-    if (!attempts_.empty()) Close(attempts_.back(), "unfinished", now);
+    if (!attempts_.empty()) {
+        NoteDeathBlow(attempts_.back());
+        Close(attempts_.back(), "unfinished", now);
+    }
 }
 
 BotRun::Verdict BotRun::CheckStall(double now, double limitSeconds) {

@@ -91,6 +91,8 @@ public:
 
 private:
     void Close(LevelAttempt& a, const char* result, double now);
+    // A death seen this frame is put down to the blow last seen (this frame's included).
+    void NoteDeathBlow(LevelAttempt& a);
 
     int levels_;
     int untilMap_;
@@ -104,6 +106,7 @@ private:
     float lastHealth_ = -1;  // unknown until the first look
     std::string blame_;      // what dealt the drop about to be observed
     std::string lastBlow_;   // what dealt the attempt's last drop
+    bool deathPending_ = false;  // a death whose blow is still to be named
     std::uint64_t unsavedWrites_ = 0;
     int money_ = 0;          // the saved money last seen
     int moneyAtStart_ = 0;   // ... when the attempt began

@@ -13,9 +13,15 @@
 #include "characters/EnemyBonusController.h"
 #include "characters/MapController.h"
 #include "characters/PlayerController.h"
+#include "combat/BulletAddForce.h"
+#include "combat/BulletBomb.h"
+#include "combat/BulletController.h"
+#include "combat/BulletMagic2.h"
+#include "combat/Darts.h"
 #include "combat/MoveController.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "config/ConfigLevelOfDifficult.h"
 #include "config/DataConfigFirebase.h"
 #include "engine/content/EnumNames.h"
@@ -44,6 +50,7 @@ bool LevelWatch::Look(gm::Scene& scene, bool& loaded) {
     const float health = Utils::GetCurrentValueHealth();
     if (lastHealth_ >= 0 && health < lastHealth_) run_.BlameDamage(Blame(scene));
     lastHealth_ = health;
+    NoteShotsNear(scene);
     run_.ObserveHealth(health);
     run_.ObserveUnsavedWrites(gm::PlayerPrefs::Store().UnsavedWrites());
     return true;
@@ -125,6 +132,19 @@ std::string BaseName(std::string name) {
     return name;
 }
 
+// The player's own rounds fly about the player too; only what may hurt the player is to blame.
+bool HurtsThePlayer(const MoveController& m) {
+    const auto aimedAt = [&]<typename T>(const T*) -> const std::string* {
+        const T* shot = dynamic_cast<const T*>(&m);
+        return shot ? &shot->tagCheck : nullptr;
+    };
+    for (const std::string* tag : {aimedAt(static_cast<const BulletController*>(nullptr)), aimedAt(static_cast<const BulletAddForce*>(nullptr)),
+                                   aimedAt(static_cast<const BulletBomb*>(nullptr)), aimedAt(static_cast<const BulletMagic2*>(nullptr)),
+                                   aimedAt(static_cast<const Darts*>(nullptr))})
+        if (tag) return *tag != "Enemy";
+    return true;
+}
+
 } // namespace
 
 std::string LevelWatch::Blame(gm::Scene& scene) const {
@@ -147,12 +167,30 @@ std::string LevelWatch::Blame(gm::Scene& scene) const {
         consider(glm::distance(bot::ClosestOnBounds(c->bounds(), at), at) - kTrapTouch, "trap " + BaseName(o->name));
     }
     for (MoveController* m : scene.FindObjectsOfType<MoveController>())
-        consider(glm::distance(bot::Flat(m->transform().position()), at), "shot " + BaseName(m->gameObject()->name));
+        if (HurtsThePlayer(*m)) consider(glm::distance(bot::Flat(m->transform().position()), at), "shot " + BaseName(m->gameObject()->name));
+    // A round that hit is gone by now: where it was a frame ago counts as well.
+    for (const auto& [where, name] : shotsNear_) consider(glm::distance(where, at), name);
+    const auto nameOf = [](const bot::Enemy& e) {
+        return dynamic_cast<const BossController*>(e.body) ? "boss " + gm::TypeName(typeid(*e.body)) : BaseName(e.body->gameObject()->name);
+    };
+    const bot::Enemy* nearest = nullptr;
     for (const bot::Enemy& e : bot::LiveEnemies(scene)) {
         if (!e.body) continue;
-        const bool boss = dynamic_cast<const BossController*>(e.body) != nullptr;
-        consider(glm::distance(e.position, at) - kBodyReach,
-                 boss ? "boss " + gm::TypeName(typeid(*e.body)) : BaseName(e.body->gameObject()->name));
+        consider(glm::distance(e.position, at) - kBodyReach, nameOf(e));
+        if (!nearest || glm::distance(e.position, at) < glm::distance(nearest->position, at)) nearest = &e;
     }
+    // Nothing at hand: a boss's long blow or a shot from afar, put down to the nearest enemy alive.
+    if (best == "unknown" && nearest) best = nameOf(*nearest);
     return best;
+}
+
+void LevelWatch::NoteShotsNear(gm::Scene& scene) {
+    shotsNear_.clear();
+    PlayerController* player = scene.FindObjectOfType<PlayerController>();
+    if (!player) return;
+    const gm::Vec3 at = bot::Flat(player->transform().position());
+    for (MoveController* m : scene.FindObjectsOfType<MoveController>()) {
+        const gm::Vec3 where = bot::Flat(m->transform().position());
+        if (HurtsThePlayer(*m) && glm::distance(where, at) < kBlameReach * 2) shotsNear_.emplace_back(where, "shot " + BaseName(m->gameObject()->name));
+    }
 }

@@ -89,9 +89,10 @@ TEST(BotRunTest, AttemptsRecordResultTimeKillsStarsDeathsAndDamage) {
     ASSERT_EQ(run.OnLevelLoaded(Map(8, 2, 3), 130), BotRun::Verdict::Play);
     run.Observe(GameStage::Ready, 131, 1, 1);
     run.ObserveHealth(5);
+    // The frame of the death: the state is looked at before the health the blow took.
+    run.Observe(GameStage::WaitContinue, 140, 2, 1);
     run.BlameDamage("boss BossKnife");
     run.ObserveHealth(0);
-    run.Observe(GameStage::WaitContinue, 140, 2, 1);
     run.Observe(GameStage::WaitContinue, 141, 2, 1);
     run.Observe(GameStage::Resum, 142, 2, 1);
     // The same level again, lost outright.

@@ -7,6 +7,7 @@
 
 #include "app/Bot.h"
 #include "characters/Player.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -155,6 +156,29 @@ TEST_F(BotTest, LowerSkillsFlickFromABladeLateOrNotAtAll) {
         EXPECT_GT(late, 0) << name << ": a late dash is still a dash";
         EXPECT_GT(missed, 0) << name << ": and some are never made";
     }
+}
+
+// Each loss of health is put down to what was at hand when it came: a trap touching the player, else
+// the nearest enemy alive (a shot from afar); the level's record sums them.
+TEST_F(BotTest, EachLossOfHealthIsPutDownToWhatWasAtHand) {
+    LevelWatch watch(BotRun(0, -1, 5));
+    bool loaded = false;
+    Utils::SetValueHealth(5);
+    ASSERT_TRUE(watch.Look(*scene, loaded));
+    gm::GameObject* saw = scene->CreateObject("Saw (2)");
+    saw->tag = "Obstacle";
+    saw->transform().SetPosition(gm::Vec3(0.8f, 0, -40));
+    saw->AddComponent<gm::BoxCollider>()->size = gm::Vec3(0.5f);
+    scene->Tick(1.0f / 60);
+    Utils::SetValueHealth(4);
+    watch.Look(*scene, loaded);
+    saw->transform().SetPosition(gm::Vec3(30, 0, -40));
+    scene->Tick(1.0f / 60);
+    Utils::SetValueHealth(3.5f);
+    watch.Look(*scene, loaded);
+    const LevelAttempt& a = watch.run().attempts().back();
+    EXPECT_EQ(a.damageBySource, (std::map<std::string, float>{{"trap Saw", 1.0f}, {"Enemy", 0.5f}}));
+    EXPECT_EQ(a.damageTaken, 1.5f);
 }
 
 TEST_F(BotTest, WalksIntoAClosedMoneyCaseOnceTheFightIsOver) {
