@@ -176,8 +176,9 @@ bool Bot::Shop(gm::Scene& scene) {
             // The diamond weapon is the prize a person saves the diamonds for: bought once they pay for it.
             for (SelectWeapon* item : items)
                 if (item->isBuyDiamond && !item->IsOwned() && item->amount <= Utils::GetAmountDiamond()) best = item;
-            // Carrying something weaker than the dearest money weapon owned (the prize tried, say), it
-            // goes back to that one; choosing an owned weapon costs nothing.
+            // Carrying something weaker than the dearest money weapon owned, it goes back to that one
+            // (choosing an owned weapon costs nothing). The ring gun is the prize, not the better gun:
+            // the player who buys it keeps the Laze in hand.
             if (!best)
                 for (SelectWeapon* item : items)
                     if (item->isBuyPrice && item->IsOwned() && item->amount > carried && (!best || item->amount > best->amount))
