@@ -428,7 +428,7 @@ std::string SideBySide(const std::vector<gm::Json>& reports) {
     std::string html = R"(<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><title>gunman balance: the skills</title>
 <style>body{font-family:sans-serif;margin:24px;color:#222}table{border-collapse:collapse}td,th{padding:3px 8px;border-bottom:1px solid #ddd;text-align:right}
-th{background:#f0f0f0}.out{color:#c8503c;font-weight:bold}td.by{text-align:left;font-size:12px}</style></head><body>
+td{white-space:nowrap}th{background:#f0f0f0}.out{color:#c8503c;font-weight:bold}td.by{text-align:left;font-size:12px;white-space:normal}</style></head><body>
 )";
     const gm::Json& first = reports.front();
     html += fmt::format("<h1>Balance by skill: seeds {}..{}</h1>\n<p>", first["seeds"][0].get<long>(), first["seeds"][1].get<long>());
