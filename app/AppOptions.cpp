@@ -38,6 +38,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& op
     CLI::App app("gunman: a 3D action shooter", "gunman");
     app.add_flag("--headless", options.headless, "run without a window at a fixed time step");
     app.add_flag("--bot", options.bot, "let the bot play");
+    app.add_option("--bot-skill", options.botSkill, "how well the bot plays: novice, average or expert (the default)")
+        ->check(CLI::IsMember({"novice", "average", "expert"}));
     app.add_option("--frames", options.frames, "end the run after N frames");
     app.add_option("--fps", options.fps, "frames per second of game time in headless runs");
     app.add_option("--seed", options.seed, "seed of every random source");
@@ -59,7 +61,7 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& op
     app.footer("Subcommands:\n"
                "  gunman prefs list | get KEY | set KEY VALUE [--int|--float|--string] | reset [--yes]\n"
                "      read and edit the saved data\n"
-               "  gunman balance --seeds A..B [--maps M..N] [--jobs J] [--out DIR] [--content DIR]\n"
+               "  gunman balance --seeds A..B [--skill S] [--maps M..N] [--jobs J] [--out DIR] [--content DIR]\n"
                "      play seeds with the bot and write balance.json and balance.html (gunman balance --help)\n"
                "The manual: man gunman");
     // Split the global options from the prefs command's own words, so that "prefs set K -5" keeps

@@ -10,6 +10,7 @@
 struct AppOptions {
     bool headless = false;
     bool bot = false;
+    std::string botSkill = "expert";  // novice, average or expert
     long frames = 0;  // 0: no limit
     double fps = 60;
     std::optional<uint32_t> seed;

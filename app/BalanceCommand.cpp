@@ -38,17 +38,27 @@ constexpr int kBossMaps[] = {5, 10, 13, 15, 18, 20, 23, 25, 28, 30};
 
 bool IsBoss(int map) { return std::find(std::begin(kBossMaps), std::end(kBossMaps), map) != std::end(kBossMaps); }
 
-// The wins per attempt each map should see from a careful player: stage 1 is learnt without dying,
-// from stage 2 on a careless player dies sometimes, and the bosses are the peaks.
+// The wins per attempt each map should see. The bands are an average player's: stage 1 is learnt
+// almost without dying, stage 2 teaches with a few deaths, the later maps cost more, and the bosses
+// are the peaks. A novice should still win every map often enough to go on (no map a wall), and the
+// expert should find none of them hard.
 struct Band {
     double low, high;
 };
-Band BandOf(int map) {
-    if (IsBoss(map)) return {0.60, 0.90};
-    if (map <= 4) return {0.90, 1.00};
-    if (map <= 9) return {0.75, 0.97};
-    return {0.65, 0.95};
+Band BandOf(int map, const std::string& skill) {
+    if (skill == "novice") return {0.35, 1.00};
+    if (skill == "expert") return {0.60, 1.00};
+    if (IsBoss(map)) return {0.50, 0.85};
+    if (map <= 4) return {0.85, 1.00};
+    if (map <= 9) return {0.70, 0.95};
+    return {0.60, 0.90};
 }
+
+// The weapons the shop sells for money or diamonds, and which of them is the top money weapon.
+constexpr int kPricedWeapons[] = {1, 2, 5, 6, 8};
+constexpr int kTopMoneyWeapon = 8;
+constexpr int kTopWeaponNotBefore = 25;
+constexpr const char* kSkills[] = {"novice", "average", "expert"};
 
 struct Range {
     long first, last;
@@ -96,9 +106,9 @@ bool PrepareAttempt(const Job& job, const fs::path& copy, std::string& error) {
     return !ec;
 }
 
-pid_t Launch(const std::string& self, const Job& job, int untilMap, const std::string& content) {
-    std::vector<std::string> args = {self, "--headless", "--bot", "--seed", std::to_string(job.seed), "--report",
-                                     (job.dir / "r.json").string()};
+pid_t Launch(const std::string& self, const Job& job, int untilMap, const std::string& content, const std::string& skill) {
+    std::vector<std::string> args = {self,   "--headless", "--bot", "--bot-skill", skill, "--seed", std::to_string(job.seed),
+                                     "--report", (job.dir / "r.json").string()};
     if (job.climb) {
         // The run the climb test makes: adverts as their defaults, continues taken when offered.
         args.insert(args.end(), {"--until-map", std::to_string(untilMap), "--max-attempts", std::to_string(kClimbAttempts),
@@ -174,6 +184,10 @@ struct MapFigures {
     std::vector<long> unreached;  // seeds whose climb never loaded the map
     std::vector<double> startHealth;
     std::map<int, int> startWeapon;  // weapon index: attempts that carried it
+    std::vector<double> moneyCarried;
+    std::map<int, int> owned;  // weapon index: attempts that began with it owned
+    std::map<std::string, double> damageBy;  // health lost to each source, summed over the attempts
+    std::map<std::string, int> deathsBy;
 };
 
 // "3-5" or "5": the spread of the health the attempts started with.
@@ -190,8 +204,19 @@ std::string Weapons(const gm::Json& weapons) {
     return out.empty() ? "-" : out;
 }
 
-gm::Json MapJson(const MapFigures& f) {
-    const Band band = BandOf(f.map);
+// "trap Saw 5, Knife 2": the sources by count, most first.
+template <typename Count>
+std::string BySource(const gm::Json& counts, const char* format) {
+    std::vector<std::pair<Count, std::string>> list;
+    for (const auto& [source, n] : counts.items()) list.emplace_back(n.template get<Count>(), source);
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::string out;
+    for (const auto& [n, source] : list) out += (out.empty() ? "" : ", ") + source + " " + fmt::format(fmt::runtime(format), n);
+    return out.empty() ? "-" : out;
+}
+
+gm::Json MapJson(const MapFigures& f, const std::string& skill) {
+    const Band band = BandOf(f.map, skill);
     const double rate = f.attempts ? static_cast<double>(f.wins) / f.attempts : 0;
     gm::Json j = gm::Json::object();
     j["map"] = f.map;
@@ -229,6 +254,16 @@ gm::Json MapJson(const MapFigures& f) {
     j["stars"] = Round(Mean(f.stars), 3);
     j["money"] = Round(Mean(f.money), 1);
     j["kills"] = Round(Mean(f.kills), 2);
+    j["moneyCarried"] = Round(Quantile(f.moneyCarried, 0.5), 1);
+    gm::Json owned = gm::Json::object();
+    for (const auto& [index, n] : f.owned) owned[std::to_string(index)] = Round(static_cast<double>(n) / std::max(1, f.attempts), 3);
+    j["weaponsOwned"] = std::move(owned);  // the share of attempts that began with each weapon owned
+    gm::Json damageBy = gm::Json::object();
+    for (const auto& [source, lost] : f.damageBy) damageBy[source] = Round(lost / std::max(1, f.attempts), 3);
+    j["damageBySource"] = std::move(damageBy);  // per attempt
+    gm::Json deathsBy = gm::Json::object();
+    for (const auto& [source, n] : f.deathsBy) deathsBy[source] = n;
+    j["deathsBySource"] = std::move(deathsBy);  // summed over the attempts
     gm::Json by = gm::Json::object();
     for (const auto& [source, counts] : f.killsBy) by[source] = Round(Mean(counts), 2);
     j["killsBySource"] = std::move(by);
@@ -296,8 +331,9 @@ std::string Html(const gm::Json& report) {
 <style>body{font-family:sans-serif;margin:24px;color:#222}table{border-collapse:collapse}td,th{padding:3px 8px;border-bottom:1px solid #ddd;text-align:right}
 th{background:#f0f0f0}.out{color:#c8503c;font-weight:bold}h2{font-size:16px;margin:22px 0 4px}</style></head><body>
 )";
-    html += fmt::format("<h1>Balance: maps {}..{}, seeds {}..{}</h1>\n", report["maps"].front()["map"].get<int>(),
-                        report["maps"].back()["map"].get<int>(), report["seeds"][0].get<long>(), report["seeds"][1].get<long>());
+    html += fmt::format("<h1>Balance: maps {}..{}, seeds {}..{}, the bot playing as {}</h1>\n", report["maps"].front()["map"].get<int>(),
+                        report["maps"].back()["map"].get<int>(), report["seeds"][0].get<long>(), report["seeds"][1].get<long>(),
+                        Escape(report["skill"].get<std::string>()));
     const int outside = report["outOfBand"].get<int>();
     html += fmt::format("<p>{} attempts, {} map{} outside their band. For each seed the bot first climbs from a fresh "
                         "install, keeping the saved data it has at the first load of each map; then it plays each map "
@@ -312,9 +348,11 @@ th{background:#f0f0f0}.out{color:#c8503c;font-weight:bold}h2{font-size:16px;marg
     html += Chart(maps, "stars", "Stars per attempt", "");
     html += Chart(maps, "money", "Money earned per attempt", "");
     html += Chart(maps, "kills", "Kills per attempt", "");
+    html += Chart(maps, "moneyCarried", "Money carried into the map (median at the start of an attempt)", "");
     html += "<h2>Table</h2>\n<table><tr><th>map</th><th>mode</th><th>attempts</th><th>wins</th><th>band</th><th>median s</th>"
             "<th>p90 s</th><th>deaths</th><th>health lost</th><th>stars</th><th>money</th><th>kills (placed/spawned/boss/bonus)</th>"
-            "<th>difficulty</th><th>health at start</th><th>weapon (index x attempts)</th><th>not reached by seeds</th></tr>\n";
+            "<th>difficulty</th><th>health at start</th><th>weapon (index x attempts)</th><th>money carried</th><th>owned (share)</th>"
+            "<th>deaths by</th><th>health lost to (per attempt)</th><th>not reached by seeds</th></tr>\n";
     for (const auto& m : maps) {
         const auto& by = m["killsBySource"];
         std::string classes;
@@ -323,15 +361,100 @@ th{background:#f0f0f0}.out{color:#c8503c;font-weight:bold}h2{font-size:16px;marg
         for (const auto& seed : m["unreached"]) unreached += fmt::format("{}{}", unreached.empty() ? "" : " ", seed.get<long>());
         html += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td class=\"{}\">{:.0f} %</td><td>{:.0f}–{:.0f} %</td><td>{}</td><td>{}</td>"
                             "<td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}/{}/{}/{}</td><td>{}</td><td>{} (median {:g})</td><td>{}</td>"
-                            "<td class=\"{}\">{}</td></tr>\n",
+                            "<td>{}</td><td>{}</td><td>{}</td><td>{}</td><td class=\"{}\">{}</td></tr>\n",
                             m["map"].get<int>(), Escape(m["mode"].get<std::string>()), m["attempts"].get<int>(),
                             m["inBand"].get<bool>() ? "" : "out", m["winRate"].get<double>() * 100, m["band"][0].get<double>() * 100,
                             m["band"][1].get<double>() * 100, m["timeMedian"].get<double>(), m["timeP90"].get<double>(),
                             m["deaths"].get<double>(), m["damageTaken"].get<double>(), m["stars"].get<double>(),
                             m["money"].get<double>(), by.value("placed", 0.0), by.value("spawned", 0.0), by.value("boss", 0.0),
                             by.value("bonus", 0.0), Escape(classes), Spread(m["startHealth"]),
-                            m["startHealth"]["median"].get<double>(), Weapons(m["startWeapon"]), unreached.empty() ? "" : "out",
+                            m["startHealth"]["median"].get<double>(), Weapons(m["startWeapon"]), m["moneyCarried"].get<double>(),
+                            Escape(BySource<double>(m["weaponsOwned"], "{:g}")), Escape(BySource<int>(m["deathsBySource"], "{}")),
+                            Escape(BySource<double>(m["damageBySource"], "{:g}")), unreached.empty() ? "" : "out",
                             unreached.empty() ? "-" : Escape(unreached));
+    }
+    html += "</table>\n";
+    html += "<h2>Weapons first bought</h2>\n<p>The map at whose start each climb first owned each weapon (- : never).</p>\n"
+            "<table><tr><th>weapon</th><th>climbs that bought it</th><th>median map</th><th>maps</th></tr>\n";
+    for (const auto& w : report["firstBought"]) {
+        std::string at;
+        for (const auto& m : w["maps"]) at += (at.empty() ? "" : " ") + (m.is_null() ? std::string("-") : std::to_string(m.get<int>()));
+        html += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>\n", w["weapon"].get<int>(), w["climbs"].get<int>(),
+                            w["medianMap"].is_null() ? std::string("-") : fmt::format("{:g}", w["medianMap"].get<double>()), at);
+    }
+    html += "</table>\n</body></html>\n";
+    return html;
+}
+
+// For each priced weapon, the map at whose start each climb first owned it (null: never), in the
+// climbs' order; a weapon owned from a climb's first attempt was not bought in it.
+gm::Json FirstBought(const std::vector<Job>& all, size_t climbs) {
+    gm::Json list = gm::Json::array();
+    for (const int weapon : kPricedWeapons) {
+        gm::Json maps = gm::Json::array();
+        std::vector<double> reached;
+        for (size_t i = 0; i < climbs; ++i) {
+            gm::Json at;  // null
+            bool ownedAtStart = false;
+            for (const auto& level : all[i].levels) {
+                const gm::Json owned = level.value("owned", gm::Json::array());
+                const bool has = std::find(owned.begin(), owned.end(), weapon) != owned.end();
+                if (&level == &all[i].levels.front()) ownedAtStart = has;
+                if (has && !ownedAtStart) {
+                    at = level.value("map", -1);
+                    reached.push_back(at.get<int>());
+                    break;
+                }
+            }
+            maps.push_back(std::move(at));
+        }
+        gm::Json w = {{"weapon", weapon}, {"maps", std::move(maps)}, {"climbs", reached.size()}};
+        w["medianMap"] = reached.empty() ? gm::Json() : gm::Json(Round(Quantile(reached, 0.5), 1));
+        if (weapon == kTopMoneyWeapon) {
+            int late = 0;
+            for (const double m : reached) late += m >= kTopWeaponNotBefore;
+            w["notBeforeMap"] = kTopWeaponNotBefore;
+            w["climbsFromMap"] = late;  // bought at that map or later
+            w["climbsNever"] = static_cast<int>(climbs - reached.size());
+        }
+        list.push_back(std::move(w));
+    }
+    return list;
+}
+
+// The skills' reports on one page: per map, each skill's wins against its band, health lost, median
+// time and what took the lives; each skill's own page has the rest.
+std::string SideBySide(const std::vector<gm::Json>& reports) {
+    std::string html = R"(<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>gunman balance: the skills</title>
+<style>body{font-family:sans-serif;margin:24px;color:#222}table{border-collapse:collapse}td,th{padding:3px 8px;border-bottom:1px solid #ddd;text-align:right}
+td{white-space:nowrap}th{background:#f0f0f0}.out{color:#c8503c;font-weight:bold}td.by{text-align:left;font-size:12px;white-space:normal}</style></head><body>
+)";
+    const gm::Json& first = reports.front();
+    html += fmt::format("<h1>Balance by skill: seeds {}..{}</h1>\n<p>", first["seeds"][0].get<long>(), first["seeds"][1].get<long>());
+    for (const gm::Json& r : reports) {
+        const std::string skill = r["skill"].get<std::string>();
+        html += fmt::format("<a href=\"{0}/balance.html\">{0}</a>: {1} map{2} outside the bands. ", Escape(skill),
+                            r["outOfBand"].get<int>(), r["outOfBand"].get<int>() == 1 ? "" : "s");
+    }
+    html += "</p>\n<table><tr><th rowspan=\"2\">map</th><th rowspan=\"2\">mode</th>";
+    for (const gm::Json& r : reports) html += fmt::format("<th colspan=\"5\">{}</th>", Escape(r["skill"].get<std::string>()));
+    html += "</tr>\n<tr>";
+    for (size_t i = 0; i < reports.size(); ++i)
+        html += "<th>wins</th><th>band</th><th>health lost</th><th>median s</th><th>lives taken by</th>";
+    html += "</tr>\n";
+    for (size_t row = 0; row < first["maps"].size(); ++row) {
+        const gm::Json& m = first["maps"][row];
+        html += fmt::format("<tr><td>{}</td><td>{}</td>", m["map"].get<int>(), Escape(m["mode"].get<std::string>()));
+        for (const gm::Json& r : reports) {
+            const gm::Json& each = r["maps"][row];
+            html += fmt::format("<td class=\"{}\">{:.0f} %</td><td>{:.0f}–{:.0f} %</td><td>{}</td><td>{}</td><td class=\"by\">{}</td>",
+                                each["inBand"].get<bool>() ? "" : "out", each["winRate"].get<double>() * 100,
+                                each["band"][0].get<double>() * 100, each["band"][1].get<double>() * 100,
+                                each["damageTaken"].get<double>(), each["timeMedian"].get<double>(),
+                                Escape(BySource<int>(each["deathsBySource"], "{}")));
+        }
+        html += "</tr>\n";
     }
     html += "</table>\n</body></html>\n";
     return html;
@@ -352,10 +475,12 @@ void Progress(std::ostream& out, size_t done, size_t total) {
 
 int RunBalanceCommand(const std::string& self, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CLI::App app("gunman balance: the bot plays every map once per seed and reports each map's balance", "gunman balance");
-    std::string seedsText, mapsText = "0..30", outDir = "balance", content;
+    std::string seedsText, mapsText = "0..30", outDir = "balance", content, skill = "average";
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     app.add_option("--seeds", seedsText, "the seeds, A..B (or one seed)")->required();
     app.add_option("--maps", mapsText, "the maps, M..N (default 0..30)");
+    app.add_option("--skill", skill, "how well the bot plays: novice, average (the default), expert, or all three in turn")
+        ->check(CLI::IsMember({"novice", "average", "expert", "all"}));
     app.add_option("--jobs", jobs, "runs at once (default: one per core)");
     app.add_option("--out", outDir, "folder of balance.json, balance.html and the runs (default ./balance)");
     app.add_option("--content", content, "content folder of the runs");
@@ -381,189 +506,227 @@ int RunBalanceCommand(const std::string& self, const std::vector<std::string>& a
         return 2;
     }
 
-    const fs::path root = fs::absolute(outDir);
-    const int untilMap = static_cast<int>(maps.last) + 1;
-    // The climbs come first in the list: an attempt waits for its seed's climb.
-    std::vector<Job> all;
-    for (long s = seeds.first; s <= seeds.last; ++s) {
-        Job climb;
-        climb.climb = true;
-        climb.seed = s;
-        climb.dir = root / "climbs" / fmt::format("seed-{}", s);
-        all.push_back(std::move(climb));
-    }
-    const size_t climbs = all.size();
-    for (long m = maps.first; m <= maps.last; ++m)
+    // One skill's runs and report in `root`; with "all", each skill in a folder of its own and a page
+    // that sets them side by side.
+    const auto runSkill = [&](const std::string& skill, const fs::path& root, gm::Json& report) -> int {
+        const int untilMap = static_cast<int>(maps.last) + 1;
+        // The climbs come first in the list: an attempt waits for its seed's climb.
+        std::vector<Job> all;
         for (long s = seeds.first; s <= seeds.last; ++s) {
-            Job job;
-            job.map = static_cast<int>(m);
-            job.seed = s;
-            job.dir = root / "runs" / fmt::format("map-{:02}-seed-{}", m, s);
-            all.push_back(std::move(job));
+            Job climb;
+            climb.climb = true;
+            climb.seed = s;
+            climb.dir = root / "climbs" / fmt::format("seed-{}", s);
+            all.push_back(std::move(climb));
         }
-    const auto climbOf = [&](const Job& job) -> const Job& { return all[static_cast<size_t>(job.seed - seeds.first)]; };
+        const size_t climbs = all.size();
+        for (long m = maps.first; m <= maps.last; ++m)
+            for (long s = seeds.first; s <= seeds.last; ++s) {
+                Job job;
+                job.map = static_cast<int>(m);
+                job.seed = s;
+                job.dir = root / "runs" / fmt::format("map-{:02}-seed-{}", m, s);
+                all.push_back(std::move(job));
+            }
+        const auto climbOf = [&](const Job& job) -> const Job& { return all[static_cast<size_t>(job.seed - seeds.first)]; };
 
-    // Up to `jobs` children at once, each on its own saved data; an attempt starts once its seed's
-    // climb is over, in the list's order, so the same seeds make the same runs.
-    std::vector<bool> started(all.size(), false);
-    size_t done = 0;
-    std::map<pid_t, size_t> running;
-    int spawnFailures = 0;
-    Progress(out, 0, all.size());
-    const auto fail = [&](const Job& job, const std::string& error) {
-        err << "\ngunman balance: " << (job.climb ? "climb" : fmt::format("map {}", job.map)) << " seed " << job.seed << ": " << error
-            << "\n";
-        ++spawnFailures;
-    };
-    while (done < all.size()) {
-        for (size_t i = 0; i < all.size() && running.size() < static_cast<size_t>(jobs); ++i) {
-            if (started[i]) continue;
-            Job& job = all[i];
-            if (!job.climb && climbOf(job).exitCode < 0) continue;  // its climb still runs
-            started[i] = true;
-            std::string error;
-            if (!job.climb) {
-                const fs::path copy = ClimbCopies(root, job.seed) / fmt::format("map-{}.db", job.map);
-                std::error_code ec;
-                if (!fs::exists(copy, ec)) {
-                    job.reached = false;
-                    Progress(out, ++done, all.size());
-                    continue;
-                }
-                if (!PrepareAttempt(job, copy, error)) {
+        // Up to `jobs` children at once, each on its own saved data; an attempt starts once its seed's
+        // climb is over, in the list's order, so the same seeds make the same runs.
+        std::vector<bool> started(all.size(), false);
+        size_t done = 0;
+        std::map<pid_t, size_t> running;
+        int spawnFailures = 0;
+        Progress(out, 0, all.size());
+        const auto fail = [&](const Job& job, const std::string& error) {
+            err << "\ngunman balance: " << (job.climb ? "climb" : fmt::format("map {}", job.map)) << " seed " << job.seed << ": " << error
+                << "\n";
+            ++spawnFailures;
+        };
+        while (done < all.size()) {
+            for (size_t i = 0; i < all.size() && running.size() < static_cast<size_t>(jobs); ++i) {
+                if (started[i]) continue;
+                Job& job = all[i];
+                if (!job.climb && climbOf(job).exitCode < 0) continue;  // its climb still runs
+                started[i] = true;
+                std::string error;
+                if (!job.climb) {
+                    const fs::path copy = ClimbCopies(root, job.seed) / fmt::format("map-{}.db", job.map);
+                    std::error_code ec;
+                    if (!fs::exists(copy, ec)) {
+                        job.reached = false;
+                        Progress(out, ++done, all.size());
+                        continue;
+                    }
+                    if (!PrepareAttempt(job, copy, error)) {
+                        fail(job, error);
+                        Progress(out, ++done, all.size());
+                        continue;
+                    }
+                } else if (!MakeFreshDir(job.dir, error)) {
                     fail(job, error);
+                    job.exitCode = 1;
                     Progress(out, ++done, all.size());
                     continue;
                 }
-            } else if (!MakeFreshDir(job.dir, error)) {
-                fail(job, error);
-                job.exitCode = 1;
-                Progress(out, ++done, all.size());
+                if ((job.pid = Launch(self, job, untilMap, content, skill)) < 0) {
+                    fail(job, "cannot start the run");
+                    if (job.climb) job.exitCode = 1;
+                    Progress(out, ++done, all.size());
+                    continue;
+                }
+                running[job.pid] = i;
+            }
+            if (running.empty()) continue;
+            int status = 0;
+            const pid_t pid = waitpid(-1, &status, 0);
+            if (pid < 0) break;
+            auto it = running.find(pid);
+            if (it == running.end()) continue;
+            Job& job = all[it->second];
+            running.erase(it);
+            job.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+            Collect(job);
+            Progress(out, ++done, all.size());
+        }
+        out << "\n";
+
+        std::vector<MapFigures> figures;
+        for (long m = maps.first; m <= maps.last; ++m) {
+            figures.emplace_back();
+            figures.back().map = static_cast<int>(m);
+        }
+        for (size_t i = climbs; i < all.size(); ++i) {
+            const Job& job = all[i];
+            MapFigures& f = figures[static_cast<size_t>(job.map - maps.first)];
+            if (!job.reached) {
+                f.unreached.push_back(job.seed);
                 continue;
             }
-            if ((job.pid = Launch(self, job, untilMap, content)) < 0) {
-                fail(job, "cannot start the run");
-                if (job.climb) job.exitCode = 1;
-                Progress(out, ++done, all.size());
+            const gm::Json& a = job.attempt;
+            if (!a.is_object() || (job.exitCode != 0 && job.exitCode != 3)) {
+                ++f.failed;
                 continue;
             }
-            running[job.pid] = i;
+            const std::string result = a.value("result", "");
+            if (result == "unfinished") {
+                ++f.unfinished;
+                continue;
+            }
+            if (f.mode.empty()) f.mode = a.value("mode", "");
+            ++f.attempts;
+            f.wins += result == "won";
+            f.stuck += result == "stuck";
+            f.times.push_back(a.value("simSeconds", 0.0));
+            f.deaths.push_back(a.value("deaths", 0));
+            f.damage.push_back(a.value("damageTaken", 0.0));
+            f.stars.push_back(a.value("stars", 0));
+            f.money.push_back(a.value("earned", 0));
+            f.kills.push_back(a.value("kills", 0));
+            f.startHealth.push_back(a.value("health", 0.0));
+            ++f.startWeapon[a.value("gun", 0)];
+            f.moneyCarried.push_back(a.value("money", 0));
+            if (a.contains("owned"))
+                for (const auto& w : a["owned"]) ++f.owned[w.get<int>()];
+            if (a.contains("damageBySource"))
+                for (const auto& [source, lost] : a["damageBySource"].items()) f.damageBy[source] += lost.get<double>();
+            if (a.contains("deathsBySource"))
+                for (const auto& [source, n] : a["deathsBySource"].items()) f.deathsBy[source] += n.get<int>();
+            if (a.contains("killsBySource"))
+                for (const auto& [source, n] : a["killsBySource"].items()) f.killsBy[source].push_back(n.get<double>());
+            if (a.contains("difficulty")) {
+                const auto& d = a["difficulty"];
+                ++f.classes[d.value("class", "")];
+                const char* names[] = {"health", "damage", "speed", "bulletSpeed"};
+                for (int i = 0; i < 4; ++i) f.scaling[i].push_back(d.value(names[i], 0.0));
+            }
         }
-        if (running.empty()) continue;
-        int status = 0;
-        const pid_t pid = waitpid(-1, &status, 0);
-        if (pid < 0) break;
-        auto it = running.find(pid);
-        if (it == running.end()) continue;
-        Job& job = all[it->second];
-        running.erase(it);
-        job.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-        Collect(job);
-        Progress(out, ++done, all.size());
-    }
-    out << "\n";
 
-    std::vector<MapFigures> figures;
-    for (long m = maps.first; m <= maps.last; ++m) {
-        figures.emplace_back();
-        figures.back().map = static_cast<int>(m);
-    }
-    for (size_t i = climbs; i < all.size(); ++i) {
-        const Job& job = all[i];
-        MapFigures& f = figures[static_cast<size_t>(job.map - maps.first)];
-        if (!job.reached) {
-            f.unreached.push_back(job.seed);
-            continue;
+        // Each climb: how it ended, how far it got and how many attempts it took.
+        gm::Json climbList = gm::Json::array();
+        for (size_t i = 0; i < climbs; ++i) {
+            const Job& c = all[i];
+            int furthest = -1, wins = 0;
+            for (const auto& level : c.levels) {
+                furthest = std::max(furthest, level.value("map", -1));
+                wins += level.value("result", "") == "won";
+            }
+            climbList.push_back({{"seed", c.seed}, {"exitCode", c.exitCode}, {"reachedUntilMap", c.exitCode == 0},
+                                 {"attempts", c.levels.size()}, {"wins", wins}, {"furthestMap", furthest}});
         }
-        const gm::Json& a = job.attempt;
-        if (!a.is_object() || (job.exitCode != 0 && job.exitCode != 3)) {
-            ++f.failed;
-            continue;
-        }
-        const std::string result = a.value("result", "");
-        if (result == "unfinished") {
-            ++f.unfinished;
-            continue;
-        }
-        if (f.mode.empty()) f.mode = a.value("mode", "");
-        ++f.attempts;
-        f.wins += result == "won";
-        f.stuck += result == "stuck";
-        f.times.push_back(a.value("simSeconds", 0.0));
-        f.deaths.push_back(a.value("deaths", 0));
-        f.damage.push_back(a.value("damageTaken", 0.0));
-        f.stars.push_back(a.value("stars", 0));
-        f.money.push_back(a.value("earned", 0));
-        f.kills.push_back(a.value("kills", 0));
-        f.startHealth.push_back(a.value("health", 0.0));
-        ++f.startWeapon[a.value("gun", 0)];
-        if (a.contains("killsBySource"))
-            for (const auto& [source, n] : a["killsBySource"].items()) f.killsBy[source].push_back(n.get<double>());
-        if (a.contains("difficulty")) {
-            const auto& d = a["difficulty"];
-            ++f.classes[d.value("class", "")];
-            const char* names[] = {"health", "damage", "speed", "bulletSpeed"};
-            for (int i = 0; i < 4; ++i) f.scaling[i].push_back(d.value(names[i], 0.0));
-        }
-    }
 
-    // Each climb: how it ended, how far it got and how many attempts it took.
-    gm::Json climbList = gm::Json::array();
-    for (size_t i = 0; i < climbs; ++i) {
-        const Job& c = all[i];
-        int furthest = -1, wins = 0;
-        for (const auto& level : c.levels) {
-            furthest = std::max(furthest, level.value("map", -1));
-            wins += level.value("result", "") == "won";
+        report = gm::Json::object();
+        report["seeds"] = {seeds.first, seeds.last};
+        report["skill"] = skill;
+        report["firstBought"] = FirstBought(all, climbs);
+        report["climbs"] = std::move(climbList);
+        report["attempts"] = 0;
+        report["outOfBand"] = 0;
+        report["maps"] = gm::Json::array();
+        int attempts = 0, outOfBand = 0;
+        for (const MapFigures& f : figures) {
+            gm::Json j = MapJson(f, skill);
+            attempts += f.attempts;
+            outOfBand += !j["inBand"].get<bool>();
+            report["maps"].push_back(std::move(j));
         }
-        climbList.push_back({{"seed", c.seed}, {"exitCode", c.exitCode}, {"reachedUntilMap", c.exitCode == 0},
-                             {"attempts", c.levels.size()}, {"wins", wins}, {"furthestMap", furthest}});
-    }
+        report["attempts"] = attempts;
+        report["outOfBand"] = outOfBand;
 
-    gm::Json report = gm::Json::object();
-    report["seeds"] = {seeds.first, seeds.last};
-    report["climbs"] = std::move(climbList);
-    report["attempts"] = 0;
-    report["outOfBand"] = 0;
-    report["maps"] = gm::Json::array();
-    int attempts = 0, outOfBand = 0;
-    for (const MapFigures& f : figures) {
-        gm::Json j = MapJson(f);
-        attempts += f.attempts;
-        outOfBand += !j["inBand"].get<bool>();
-        report["maps"].push_back(std::move(j));
-    }
-    report["attempts"] = attempts;
-    report["outOfBand"] = outOfBand;
-
-    std::error_code ec;
-    fs::create_directories(root, ec);
-    {
-        std::string error;
-        if (!gm::AtomicFile::Write((root / "balance.json").string(), gm::JsonText(report, 2) + "\n", error, false) ||
-            !gm::AtomicFile::Write((root / "balance.html").string(), Html(report), error, false)) {
-            err << "gunman balance: cannot write the report in " << root.string() << " (" << error << ")\n";
-            return 1;
+        std::error_code ec;
+        fs::create_directories(root, ec);
+        {
+            std::string error;
+            if (!gm::AtomicFile::Write((root / "balance.json").string(), gm::JsonText(report, 2) + "\n", error, false) ||
+                !gm::AtomicFile::Write((root / "balance.html").string(), Html(report), error, false)) {
+                err << "gunman balance: cannot write the report in " << root.string() << " (" << error << ")\n";
+                return 1;
+            }
         }
-    }
 
-    out << fmt::format("{:>4} {:<10} {:>5} {:>6} {:>9} {:>7} {:>7} {:>6} {:>6} {:>5} {:>6} {:>6} {:>7} {:<12}  {}\n", "map",
-                       "mode", "tries", "wins", "band", "med s", "p90 s", "deaths", "lost", "stars", "money", "kills", "health",
-                       "weapon", "");
-    for (const auto& m : report["maps"])
-        out << fmt::format("{:>4} {:<10} {:>5} {:>5.0f}% {:>4.0f}-{:<3.0f}% {:>7.1f} {:>7.1f} {:>6.2f} {:>6.2f} {:>5.2f} {:>6.0f} {:>6.1f} "
-                           "{:>7} {:<12}  {}\n",
-                           m["map"].get<int>(), m["mode"].get<std::string>(), m["attempts"].get<int>(),
-                           m["winRate"].get<double>() * 100, m["band"][0].get<double>() * 100, m["band"][1].get<double>() * 100,
-                           m["timeMedian"].get<double>(), m["timeP90"].get<double>(), m["deaths"].get<double>(),
-                           m["damageTaken"].get<double>(), m["stars"].get<double>(), m["money"].get<double>(),
-                           m["kills"].get<double>(), Spread(m["startHealth"]), Weapons(m["startWeapon"]), m["flag"].get<std::string>());
-    for (const auto& c : report["climbs"])
-        if (!c["reachedUntilMap"].get<bool>())
-            out << fmt::format("The climb of seed {} ended at map {} after {} attempts (exit code {}) before reaching map {}\n",
-                               c["seed"].get<long>(), c["furthestMap"].get<int>(), c["attempts"].get<size_t>(),
-                               c["exitCode"].get<int>(), untilMap);
-    out << fmt::format("{} attempts; {} of {} maps outside their band. Report: {}\n", attempts, outOfBand,
-                       report["maps"].size(), (root / "balance.html").string());
-    return outOfBand == 0 && spawnFailures == 0 ? 0 : 1;
+        out << fmt::format("{:>4} {:<10} {:>5} {:>6} {:>9} {:>7} {:>7} {:>6} {:>6} {:>5} {:>6} {:>6} {:>7} {:<12}  {}\n", "map",
+                           "mode", "tries", "wins", "band", "med s", "p90 s", "deaths", "lost", "stars", "money", "kills", "health",
+                           "weapon", "");
+        for (const auto& m : report["maps"])
+            out << fmt::format("{:>4} {:<10} {:>5} {:>5.0f}% {:>4.0f}-{:<3.0f}% {:>7.1f} {:>7.1f} {:>6.2f} {:>6.2f} {:>5.2f} {:>6.0f} {:>6.1f} "
+                               "{:>7} {:<12}  {}\n",
+                               m["map"].get<int>(), m["mode"].get<std::string>(), m["attempts"].get<int>(),
+                               m["winRate"].get<double>() * 100, m["band"][0].get<double>() * 100, m["band"][1].get<double>() * 100,
+                               m["timeMedian"].get<double>(), m["timeP90"].get<double>(), m["deaths"].get<double>(),
+                               m["damageTaken"].get<double>(), m["stars"].get<double>(), m["money"].get<double>(),
+                               m["kills"].get<double>(), Spread(m["startHealth"]), Weapons(m["startWeapon"]), m["flag"].get<std::string>());
+        for (const auto& c : report["climbs"])
+            if (!c["reachedUntilMap"].get<bool>())
+                out << fmt::format("The climb of seed {} ended at map {} after {} attempts (exit code {}) before reaching map {}\n",
+                                   c["seed"].get<long>(), c["furthestMap"].get<int>(), c["attempts"].get<size_t>(),
+                                   c["exitCode"].get<int>(), untilMap);
+        for (const auto& w : report["firstBought"])
+            out << fmt::format("Weapon {} first bought by {} of {} climbs, at map {}{}\n", w["weapon"].get<int>(), w["climbs"].get<int>(),
+                               climbs, w["medianMap"].is_null() ? std::string("-") : fmt::format("{:g} (median)", w["medianMap"].get<double>()),
+                               w.contains("climbsFromMap")
+                                   ? fmt::format("; at map {} or later by {} of {} climbs, never by {}", kTopWeaponNotBefore,
+                                                 w["climbsFromMap"].get<int>(), climbs, w["climbsNever"].get<int>())
+                                   : "");
+        out << fmt::format("{} attempts at skill {}; {} of {} maps outside their band. Report: {}\n", attempts, skill, outOfBand,
+                           report["maps"].size(), (root / "balance.html").string());
+        return outOfBand == 0 && spawnFailures == 0 ? 0 : 1;
+    };
+    const fs::path root = fs::absolute(outDir);
+    if (skill != "all") {
+        gm::Json report;
+        return runSkill(skill, root, report);
+    }
+    int code = 0;
+    std::vector<gm::Json> reports;
+    for (const char* each : kSkills) {
+        out << "Skill " << each << ":\n";
+        reports.emplace_back();
+        code = std::max(code, runSkill(each, root / each, reports.back()));
+    }
+    std::string error;
+    if (!gm::AtomicFile::Write((root / "balance.html").string(), SideBySide(reports), error, false)) {
+        err << "gunman balance: cannot write the report in " << root.string() << " (" << error << ")\n";
+        return 1;
+    }
+    out << "The skills side by side: " << (root / "balance.html").string() << "\n";
+    return code;
 }

@@ -14,7 +14,8 @@
 #include "engine/core/Time.h"
 #include "game/GameManager.h"
 
-Bot::Bot(uint64_t seed, BotRun run) : rng_(seed ^ 0x9e3779b97f4a7c15ull), watch_(std::move(run)) {}
+Bot::Bot(uint64_t seed, BotRun run, BotSkill skill)
+    : rng_(seed ^ 0x9e3779b97f4a7c15ull), skill_(std::move(skill)), skillRng_(seed ^ 0x5851f42d4c957f2dull), watch_(std::move(run)) {}
 
 float Bot::Jitter(float spread) { return std::uniform_real_distribution<float>(-spread, spread)(rng_); }
 
@@ -74,6 +75,12 @@ void Bot::OnLevelLoaded(gm::Scene& scene) {
     path_.Reset();
     moverSeen_.clear();
     threats_.clear();
+    threatSeen_.clear();
+    meteorSeen_.clear();
+    dashWantedSince_ = -1;
+    aimErrorUntil_ = -1;
+    carelessUntil_ = -1;
+    forgetsHearts_ = skill_.forgetHeartsChance > 0 && SkillRoll() < skill_.forgetHeartsChance;
     rangeBias_ = Jitter(1.0f);
     strafeSign_ = Jitter(1) < 0 ? -1.0f : 1.0f;
     const double now = gm::Time::timeAsDouble();
@@ -82,7 +89,8 @@ void Bot::OnLevelLoaded(gm::Scene& scene) {
 
     if (finished()) return;
     const LevelAttempt& start = watch_.run().attempts().back();
-    gm::Log::Infof("Bot: map {} (stage {}, level {}, {})", start.map, start.stage, start.level, start.mode);
+    gm::Log::Infof("Bot: map {} (stage {}, level {}, {}){}", start.map, start.stage, start.level, start.mode,
+                   skill_.IsExpert() ? "" : fmt::format(", playing as {}", skill_.name));
 }
 
 void Bot::Play(gm::Scene& scene, PlayerController& player) {

@@ -14,6 +14,7 @@
 #include "app/BotFinger.h"
 #include "app/BotPath.h"
 #include "app/BotRun.h"
+#include "app/BotSkill.h"
 #include "app/LevelWatch.h"
 #include "app/BotSight.h"
 #include "engine/core/MathUtil.h"
@@ -30,7 +31,7 @@ class PlayerController;
 
 class Bot {
 public:
-    Bot(uint64_t seed, BotRun run);
+    Bot(uint64_t seed, BotRun run, BotSkill skill = {});
     Bot(const Bot&) = delete;
     Bot& operator=(const Bot&) = delete;
 
@@ -103,7 +104,30 @@ private:
 
     float Jitter(float spread);
 
+    // How a lower skill plays (BotSkill.h); the expert passes through each of these untouched.
+    // A dash is held back for the skill's lateness from the moment it is first wanted, or not made.
+    gm::Vec3 LateDash(const gm::Vec3& dashDir);
+    // The stick pushed a little off the way meant.
+    gm::Vec3 AimError(const gm::Vec3& dir);
+    // Whether the traps are minded this frame.
+    bool MindsTraps();
+    // The first time something was seen, for the reaction time before it is answered.
+    bool Noticed(std::unordered_map<uint64_t, double>& firstSeen, uint64_t key, double now, double after) const;
+    float SkillRoll() { return std::uniform_real_distribution<float>(0, 1)(skillRng_); }
+
     std::mt19937_64 rng_;
+    BotSkill skill_;
+    std::mt19937_64 skillRng_;  // the lower skills' slips: the expert's own draws stay as they are
+    double dashWantedSince_ = -1;
+    bool dashMissed_ = false;
+    float aimError_ = 0;
+    double aimErrorUntil_ = -1;
+    double carelessUntil_ = -1;
+    bool mindsTraps_ = true;  // this frame's
+    double nextCarelessCheck_ = 0;
+    bool forgetsHearts_ = false;
+    std::unordered_map<uint64_t, double> threatSeen_;
+    std::unordered_map<uint64_t, double> meteorSeen_;
     LevelWatch watch_;  // the run's records and the rule that ends it
     uint32_t wallMask_ = 0;
     BotFinger finger_;

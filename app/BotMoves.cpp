@@ -69,14 +69,57 @@ gm::Vec3 Bot::Decide(gm::Scene& scene, PlayerController& player, bool& dash) {
     bool travelling = false;
     const gm::Vec3 want = Goal(scene, player, at, enemies, travelling);
     bool urgent = false;
+    mindsTraps_ = MindsTraps();
     gm::Vec3 dir = bot::Unit(want + Avoidance(scene, at, urgent) * kAvoidanceWeight);
     dir = Unstick(at, want, dir);
-    const gm::Vec3 dashDir = Dash(scene, at, enemies, dir, urgent, travelling);
+    const gm::Vec3 dashDir = LateDash(Dash(scene, at, enemies, dir, urgent, travelling));
     if (dashDir != gm::Vec3(0)) {
         dash = true;
         dir = dashDir;
     }
-    return dir;
+    return AimError(dir);
+}
+
+gm::Vec3 Bot::LateDash(const gm::Vec3& dashDir) {
+    if (skill_.IsExpert()) return dashDir;
+    if (dashDir == gm::Vec3(0)) {
+        dashWantedSince_ = -1;
+        return dashDir;
+    }
+    const double now = gm::Time::timeAsDouble();
+    if (dashWantedSince_ < 0) {
+        dashWantedSince_ = now;
+        dashMissed_ = SkillRoll() < skill_.dashMissChance;
+    }
+    if (dashMissed_ || now - dashWantedSince_ < skill_.dashLateSeconds) return gm::Vec3(0);
+    dashWantedSince_ = -1;  // made: the next one is late again
+    return dashDir;
+}
+
+gm::Vec3 Bot::AimError(const gm::Vec3& dir) {
+    if (skill_.aimErrorDegrees <= 0 || dir == gm::Vec3(0)) return dir;
+    const double now = gm::Time::timeAsDouble();
+    if (now >= aimErrorUntil_) {
+        aimError_ = std::normal_distribution<float>(0, skill_.aimErrorDegrees)(skillRng_);
+        aimErrorUntil_ = now + skill_.aimHoldSeconds;
+    }
+    return bot::Turn(dir, aimError_) * glm::length(dir);
+}
+
+bool Bot::MindsTraps() {
+    if (skill_.trapCarelessEvery <= 0) return true;
+    const double now = gm::Time::timeAsDouble();
+    if (now >= nextCarelessCheck_) {
+        nextCarelessCheck_ = now + skill_.trapCarelessEvery;
+        if (SkillRoll() < skill_.trapCarelessChance) carelessUntil_ = now + skill_.trapCarelessSeconds;
+    }
+    return now >= carelessUntil_;
+}
+
+bool Bot::Noticed(std::unordered_map<uint64_t, double>& firstSeen, uint64_t key, double now, double after) const {
+    if (after <= 0) return true;
+    const auto [it, fresh] = firstSeen.try_emplace(key, now);
+    return !fresh && now - it->second >= after;
 }
 
 gm::Vec3 Bot::Goal(gm::Scene& scene, const PlayerController& player, const gm::Vec3& at, const std::vector<bot::Enemy>& enemies,
@@ -177,7 +220,8 @@ gm::Vec3 Bot::Dash(gm::Scene& scene, const gm::Vec3& at, const std::vector<bot::
         dashDir = dir;
     }
     if (dashDir == gm::Vec3(0) || Blocked(at, at + dashDir * kDashLength)) return gm::Vec3(0);
-    // Never into a trap.
+    // Never into a trap (unless the traps are out of mind for the moment).
+    if (!mindsTraps_) return dashDir;
     for (gm::GameObject* o : scene.FindGameObjectsWithTag("Obstacle")) {
         if (!o->activeInHierarchy()) continue;
         auto* c = o->GetComponent<gm::Collider>();
@@ -218,7 +262,7 @@ const gm::GameObject* Bot::CaseToCollect(gm::Scene& scene, const gm::Vec3& at) {
 }
 
 const gm::GameObject* Bot::HeartToTake(gm::Scene& scene, const gm::Vec3& at, bool fighting, float full) {
-    if (health_ >= full || (fighting && health_ > kLowHealth)) return nullptr;
+    if (forgetsHearts_ || health_ >= full || (fighting && health_ > kLowHealth)) return nullptr;
     std::vector<const gm::GameObject*> hearts;
     for (gm::GameObject* o : scene.FindGameObjectsWithTag("ItemHealth"))
         if (o->activeInHierarchy() && (!fighting || glm::distance(bot::Flat(o->transform().position()), at) < kHeartNear))
@@ -238,9 +282,12 @@ void Bot::TrackMovers(gm::Scene& scene) {
         auto it = moverSeen_.find(key);
         if (it == moverSeen_.end() || dt <= 0) continue;
         const gm::Vec3 v = (p - it->second) / dt;
-        if (glm::length(v) > 1 && glm::length(v) < 200) threats_.push_back({p, v});
+        if (glm::length(v) > 1 && glm::length(v) < 200 && Noticed(threatSeen_, key, gm::Time::timeAsDouble(), skill_.reactionSeconds))
+            threats_.push_back({p, v});
     }
     moverSeen_.swap(seen);
+    // A flying thing gone (or taken back into its pool) is new when it is seen again.
+    std::erase_if(threatSeen_, [&](const auto& entry) { return !moverSeen_.contains(entry.first); });
 }
 
 gm::Vec3 Bot::Avoidance(gm::Scene& scene, const gm::Vec3& at, bool& urgent) {
@@ -259,6 +306,7 @@ gm::Vec3 Bot::Avoidance(gm::Scene& scene, const gm::Vec3& at, bool& urgent) {
     }
     push += MeteorAvoidance(scene, at, urgent);
     for (gm::GameObject* o : scene.FindGameObjectsWithTag("Obstacle")) {
+        if (!mindsTraps_) break;
         if (!o->activeInHierarchy()) continue;
         auto* c = o->GetComponent<gm::Collider>();
         if (!c || !c->isActiveAndEnabled()) continue;
@@ -277,10 +325,14 @@ gm::Vec3 Bot::MeteorAvoidance(gm::Scene& scene, const gm::Vec3& at, bool& urgent
     gm::Vec3 push(0);
     for (BulletMagic2* m : scene.FindObjectsOfType<BulletMagic2>()) {
         gm::GameObject* circle = m->warningCircle.Get();
-        if (!circle || !circle->activeInHierarchy()) continue;
+        if (!circle || !circle->activeInHierarchy()) {
+            meteorSeen_.erase(m->gameObject()->Handle().Key());
+            continue;
+        }
         const gm::Vec3 centre = bot::Flat(m->transform().position());
         const float d = glm::distance(centre, at);
         if (d > kMeteorMargin) continue;
+        if (!Noticed(meteorSeen_, m->gameObject()->Handle().Key(), gm::Time::timeAsDouble(), skill_.meteorLeaveSeconds)) continue;
         const gm::Vec3 away = d > 1e-3f ? (at - centre) / d : bot::Turn(gm::Vec3(0, 0, 1), 90 * strafeSign_);
         push += away * (kMeteorMargin - d) * 2.0f;
         if (d < kMeteorMargin - 0.6f) urgent = true;

@@ -3,6 +3,12 @@
 #include "app/ProcessMemory.h"
 #include "engine/core/Log.h"
 
+void BotRun::NoteDeathBlow(LevelAttempt& a) {
+    if (!deathPending_) return;
+    deathPending_ = false;
+    ++a.deathsBySource[lastBlow_.empty() ? "unknown" : lastBlow_];
+}
+
 void BotRun::Close(LevelAttempt& a, const char* result, double now) {
     if (!a.result.empty()) return;
     a.result = result;
@@ -26,7 +32,10 @@ BotRun::Verdict BotRun::OnLevelLoaded(const LevelAttempt& start, double now) {
         spent = attempts_.back().spent;
         attempts_.pop_back();
     }
-    if (!attempts_.empty()) Close(attempts_.back(), "lost", now);
+    if (!attempts_.empty()) {
+        NoteDeathBlow(attempts_.back());
+        Close(attempts_.back(), "lost", now);
+    }
     const int done = finished();
     const int reached = start.savedIndex >= 0 ? start.savedIndex : start.map;
     if (untilMap_ >= 0 && reached >= untilMap_) return Verdict::Done;
@@ -45,12 +54,14 @@ BotRun::Verdict BotRun::OnLevelLoaded(const LevelAttempt& start, double now) {
     progressWall_ = wall_;
     dead_ = false;
     lastHealth_ = -1;
+    lastBlow_.clear();
     return Verdict::Play;
 }
 
 void BotRun::Observe(GameStage stage, double now, int kills, int stars) {
     if (attempts_.empty()) return;
     LevelAttempt& a = attempts_.back();
+    NoteDeathBlow(a);  // a death no look at the health followed
     if (!a.result.empty()) return;
     const bool dead = stage == GameStage::WaitContinue || stage == GameStage::GameOver;
     if (kills != a.kills || (dead && !dead_)) {
@@ -58,7 +69,11 @@ void BotRun::Observe(GameStage stage, double now, int kills, int stars) {
         progressWall_ = wall_;
     }
     a.kills = kills;
-    if (dead && !dead_) ++a.deaths;
+    if (dead && !dead_) {
+        ++a.deaths;
+        // Its blow is seen by the look at the health that follows, in the same frame.
+        deathPending_ = true;
+    }
     dead_ = dead;
     if (stage == GameStage::GameCompleted) {
         a.stars = stars;
@@ -71,8 +86,18 @@ void BotRun::Observe(GameStage stage, double now, int kills, int stars) {
 void BotRun::ObserveHealth(float health) {
     if (attempts_.empty()) return;
     LevelAttempt& a = attempts_.back();
-    if (a.result.empty() && lastHealth_ >= 0 && health < lastHealth_) a.damageTaken += lastHealth_ - health;
+    if (lastHealth_ >= 0 && health < lastHealth_) {
+        const std::string blow = blame_.empty() ? "unknown" : blame_;
+        if (a.result.empty()) {
+            a.damageTaken += lastHealth_ - health;
+            a.damageBySource[blow] += lastHealth_ - health;
+        }
+        // The blow that ended it may land in the frame the result is seen.
+        if (a.result.empty() || deathPending_) lastBlow_ = blow;
+    }
     lastHealth_ = health;
+    blame_.clear();
+    NoteDeathBlow(a);
 }
 
 void BotRun::ObserveUnsavedWrites(std::uint64_t total) {
@@ -99,7 +124,10 @@ void BotRun::NoteDoubled() {
 
 void BotRun::Finish(double now) {
     if (!attempts_.empty() && attempts_.back().shopping) attempts_.pop_back();
-    if (!attempts_.empty()) Close(attempts_.back(), "unfinished", now);
+    if (!attempts_.empty()) {
+        NoteDeathBlow(attempts_.back());
+        Close(attempts_.back(), "unfinished", now);
+    }
 }
 
 BotRun::Verdict BotRun::CheckStall(double now, double limitSeconds) {
@@ -146,6 +174,15 @@ gm::Json BotRun::ToJson() const {
                                {"speed", a.enemySpeed}, {"bulletSpeed", a.enemyBulletSpeed}};
         j["killsBySource"] = {{"placed", a.killsPlaced}, {"spawned", a.killsSpawned}, {"boss", a.killsBoss},
                               {"bonus", a.killsBonus}};
+        j["money"] = a.money;
+        j["diamonds"] = a.diamonds;
+        j["owned"] = a.owned;
+        gm::Json damage = gm::Json::object();
+        for (const auto& [source, lost] : a.damageBySource) damage[source] = lost;
+        j["damageBySource"] = std::move(damage);
+        gm::Json deaths = gm::Json::object();
+        for (const auto& [source, n] : a.deathsBySource) deaths[source] = n;
+        j["deathsBySource"] = std::move(deaths);
         list.push_back(std::move(j));
     }
     return list;

@@ -3,6 +3,7 @@
 // (--levels, --until-map, --max-attempts). It is told what the bot sees: a "Game" scene loaded, the
 // game state of each frame, and what the screens show at the end.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,14 @@ struct LevelAttempt {
     // Enemies seen to die, by where they came from: placed in the map, spawned by its waves, the boss,
     // the bonus enemy.
     int killsPlaced = 0, killsSpawned = 0, killsBoss = 0, killsBonus = 0;
+    // What the player had when the attempt began: money, diamonds and the weapons owned.
+    int money = 0;
+    int diamonds = 0;
+    std::vector<int> owned;
+    // The health lost to each source ("trap Saw", "Knife", "boss BossGolem", "shot BulletBomb"), and
+    // the source of the blow behind each death.
+    std::map<std::string, float> damageBySource;
+    std::map<std::string, int> deathsBySource;
 };
 
 class BotRun {
@@ -54,6 +63,8 @@ public:
     void Observe(GameStage stage, double now, int kills, int stars);
     // The player's health as the bot sees it; every drop counts as damage taken.
     void ObserveHealth(float health);
+    // The source of the health the player lost since the last look (the next ObserveHealth's drop).
+    void BlameDamage(const std::string& source) { blame_ = source; }
     // The store's count of writes it could not keep; one more during an attempt marks it unsaved.
     void ObserveUnsavedWrites(std::uint64_t total);
     // The saved money as the bot sees it, every frame (before a new level is noted).
@@ -80,6 +91,8 @@ public:
 
 private:
     void Close(LevelAttempt& a, const char* result, double now);
+    // A death seen this frame is put down to the blow last seen (this frame's included).
+    void NoteDeathBlow(LevelAttempt& a);
 
     int levels_;
     int untilMap_;
@@ -91,6 +104,9 @@ private:
     double progressWall_ = 0;  // ... on the wall clock
     bool dead_ = false;  // the current attempt is in a death (continue offer or failure)
     float lastHealth_ = -1;  // unknown until the first look
+    std::string blame_;      // what dealt the drop about to be observed
+    std::string lastBlow_;   // what dealt the attempt's last drop
+    bool deathPending_ = false;  // a death whose blow is still to be named
     std::uint64_t unsavedWrites_ = 0;
     int money_ = 0;          // the saved money last seen
     int moneyAtStart_ = 0;   // ... when the attempt began

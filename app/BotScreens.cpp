@@ -183,6 +183,18 @@ bool Bot::Shop(gm::Scene& scene) {
             if (item->isBuyPrice && !item->IsOwned() && item->amount <= money && item->amount > carried &&
                 (!best || item->amount > best->amount))
                 best = item;
+        if (skill_.buysWithDiamonds) {
+            // The diamond weapon is the prize a person saves the diamonds for: bought once they pay for it.
+            for (SelectWeapon* item : items)
+                if (item->isBuyDiamond && !item->IsOwned() && item->amount <= Utils::GetAmountDiamond()) best = item;
+            // Carrying something weaker than the dearest money weapon owned, it goes back to that one
+            // (choosing an owned weapon costs nothing). The ring gun is the prize, not the better gun:
+            // the player who buys it keeps the Laze in hand.
+            if (!best)
+                for (SelectWeapon* item : items)
+                    if (item->isBuyPrice && item->IsOwned() && item->amount > carried && (!best || item->amount > best->amount))
+                        best = item;
+        }
         if (!best || !open->isActiveAndEnabled()) {
             shopDone_ = true;
             return false;
@@ -194,8 +206,12 @@ bool Bot::Shop(gm::Scene& scene) {
     if (!panel->activeInHierarchy()) return true;  // the tap is on its way
     for (SelectWeapon* item : items)
         if (item->index == shopPick_ && item->sellectWeapon && item->started()) {
-            gm::Log::Infof("Bot: buys weapon {} for {}", item->index, item->amount);
-            watch_.run().NoteShopping(item->amount);
+            const bool owned = item->IsOwned();
+            if (owned)
+                gm::Log::Infof("Bot: takes weapon {} again", item->index);
+            else
+                gm::Log::Infof("Bot: buys weapon {} for {}{}", item->index, item->amount, item->isBuyDiamond ? " diamonds" : "");
+            watch_.run().NoteShopping(owned || item->isBuyDiamond ? 0 : item->amount);
             finger_.Tap(scene, *item->sellectWeapon);
             shopDone_ = true;
             return true;

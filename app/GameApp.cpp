@@ -117,7 +117,8 @@ GameApp::~GameApp() = default;
 
 void GameApp::StartBot() {
     if (options_.bot)
-        bot_ = std::make_unique<Bot>(gm::Random::Seed(), BotRun(options_.levels, options_.untilMap, options_.maxAttempts));
+        bot_ = std::make_unique<Bot>(gm::Random::Seed(), BotRun(options_.levels, options_.untilMap, options_.maxAttempts),
+                                     BotSkill::Named(options_.botSkill).value_or(BotSkill{}));
     else
         levels_ = std::make_unique<LevelWatch>(BotRun(0, -1, INT_MAX));  // a person plays as long as they like
 }

@@ -4,9 +4,13 @@
 // money, and the saved-data writes the store refused. The bot plays with one; a person's run keeps
 // one too, so every run's report lists the levels played, whoever plays them.
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 #include <unordered_map>
 
 #include "app/BotRun.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/ObjectId.h"
 
 namespace gm {
@@ -33,6 +37,17 @@ private:
     void OnLevelLoaded(gm::Scene& scene, GameManager& game);
     // Notes the enemies that died since the last look, by where they came from.
     void CountKills(gm::Scene& scene);
+    // What dealt the health the player just lost, as seen on the field: the nearest trap, projectile
+    // (this frame's or the last's) or enemy within reach; else the nearest enemy alive; else "unknown".
+    std::string Blame(gm::Scene& scene) const;
+    // The projectiles near the player this frame, for the next frame's blame.
+    void NoteShotsNear(gm::Scene& scene);
+    std::vector<std::pair<gm::Vec3, std::string>> shotsNear_;
+    static constexpr float kBlameReach = 2.5f;
+    static constexpr float kTrapTouch = 0.5f;  // a trap's hurt reaches a little past its box
+    static constexpr float kBodyReach = 1.0f;  // an enemy's blow lands from about a body away
+    static constexpr int kWeapons = 9;         // the shop's weapons, 0..8
+    float lastHealth_ = -1;
 
     BotRun run_;
     BotRun::Verdict verdict_ = BotRun::Verdict::Play;

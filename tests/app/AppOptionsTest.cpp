@@ -34,6 +34,8 @@ TEST(AppOptions, GlobalOptions) {
     EXPECT_EQ(p.options.windowWidth, 1280);
     EXPECT_EQ(p.options.windowHeight, 720);
     EXPECT_FALSE(p.options.prefsCommand);
+    EXPECT_EQ(p.options.botSkill, "expert") << "the bot at its best unless told";
+    EXPECT_EQ(Parse({"--bot", "--bot-skill", "novice"}).options.botSkill, "novice");
     auto phone = Parse({"--headless"});
     EXPECT_EQ(phone.options.windowWidth, 540) << "a phone's portrait screen unless told";
     EXPECT_EQ(phone.options.windowHeight, 960);
@@ -72,7 +74,7 @@ TEST(AppOptions, BadInputIsAUsageError) {
         {"--frames", "x"}, {"--frames", "-1"}, {"--fps", "0"}, {"--bogus"}, {"stray"}, {"--seed"}, {"--max-attempts", "0"},
         {"--frames", "99999999999999999999999"}, {"--frames", "1000000001"}, {"--seed", "4294967296"},
         {"--until-map", "-5"}, {"--frames="}, {"--data-dir", ""}, {"--data-dir="}, {"--settings", ""},
-        {"--report", ""}, {"--content", ""}, {"--headless", "--levels", "-1"},
+        {"--report", ""}, {"--content", ""}, {"--headless", "--levels", "-1"}, {"--bot-skill", "pro"}, {"--bot-skill", ""},
         {"--window-size", "1080"}, {"--window-size", "x1920"}, {"--window-size", "1080x"}, {"--window-size", "10x1920"},
         {"--window-size", "1080x-1920"}, {"--window-size", "99999x1920"}, {"--window-size", "1080x1920x3"},
     };

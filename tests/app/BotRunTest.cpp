@@ -72,7 +72,11 @@ TEST(BotRunTest, AttemptsRecordResultTimeKillsStarsDeathsAndDamage) {
     bossMap.enemySpeed = 110;
     bossMap.enemyBulletSpeed = 110;
     ASSERT_EQ(run.OnLevelLoaded(bossMap, 100), BotRun::Verdict::Play);
-    for (float health : {5.0f, 4.0f, 4.0f, 5.0f, 3.5f}) run.ObserveHealth(health);
+    // What dealt each blow is told just before it is seen; a drop nothing was blamed for is "unknown".
+    for (auto [health, blame] : {std::pair{5.0f, ""}, {4.0f, "trap Saw"}, {4.0f, ""}, {5.0f, ""}, {3.5f, "Knife"}, {3.0f, ""}}) {
+        if (*blame) run.BlameDamage(blame);
+        run.ObserveHealth(health);
+    }
     run.Observe(GameStage::Ready, 110, 3, 1);
     run.NoteKill("placed");
     run.NoteKill("boss");
@@ -84,7 +88,11 @@ TEST(BotRunTest, AttemptsRecordResultTimeKillsStarsDeathsAndDamage) {
     // A death with the continue offer, taken: the reload closes it as a loss.
     ASSERT_EQ(run.OnLevelLoaded(Map(8, 2, 3), 130), BotRun::Verdict::Play);
     run.Observe(GameStage::Ready, 131, 1, 1);
+    run.ObserveHealth(5);
+    // The frame of the death: the state is looked at before the health the blow took.
     run.Observe(GameStage::WaitContinue, 140, 2, 1);
+    run.BlameDamage("boss BossKnife");
+    run.ObserveHealth(0);
     run.Observe(GameStage::WaitContinue, 141, 2, 1);
     run.Observe(GameStage::Resum, 142, 2, 1);
     // The same level again, lost outright.
@@ -105,11 +113,13 @@ TEST(BotRunTest, AttemptsRecordResultTimeKillsStarsDeathsAndDamage) {
         attempt.erase("recordsKb");
     }
     EXPECT_EQ(report[0].dump(),
-              R"({"map":7,"stage":2,"level":2,"mode":"Boss","result":"won","simSeconds":25.5,"kills":6,"stars":3,"deaths":0,"boss":"BossKnife","damageTaken":2.5,"doubled":true,"earned":0,"spent":0,"gun":0,"health":0.0,"difficulty":{"class":"Hard","health":110.0,"damage":110.0,"speed":110.0,"bulletSpeed":110.0},"killsBySource":{"placed":1,"spawned":0,"boss":1,"bonus":0}})");
+              R"({"map":7,"stage":2,"level":2,"mode":"Boss","result":"won","simSeconds":25.5,"kills":6,"stars":3,"deaths":0,"boss":"BossKnife","damageTaken":3.0,"doubled":true,"earned":0,"spent":0,"gun":0,"health":0.0,"difficulty":{"class":"Hard","health":110.0,"damage":110.0,"speed":110.0,"bulletSpeed":110.0},"killsBySource":{"placed":1,"spawned":0,"boss":1,"bonus":0},"money":0,"diamonds":0,"owned":[],"damageBySource":{"Knife":1.5,"trap Saw":1.0,"unknown":0.5},"deathsBySource":{}})");
     EXPECT_FALSE(report[1].contains("difficulty")) << "said when the level's load saw it";
     EXPECT_FALSE(report[1].contains("boss")) << "named on boss levels only";
     EXPECT_FALSE(report[0].contains("saved")) << "said only of a win the store refused";
-    EXPECT_EQ(report[1]["damageTaken"], 0);
+    EXPECT_EQ(report[1]["damageTaken"], 5);
+    EXPECT_EQ(report[1]["deathsBySource"], gm::Json({{"boss BossKnife", 1}})) << "the blow before the death";
+    EXPECT_EQ(report[2]["deathsBySource"], gm::Json({{"unknown", 1}})) << "no blow seen in the attempt";
     EXPECT_EQ(report[1]["result"], "lost");
     EXPECT_EQ(report[1]["doubled"], false);
     EXPECT_EQ(report[1]["deaths"], 1) << "one death, however many frames the offer showed";

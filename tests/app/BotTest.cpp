@@ -7,6 +7,7 @@
 
 #include "app/Bot.h"
 #include "characters/Player.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -124,6 +125,60 @@ TEST_F(BotTest, FlicksAwayFromABladeAtArmsLength) {
     EXPECT_TRUE(flicked);
     Frame();
     EXPECT_TRUE(Stick().IsHeld()) << "and the finger comes back to the stick";
+}
+
+// A person's thumb answers a blade at arm's length a moment late, or not at all: the lower skills
+// never flick within their lateness, and over a few seeds they flick after it or miss the dash.
+TEST_F(BotTest, LowerSkillsFlickFromABladeLateOrNotAtAll) {
+    scene->Destroy(&Enemy());
+    Frame();
+    for (const char* name : {"average", "novice"}) {
+        const BotSkill skill = *BotSkill::Named(name);
+        int late = 0, missed = 0;
+        for (uint64_t seed = 1; seed <= 6; ++seed) {
+            Bot slow(seed, BotRun(0, 1, 5), skill);
+            gm::GameObject* knife = scene->CreateObject("Knife");
+            knife->tag = "Enemy";
+            knife->transform().SetPosition(gm::Vec3(0, 0, -39));
+            knife->AddComponent<EnemyKnifeController>();
+            int flickedAt = -1;
+            for (int i = 0; i < 40 && flickedAt < 0; ++i) {
+                slow.Update(*scene);
+                scene->Tick(1.0f / 60);
+                if (Stick().isDash) flickedAt = i;
+            }
+            EXPECT_TRUE(flickedAt < 0 || flickedAt >= skill.dashLateSeconds * 60) << name << " seed " << seed << " at " << flickedAt;
+            (flickedAt < 0 ? missed : late)++;
+            scene->Destroy(knife);
+            for (int i = 0; i < 10; ++i) scene->Tick(1.0f / 60);
+            scene->Find("/Player")->transform().SetPosition(gm::Vec3(0, 0, -40));
+        }
+        EXPECT_GT(late, 0) << name << ": a late dash is still a dash";
+        EXPECT_GT(missed, 0) << name << ": and some are never made";
+    }
+}
+
+// Each loss of health is put down to what was at hand when it came: a trap touching the player, else
+// the nearest enemy alive (a shot from afar); the level's record sums them.
+TEST_F(BotTest, EachLossOfHealthIsPutDownToWhatWasAtHand) {
+    LevelWatch watch(BotRun(0, -1, 5));
+    bool loaded = false;
+    Utils::SetValueHealth(5);
+    ASSERT_TRUE(watch.Look(*scene, loaded));
+    gm::GameObject* saw = scene->CreateObject("Saw (2)");
+    saw->tag = "Obstacle";
+    saw->transform().SetPosition(gm::Vec3(0.8f, 0, -40));
+    saw->AddComponent<gm::BoxCollider>()->size = gm::Vec3(0.5f);
+    scene->Tick(1.0f / 60);
+    Utils::SetValueHealth(4);
+    watch.Look(*scene, loaded);
+    saw->transform().SetPosition(gm::Vec3(30, 0, -40));
+    scene->Tick(1.0f / 60);
+    Utils::SetValueHealth(3.5f);
+    watch.Look(*scene, loaded);
+    const LevelAttempt& a = watch.run().attempts().back();
+    EXPECT_EQ(a.damageBySource, (std::map<std::string, float>{{"trap Saw", 1.0f}, {"Enemy", 0.5f}}));
+    EXPECT_EQ(a.damageTaken, 1.5f);
 }
 
 TEST_F(BotTest, WalksIntoAClosedMoneyCaseOnceTheFightIsOver) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -70,14 +71,32 @@ TEST(BalanceE2E, PlaysEachMapPerSeedAndWritesTheSameReportForTheSameSeeds) {
         EXPECT_EQ(get.out, std::string(value) + "\n") << key;
     }
 
-    EXPECT_EQ(report["maps"][0]["band"], nlohmann::json({0.9, 1.0}));
-    EXPECT_EQ(report["maps"][2]["band"], nlohmann::json({0.6, 0.9}));
+    // An average player's bands unless told otherwise: stage 1's maps, and a boss.
+    EXPECT_EQ(report["skill"], "average");
+    EXPECT_EQ(report["maps"][0]["band"], nlohmann::json({0.85, 1.0}));
+    EXPECT_EQ(report["maps"][2]["band"], nlohmann::json({0.5, 0.85}));
+    // The economy: money carried in, the weapons owned, and where each climb first bought each weapon.
+    EXPECT_GE(report["maps"][2]["moneyCarried"].get<double>(), 0);
+    EXPECT_GT(report["maps"][2]["weaponsOwned"].value("1", 0.0), 0) << "the first purchase comes within stage 1";
+    ASSERT_TRUE(report["firstBought"].is_array());
+    const auto& aka = report["firstBought"][0];
+    EXPECT_EQ(aka["weapon"], 1);
+    ASSERT_EQ(aka["maps"].size(), 2u) << "one entry per climb";
+    for (const auto& at : aka["maps"]) {
+        if (at.is_null()) continue;
+        EXPECT_LE(at.get<int>(), 5);
+    }
+    EXPECT_EQ(report["firstBought"].back()["weapon"], 8);
+    EXPECT_EQ(report["firstBought"].back()["climbsNever"], 2) << "no climb this short owns the top weapon";
+    EXPECT_EQ(report["firstBought"].back()["climbsFromMap"], 0);
     EXPECT_GT(report["maps"][2]["killsBySource"]["boss"].get<double>(), 0) << "the golem falls in some attempt";
 
     const std::string html = e2e::ReadFile(first.File("balance.html"));
     EXPECT_NE(html.find("<svg"), std::string::npos);
     EXPECT_EQ(html.find("http://"), html.find("http://www.w3.org/2000/svg")) << "nothing fetched from outside";
     EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_NE(html.find("playing as average"), std::string::npos);
+    EXPECT_NE(html.find("Weapons first bought"), std::string::npos);
 }
 
 // A climb that never gets to a map (here map 2 holds a fighter out in the void that nobody can reach,
@@ -91,8 +110,9 @@ TEST(BalanceE2E, AMapNoClimbReachedIsReportedAsSuch) {
     ASSERT_NE(doc.find(enemies), std::string::npos);
     doc.insert(doc.find(enemies) + enemies.size(), R"({"name": "Far", "template": "Enemy/Knife", "position": [60, 0, -20]}, )");
     e2e::WriteFile(map2, doc);
-    auto run = RunGunman({"balance", "--seeds", "1", "--maps", "2..3", "--jobs", "2", "--out", out.Path().string(), "--content",
-                          content.Path().string()});
+    // The expert: it stays out of harm's way until the stall ends the attempt.
+    auto run = RunGunman({"balance", "--seeds", "1", "--maps", "2..3", "--skill", "expert", "--jobs", "2", "--out", out.Path().string(),
+                          "--content", content.Path().string()});
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.out.find("The climb of seed 1 ended at map 2"), std::string::npos) << run.out;
     auto report = nlohmann::json::parse(e2e::ReadFile(out.File("balance.json")), nullptr, false);
@@ -106,16 +126,34 @@ TEST(BalanceE2E, AMapNoClimbReachedIsReportedAsSuch) {
     EXPECT_EQ(missed["unreached"], nlohmann::json({1}));
     EXPECT_FALSE(missed["inBand"].get<bool>());
     EXPECT_EQ(missed["flag"], "not reached by 1 climb");
+    EXPECT_EQ(missed["band"], nlohmann::json({0.6, 1.0})) << "the expert's band";
     // Map 2 too: its one attempt stuck.
     EXPECT_EQ(reached["stuck"], 1);
     EXPECT_EQ(report["outOfBand"], 2);
+}
+
+// All three skills in turn: each a full report of its own, and one page with them side by side.
+TEST(BalanceE2E, AllSkillsWriteAReportEachAndAPageSideBySide) {
+    e2e::TempDir out;
+    auto run = RunGunman({"balance", "--seeds", "1", "--maps", "4..4", "--skill", "all", "--jobs", "3", "--out", out.Path().string()});
+    ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.err;
+    std::string page = e2e::ReadFile(out.File("balance.html"));
+    for (const char* skill : {"novice", "average", "expert"}) {
+        SCOPED_TRACE(skill);
+        auto report = nlohmann::json::parse(e2e::ReadFile(out.File(std::string(skill) + "/balance.json")), nullptr, false);
+        ASSERT_TRUE(report.is_object());
+        EXPECT_EQ(report["skill"], skill);
+        EXPECT_EQ(report["maps"][0]["attempts"], 1);
+        EXPECT_NE(page.find(fmt::format(R"(<a href="{}/balance.html">)", skill)), std::string::npos);
+    }
+    EXPECT_NE(page.find("lives taken by"), std::string::npos);
 }
 
 TEST(BalanceE2E, BadRangesAreUsageErrors) {
     e2e::TempDir dir;
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"balance"}, {"balance", "--seeds", "5..2"}, {"balance", "--seeds", "1..2", "--maps", "0..31"},
-             {"balance", "--seeds", "x"}, {"balance", "--seeds", "1", "--jobs", "0"}}) {
+             {"balance", "--seeds", "x"}, {"balance", "--seeds", "1", "--jobs", "0"}, {"balance", "--seeds", "1", "--skill", "pro"}}) {
         std::vector<std::string> withOut = args;
         withOut.insert(withOut.end(), {"--out", dir.Path().string()});
         auto run = RunGunman(withOut);

@@ -146,4 +146,33 @@ INSTANTIATE_TEST_SUITE_P(Seeds, BotRunE2E, ::testing::Values(1));
 INSTANTIATE_TEST_SUITE_P(Seeds, BotRunE2E, ::testing::Range(1, 6));
 #endif
 
+// A person saves the diamonds for the diamond weapon and buys it; the expert never spends them. With
+// a better money weapon owned, the level is played with that one, taken again at no cost.
+TEST(BotShopE2E, TheLowerSkillsBuyTheDiamondWeaponAndTakeTheirBestGunBack) {
+    struct Case {
+        const char* skill;
+        std::vector<int> guns;  // carried in each level
+        const char* diamondsAfter;
+        const char* ringGunOwned;  // the saved flag; never set when never bought
+    } cases[] = {{"average", {8, 8}, "0\n", "1\n"}, {"expert", {8, 8}, "50\n", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skill);
+        e2e::TempDir data;
+        for (auto [key, value] : {std::pair{"AMOUNT_DIAMOND_DATA_", "50"}, {"INDEX_WEAPON_DATA_8", "1"}, {"INDEX_WEAPON_DATA_", "8"}})
+            ASSERT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "set", key, value}).exitCode, 0);
+        auto run = RunGunman({"--headless", "--bot", "--bot-skill", c.skill, "--levels", "2", "--seed", "3", "--data-dir",
+                              data.Path().string(), "--report", data.File("r.json")});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        auto report = nlohmann::json::parse(e2e::ReadFile(data.File("r.json")), nullptr, false);
+        ASSERT_TRUE(report.is_object());
+        ASSERT_EQ(report["levels"].size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(report["levels"][i]["gun"], c.guns[i]) << "level " << i;
+            EXPECT_EQ(report["levels"][i]["spent"], 0) << "diamonds and an owned gun cost no money";
+        }
+        EXPECT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "get", "AMOUNT_DIAMOND_DATA_"}).out, c.diamondsAfter);
+        EXPECT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "get", "INDEX_WEAPON_DATA_6"}).out, c.ringGunOwned);
+    }
+}
+
 } // namespace

@@ -35,7 +35,9 @@ protected:
     void SetUp() override {
         fs::create_directories(disk_);
         fs::create_directories(keep_);
-        if (::mount("tmpfs", disk_.c_str(), "tmpfs", 0, "size=4m,mode=0700") != 0)
+        // Room, once the filler is gone, for SQLite's write-ahead log, which grows to about 4 MiB
+        // (a thousand pages) before it is checkpointed: a 4 MiB disk filled again on its own.
+        if (::mount("tmpfs", disk_.c_str(), "tmpfs", 0, "size=16m,mode=0700") != 0)
             GTEST_SKIP() << "mounting a tmpfs at " << disk_ << " was refused (" << std::strerror(errno)
                          << "): this test fills a small disk of its own and needs root, as CI has";
         mounted_ = true;
