@@ -1,6 +1,7 @@
 #include "characters/MapController.h"
 
 #include "characters/EnemyController.h"
+#include "combat/ArenaBounds.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "ui/UI.h"
@@ -10,6 +11,11 @@ GM_REGISTER_COMPONENT(MapController)
 
 void MapController::Describe(gm::Fields& f) {
     f.Field("transGetChildEnemy", transGetChildEnemy).Field("gameMode", gameMode);
+}
+
+void MapController::Awake() {
+    Singleton<MapController>::Awake();
+    scene().Service<ArenaBounds>().Take(*gameObject());
 }
 
 void MapController::Start() {

@@ -18,6 +18,8 @@ public:
     std::vector<gm::Ref<EnemyController>> liveEnemies;
     GameMode gameMode = GameMode::Normal;
 
+    // Takes the arena's bounds from the map's ground and walls, as it loads.
+    void Awake() override;
     void Start() override;
     void SetUIGameMode();
     // An enemy starts fighting in this map; joining twice keeps one entry.

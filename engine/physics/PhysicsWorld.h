@@ -41,6 +41,8 @@ public:
     std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius, LayerMask mask, bool includeTriggers);
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask, bool includeTriggers,
                  RaycastHit* hit);
+    std::vector<RaycastHit> SphereCastAll(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                                          LayerMask mask, bool includeTriggers);
     CollisionFlags MoveCharacter(CharacterController& controller, const Vec3& motion);
 
     // The colliders in the world, in creation order. The pointers are for the caller's current call.

@@ -67,4 +67,27 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     return true;
 }
 
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
+                                                    float maxDistance, LayerMask mask, bool includeTriggers) {
+    std::vector<RaycastHit> out;
+    const float len = glm::length(direction);
+    if (!Finite(origin) || !(len > 1e-12f) || !std::isfinite(len) || !(radius >= 0) || !std::isfinite(radius) ||
+        !(maxDistance >= 0))
+        return out;
+    SyncTransforms();
+    const Vec3 dir = direction / len;
+    const Vec3 end = origin + dir * std::min(maxDistance, kMaxRayLength);
+    ForEachCandidate(glm::min(origin, end) - Vec3(radius), glm::max(origin, end) + Vec3(radius), [&](Collider& c) {
+        if (!mask.Contains(c.gameObject()->layer) || (c.proxy_->trigger && !includeTriggers)) return;
+        RaycastHit hit;
+        if (!geom::SphereCast(c.proxy_->world, origin, radius, dir, maxDistance, hit.distance, hit.normal)) return;
+        hit.point = origin + dir * hit.distance;
+        hit.collider = &c;
+        out.push_back(hit);
+    });
+    // The candidates came in creation order, which a stable sort keeps between equal distances.
+    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return out;
+}
+
 } // namespace gm
