@@ -64,11 +64,14 @@ bool BoxBox(const Obb& a, const Obb& b) {
     return true;
 }
 
-// Where a ray (unit direction) enters and leaves a box; tNear is negative when it starts inside.
-bool RayBoxInterval(const Obb& box, const Vec3& origin, const Vec3& direction, float& tNear, float& tFar) {
+// Where a ray (unit direction) enters and leaves a box; tNear is negative when it starts inside. The
+// entry face is the outward normal `entry` (zero when the ray starts inside, or runs along a face).
+bool RayBoxInterval(const Obb& box, const Vec3& origin, const Vec3& direction, float& tNear, float& tFar,
+                    Vec3* entry = nullptr) {
     const Quat inv = glm::inverse(box.rotation);
     const Vec3 o = inv * (origin - box.center), d = inv * direction;
     tNear = -1e30f, tFar = 1e30f;
+    int axis = -1;
     for (int k = 0; k < 3; ++k) {
         if (std::abs(d[k]) < 1e-9f) {
             if (std::abs(o[k]) > box.half[k]) return false;
@@ -76,9 +79,17 @@ bool RayBoxInterval(const Obb& box, const Vec3& origin, const Vec3& direction, f
         }
         float t1 = (-box.half[k] - o[k]) / d[k], t2 = (box.half[k] - o[k]) / d[k];
         if (t1 > t2) std::swap(t1, t2);
-        tNear = std::max(tNear, t1);
+        if (t1 > tNear) {
+            tNear = t1;
+            axis = k;
+        }
         tFar = std::min(tFar, t2);
         if (tNear > tFar) return false;
+    }
+    if (entry) {
+        Vec3 n(0);
+        if (axis >= 0) n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+        *entry = box.rotation * n;
     }
     return true;
 }
@@ -223,30 +234,12 @@ bool Penetration(const Capsule& mover, const WorldShape& other, Vec3& normal, fl
 bool Raycast(const WorldShape& shape, const Vec3& origin, const Vec3& direction, float maxDistance, float& distance,
              Vec3& normal) {
     if (shape.kind == WorldShape::Kind::Box) {
-        const Obb& box = shape.box;
-        const Quat inv = glm::inverse(box.rotation);
-        Vec3 o = inv * (origin - box.center), d = inv * direction;
-        float tNear = -1e30f, tFar = 1e30f;
-        int axis = -1;
-        for (int k = 0; k < 3; ++k) {
-            if (std::abs(d[k]) < 1e-9f) {
-                if (std::abs(o[k]) > box.half[k]) return false;
-                continue;
-            }
-            float t1 = (-box.half[k] - o[k]) / d[k], t2 = (box.half[k] - o[k]) / d[k];
-            if (t1 > t2) std::swap(t1, t2);
-            if (t1 > tNear) {
-                tNear = t1;
-                axis = k;
-            }
-            tFar = std::min(tFar, t2);
-            if (tNear > tFar) return false;
-        }
-        if (axis < 0 || tNear < 0 || tNear > maxDistance) return false;
-        Vec3 n(0);
-        n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+        float tNear, tFar;
+        Vec3 n;
+        if (!RayBoxInterval(shape.box, origin, direction, tNear, tFar, &n)) return false;
+        if (n == Vec3(0) || tNear < 0 || tNear > maxDistance) return false;
         distance = tNear;
-        normal = box.rotation * n;
+        normal = n;
         return true;
     }
     const Capsule& c = shape.capsule;
