@@ -1,9 +1,9 @@
 #include "characters/MapController.h"
 
 #include "characters/EnemyController.h"
-#include "combat/ArenaBounds.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
+#include "combat/ArenaBounds.h"
 #include "ui/UI.h"
 #include "ui/UIController.h"
 
