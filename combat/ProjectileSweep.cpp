@@ -1,5 +1,7 @@
 #include "combat/ProjectileSweep.h"
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
@@ -7,6 +9,18 @@
 namespace {
 
 bool InPlay(const gm::Component& c) { return c.isActiveAndEnabled() && !c.gameObject()->isDestroying(); }
+
+// What the other object hears of the projectile: every enabled component of it, as a physics step's
+// entry would tell it (a gas canister goes off when a bullet enters it).
+void TellOther(gm::Collider& other, gm::SphereCollider& sphere) {
+    gm::Ref<gm::SphereCollider> self(&sphere);
+    std::vector<gm::Ref<gm::Component>> listeners;
+    for (gm::Component* c : other.gameObject()->GetComponents<gm::Component>()) listeners.emplace_back(c);
+    for (const auto& ref : listeners) {
+        gm::Component* c = ref.Get();
+        if (c && c->isActiveAndEnabled() && self.Get()) c->OnTriggerEnter(*self.Get());
+    }
+}
 
 } // namespace
 
@@ -31,8 +45,15 @@ void ProjectileSweep::RunPhase(gm::ScenePhase phase) {
         for (const gm::RaycastHit& hit : gm::Physics::SphereCastAll(to - step, shape.capsule.radius, step, length)) {
             gm::Collider* other = hit.collider.Get();
             if (!other || !other->inWorld() || other->gameObject() == self) continue;
+            // Both sides hear of a contact met on the way, even when the first to hear took itself out
+            // (a bullet stops at a gas canister and sets it off); one it already touched where it set off
+            // was told to the other before.
             projectile->OnTriggerEnter(*other);
-            if (!InPlay(*projectile)) break;
+            gm::Collider* still = hit.collider.Get();
+            gm::SphereCollider* mine = path.sphere.Get();
+            if (hit.distance > 0 && still && mine && !still->gameObject()->isDestroying()) TellOther(*still, *mine);
+            projectile = path.projectile.Get();
+            if (!projectile || !InPlay(*projectile)) break;
         }
     }
     running_.clear();

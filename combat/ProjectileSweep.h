@@ -2,8 +2,9 @@
 // Tests the way projectiles flew this frame, once every component has updated: a fast projectile moves
 // further in a frame than a body or a wall is thick, and the physics step only sees where it is, not
 // where it went. Each path is swept with the projectile's trigger sphere, and everything it met on the
-// way, nearest first, is handed to the projectile's contact handler until it is used up (switched off
-// or being destroyed). One transform sync serves every path of a frame.
+// way, nearest first, is a contact for both sides (the projectile's handler and the other object's
+// components) until the projectile is used up (switched off or being destroyed). One transform sync
+// serves every path of a frame.
 #include <vector>
 
 #include "engine/core/MathUtil.h"

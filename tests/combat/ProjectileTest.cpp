@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "combat/BulletAddForce.h"
 #include "combat/BulletBomb.h"
@@ -166,6 +167,27 @@ TEST_F(BombTest, EveryEndLeavesOneBlastOnTheFloor) {
         EXPECT_FLOAT_EQ(y, BulletBomb::kBlastHeight);
     }
     EXPECT_EQ(player->GetComponent<combattest::DamageProbe>()->hits.size(), 1u);
+}
+
+// A contact met on the way is one for both sides: a canister goes off at a round however fast it
+// flew, and the round stops there as at any wall.
+TEST_F(ProjectileTest, AFastBulletStopsAtAGasCanisterAndSetsItOff) {
+    constexpr int kShots = 6;
+    const float speed = 50, fps = 30, travel = speed / fps;
+    std::vector<gm::Collider*> volumes;
+    for (int shot = 0; shot < kShots; ++shot)
+        volumes.push_back(Spawn("Prop/Gas", {2.0f * static_cast<float>(shot), 0, 6})->GetComponent<gm::Collider>());
+    std::vector<BulletController*> rounds;
+    for (int shot = 0; shot < kShots; ++shot) {
+        rounds.push_back(Bullet({2.0f * static_cast<float>(shot), 1, travel * static_cast<float>(shot) / kShots}, "Enemy"));
+        rounds.back()->speed = speed;
+    }
+    for (int f = 0; f < 10; ++f) scene.Tick(1 / fps);
+    for (int shot = 0; shot < kShots; ++shot) {
+        SCOPED_TRACE(shot);
+        EXPECT_FALSE(volumes[shot]->enabled()) << "set off";
+        EXPECT_FALSE(rounds[shot]->gameObject()->activeSelf()) << "stopped";
+    }
 }
 
 // Beside or behind the player the camera does not see them, but they are still in play until they
