@@ -314,7 +314,9 @@ bool SphereCast(const WorldShape& shape, const Vec3& origin, float radius, const
     }
     distance = t0;
     const Vec3 centre = origin + direction * t0;
-    normal = math::SafeNormalize(centre - ClosestOnBox(shape.box, centre));
+    const Obb& box = shape.box;
+    const Vec3 closest = box.center + box.rotation * glm::clamp(ToLocal(box, centre), -box.half, box.half);
+    normal = math::SafeNormalize(centre - closest);
     return true;
 }
 
