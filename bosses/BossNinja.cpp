@@ -112,6 +112,8 @@ gm::Routine BossNinja::ThrowDart() {
     state = State::Attack;
     gm::WaitForSeconds windUp{kThrowWindUp};
     co_await windUp;
+    // Killed during the wind-up: no throw from the corpse.
+    if (isDead) co_return;
     if (gm::Animator* anim = animator.Get()) anim->SetTrigger("atk");
     gm::WaitForSeconds pause{kThrowPause};
     co_await pause;

@@ -4,6 +4,7 @@
 #include "characters/ValiController.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
+#include "combat/ArenaBounds.h"
 #include "ui/UI.h"
 #include "ui/UIController.h"
 
@@ -11,6 +12,11 @@ GM_REGISTER_COMPONENT(MapController)
 
 void MapController::Describe(gm::Fields& f) {
     f.Field("transGetChildEnemy", transGetChildEnemy).Field("gameMode", gameMode);
+}
+
+void MapController::Awake() {
+    Singleton<MapController>::Awake();
+    scene().Service<ArenaBounds>().Take(*gameObject());
 }
 
 void MapController::Start() {

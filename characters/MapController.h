@@ -21,6 +21,8 @@ public:
     // The money cases placed in the map (a collection map's goal), found at its start.
     std::vector<gm::Ref<ValiController>> listCases;
 
+    // Takes the arena's bounds from the map's ground and walls, as it loads.
+    void Awake() override;
     void Start() override;
     void SetUIGameMode();
     // An enemy starts fighting in this map; joining twice keeps one entry.

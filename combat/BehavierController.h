@@ -1,9 +1,11 @@
 #pragma once
 // A mover with a hook for contacts.
 #include "combat/MoveController.h"
+#include "engine/core/Ref.h"
 
 namespace gm {
 class Collider;
+class SphereCollider;
 }
 
 class BehavierController : public MoveController {
@@ -12,4 +14,15 @@ public:
 
 protected:
     void Move(const gm::Vec3& _direction) override { MoveController::Move(_direction); }
+    // Move, and have the way it went tested after this frame's updates (ProjectileSweep): whatever the
+    // object's trigger sphere met on it reaches OnTriggerEnter, nearest first. Without a trigger
+    // sphere it only moves.
+    void MoveSwept(const gm::Vec3& _direction);
+    // Once it has left the arena (ArenaBounds): it will meet nothing more.
+    bool OutOfArena() const;
+
+private:
+    gm::SphereCollider* TriggerSphere();
+    gm::Ref<gm::SphereCollider> sphere_;
+    bool sphereLooked_ = false;
 };

@@ -34,7 +34,7 @@ float BulletBomb::BounceForce(int bounceTime) {
 void BulletBomb::Update() {
     if (exploded_) return;
     Move(gm::Vec3(0, 0, 1));
-    if (CombatUtil::OffScreen(transform().position())) DestroyBomb();
+    if (OutOfArena()) DestroyBomb();
 }
 
 void BulletBomb::OnTriggerEnter(gm::Collider& other) {

@@ -1,7 +1,7 @@
 #pragma once
 // A bouncing bomb: flies along its heading, hops up at each ground contact while bounces are left,
 // and blows up (leaving a blast on the floor) at the last contact, on a wall, on the player or when it
-// leaves the screen.
+// leaves the arena.
 #include <string>
 
 #include "combat/BehavierController.h"

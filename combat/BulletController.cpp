@@ -12,7 +12,11 @@ void BulletController::Describe(gm::Fields& f) {
     f.Field("damage", damage).Field("tagCheck", tagCheck).Field("dir", dir);
 }
 
-void BulletController::Update() { Move(gm::Vec3(0, 0, 1)); }
+void BulletController::Update() {
+    MoveSwept(gm::Vec3(0, 0, 1));
+    // Past every wall: back to the pool rather than on for ever.
+    if (OutOfArena()) gameObject()->SetActive(false);
+}
 
 void BulletController::OnTriggerEnter(gm::Collider& other) {
     // Already used up by another contact of the same step.

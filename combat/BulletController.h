@@ -1,6 +1,7 @@
 #pragma once
 // The straight bullet of guns: flies along its heading until it meets what its tag filter names, a
-// wall or an obstacle, and then goes back to the pool. It has no lifetime of its own.
+// wall or an obstacle, and then goes back to the pool; its whole path is tested, however fast it
+// flies. It has no lifetime of its own, but one that leaves the arena goes back to the pool too.
 #include <string>
 
 #include "combat/BehavierController.h"

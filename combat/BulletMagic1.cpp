@@ -17,7 +17,10 @@ void BulletMagic1::Describe(gm::Fields& f) {
     f.Field("damage", damage).Field("dir", dir);
 }
 
-void BulletMagic1::Update() { Move(gm::Vec3(0, 0, 1)); }
+void BulletMagic1::Update() {
+    MoveSwept(gm::Vec3(0, 0, 1));
+    if (OutOfArena()) scene().Destroy(gameObject());
+}
 
 void BulletMagic1::OnTriggerEnter(gm::Collider& other) {
     if (gameObject()->isDestroying()) return;

@@ -1,5 +1,6 @@
 #pragma once
-// A straight spell: flies along its heading and ends on the ground, a wall or the player.
+// A straight spell: flies along its heading and ends on the ground, a wall or the player, or once it
+// has left the arena.
 #include "combat/BehavierController.h"
 
 class BulletMagic1 : public BehavierController {

@@ -28,11 +28,3 @@ GameStage CombatUtil::Stage() {
 void CombatUtil::SetStage(GameStage stage) {
     if (GameManager* manager = GameManager::Instance()) manager->gameStage = stage;
 }
-
-bool CombatUtil::OffScreen(const gm::Vec3& worldPoint) {
-    gm::Camera* cam = gm::Camera::main();
-    if (!cam) return false;
-    const gm::Vec3 p = cam->WorldToScreenPoint(worldPoint);
-    return p.x < 0 || p.x > static_cast<float>(cam->pixelWidth()) || p.y < 0 ||
-           p.y > static_cast<float>(cam->pixelHeight());
-}

@@ -16,6 +16,4 @@ public:
     // The game controller's stage; Start when the scene has no game controller.
     static GameStage Stage();
     static void SetStage(GameStage stage);
-    // The main camera's screen test: true when the point is left of, right of, below or above the screen.
-    static bool OffScreen(const gm::Vec3& worldPoint);
 };

@@ -19,8 +19,8 @@ void Darts::Describe(gm::Fields& f) {
 }
 
 void Darts::Update() {
-    Move(gm::Vec3(0, 0, 1));
-    if (CombatUtil::OffScreen(transform().position())) scene().Destroy(gameObject());
+    MoveSwept(gm::Vec3(0, 0, 1));
+    if (OutOfArena()) scene().Destroy(gameObject());
 }
 
 void Darts::OnTriggerEnter(gm::Collider& other) {

@@ -1,6 +1,6 @@
 #pragma once
 // A thrown dart: flies along its heading, strikes what its tag filter names and is used up on that, on
-// a wall or on an obstacle; it is removed once it leaves the screen.
+// a wall or on an obstacle; it is removed once it leaves the arena.
 #include <string>
 
 #include "combat/BehavierController.h"

@@ -101,9 +101,14 @@ float Animator::StateLength(int state) const {
     return s.speed != 0 ? s.duration / std::abs(s.speed) : s.duration;
 }
 
+bool Animator::HeldFrom(int state) const {
+    const int heading = inTransition_ ? next_.state : current_.state;
+    return heading >= 0 && heading != state && controller_->states[heading].final;
+}
+
 void Animator::Play(std::string_view state, float normalizedTime) {
     const int i = StateIndex(state);
-    if (i < 0) return;
+    if (i < 0 || HeldFrom(i)) return;
     if (std::isnan(normalizedTime)) {
         if (!inTransition_ && current_.state == i) return;
         normalizedTime = 0;
@@ -126,6 +131,7 @@ void Animator::CrossFadeInFixedTime(std::string_view state, float transitionSeco
 }
 
 void Animator::StartTransition(int to, float seconds, float offset) {
+    if (HeldFrom(to)) return;
     offset = std::clamp(std::isnan(offset) ? 0.0f : offset, 0.0f, 1.0f);
     if (!(seconds > 0)) {
         inTransition_ = false;
@@ -235,6 +241,7 @@ bool Animator::ExitTimeReached(const AnimatorTransition& t, float before, float 
 void Animator::EvaluateTransitions(float before) {
     const AnimatorController& c = *controller_;
     const int heading = inTransition_ ? next_.state : current_.state;
+    if (c.states[heading].final) return;
     const AnimatorTransition* chosen = nullptr;
     for (const AnimatorTransition& t : c.transitions) {
         if (t.from != AnimatorTransition::kAny) continue;

@@ -8,7 +8,9 @@
 // the transition that reads it.
 //
 // Unknown states and parameters, and calls on an animator without a controller, log once and do
-// nothing. Play and a cross-fade to the state already playing (or already being blended to) keep it
+// nothing. Once it is in a final state, or blending to one, it stays there until Rebind (a
+// deactivated node coming back, a new controller): Play, cross-fades and transitions to any other
+// state do nothing. Play and a cross-fade to the state already playing (or already being blended to) keep it
 // going rather than restarting it, so game code may ask for its state every frame.
 #include <limits>
 #include <set>
@@ -88,6 +90,8 @@ private:
     bool ConditionsHold(const AnimatorTransition& t) const;
     bool ExitTimeReached(const AnimatorTransition& t, float before, float after) const;
     void EvaluateTransitions(float before);
+    // In, or blending to, a final state other than `state`.
+    bool HeldFrom(int state) const;
     AnimatorStateInfo Info(const Playing& p) const;
     void WarnOnce(const std::string& key, const std::string& message) const;
 

@@ -153,12 +153,13 @@ bool ReadStates(Reader& top, AnimatorController& c, std::string& error) {
     for (size_t i = 0; i < list->size(); ++i) {
         Reader r((*list)[i], At("states", i), error);
         AnimatorState s;
-        r.Only({"name", "tag", "duration", "loop", "speed", "events"});
+        r.Only({"name", "tag", "duration", "loop", "speed", "final", "events"});
         r.String("name", s.name, true);
         r.String("tag", s.tag);
         r.Number("duration", s.duration);
         r.Bool("loop", s.loop);
         r.Number("speed", s.speed);
+        r.Bool("final", s.final);
         if (r.ok() && !(s.duration > 0)) r.Fail("\"duration\" must be above 0");
         const Json* events = r.Array("events");
         for (size_t k = 0; events && k < events->size() && r.ok(); ++k) {
@@ -226,6 +227,7 @@ bool ReadTransitions(Reader& top, AnimatorController& c, std::string& error) {
         if (!r.ok()) return false;
         t.from = from == "Any" ? AnimatorTransition::kAny : c.FindState(from);
         if (from != "Any" && t.from < 0) return r.Fail("no state \"" + from + "\""), false;
+        if (t.from >= 0 && c.states[t.from].final) return r.Fail("state \"" + from + "\" is final: nothing leaves it"), false;
         t.to = c.FindState(to);
         if (t.to < 0) return r.Fail("no state \"" + to + "\""), false;
         if (t.duration < 0) return r.Fail("\"duration\" must not be negative"), false;

@@ -9,7 +9,8 @@
 //     "states": [
 //       { "name": "Idle", "duration": 1, "loop": true },
 //       { "name": "Shot", "duration": 0.4, "loop": true, "speed": 1, "tag": "Attack",
-//         "events": [ { "time": 0.1, "function": "Shot" }, { "time": 0.9, "function": "EndShot" } ] } ],
+//         "events": [ { "time": 0.1, "function": "Shot" }, { "time": 0.9, "function": "EndShot" } ] },
+//       { "name": "Die", "duration": 1, "final": true } ],
 //     "transitions": [
 //       { "from": "Idle", "to": "Run", "conditions": [ { "parameter": "Speed", "mode": "Greater", "threshold": 0.1 } ],
 //         "duration": 0.1 },
@@ -18,7 +19,9 @@
 //
 // Durations are seconds. Event times and exit times are normalised: 0 is a state's start, 1 its end.
 // Condition modes: If / IfNot (bools and triggers), Greater / Less (floats and ints), Equals / NotEqual
-// (ints). A transition needs conditions, an exit time, or both.
+// (ints). A transition needs conditions, an exit time, or both. A final state, once entered (or being
+// blended to), is kept until the animator is rebound: no transition, Play or cross-fade leaves it, so
+// nothing a dead character still does can stand its body up again. No transition starts from one.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +62,7 @@ struct AnimatorState {
     float duration = 1;  // seconds at speed 1
     bool loop = false;
     float speed = 1;
+    bool final = false;
     std::vector<AnimatorEvent> events;  // in time order
 };
 

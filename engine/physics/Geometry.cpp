@@ -64,6 +64,36 @@ bool BoxBox(const Obb& a, const Obb& b) {
     return true;
 }
 
+// Where a ray (unit direction) enters and leaves a box; tNear is negative when it starts inside. The
+// entry face is the outward normal `entry` (zero when the ray starts inside, or runs along a face).
+bool RayBoxInterval(const Obb& box, const Vec3& origin, const Vec3& direction, float& tNear, float& tFar,
+                    Vec3* entry = nullptr) {
+    const Quat inv = glm::inverse(box.rotation);
+    const Vec3 o = inv * (origin - box.center), d = inv * direction;
+    tNear = -1e30f, tFar = 1e30f;
+    int axis = -1;
+    for (int k = 0; k < 3; ++k) {
+        if (std::abs(d[k]) < 1e-9f) {
+            if (std::abs(o[k]) > box.half[k]) return false;
+            continue;
+        }
+        float t1 = (-box.half[k] - o[k]) / d[k], t2 = (box.half[k] - o[k]) / d[k];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > tNear) {
+            tNear = t1;
+            axis = k;
+        }
+        tFar = std::min(tFar, t2);
+        if (tNear > tFar) return false;
+    }
+    if (entry) {
+        Vec3 n(0);
+        if (axis >= 0) n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+        *entry = box.rotation * n;
+    }
+    return true;
+}
+
 } // namespace
 
 void WorldShape::Bounds(Vec3& lo, Vec3& hi) const {
@@ -199,30 +229,12 @@ bool Penetration(const Capsule& mover, const WorldShape& other, Vec3& normal, fl
 bool Raycast(const WorldShape& shape, const Vec3& origin, const Vec3& direction, float maxDistance, float& distance,
              Vec3& normal) {
     if (shape.kind == WorldShape::Kind::Box) {
-        const Obb& box = shape.box;
-        const Quat inv = glm::inverse(box.rotation);
-        Vec3 o = inv * (origin - box.center), d = inv * direction;
-        float tNear = -1e30f, tFar = 1e30f;
-        int axis = -1;
-        for (int k = 0; k < 3; ++k) {
-            if (std::abs(d[k]) < 1e-9f) {
-                if (std::abs(o[k]) > box.half[k]) return false;
-                continue;
-            }
-            float t1 = (-box.half[k] - o[k]) / d[k], t2 = (box.half[k] - o[k]) / d[k];
-            if (t1 > t2) std::swap(t1, t2);
-            if (t1 > tNear) {
-                tNear = t1;
-                axis = k;
-            }
-            tFar = std::min(tFar, t2);
-            if (tNear > tFar) return false;
-        }
-        if (axis < 0 || tNear < 0 || tNear > maxDistance) return false;
-        Vec3 n(0);
-        n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+        float tNear, tFar;
+        Vec3 n;
+        if (!RayBoxInterval(shape.box, origin, direction, tNear, tFar, &n)) return false;
+        if (n == Vec3(0) || tNear < 0 || tNear > maxDistance) return false;
         distance = tNear;
-        normal = box.rotation * n;
+        normal = n;
         return true;
     }
     const Capsule& c = shape.capsule;
@@ -252,6 +264,54 @@ bool Raycast(const WorldShape& shape, const Vec3& origin, const Vec3& direction,
     distance = best;
     Vec3 hit = origin + direction * best;
     normal = math::SafeNormalize(hit - ClosestOnSegment(hit, c.a, c.b));
+    return true;
+}
+
+bool SphereCast(const WorldShape& shape, const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                float& distance, Vec3& normal) {
+    if (OverlapsSphere(shape, origin, radius)) {
+        distance = 0;
+        normal = -direction;
+        return true;
+    }
+    if (shape.kind == WorldShape::Kind::Capsule) {
+        // A sphere touches a capsule where its centre enters the capsule grown by its radius.
+        WorldShape grown = shape;
+        grown.capsule.radius += radius;
+        return Raycast(grown, origin, direction, maxDistance, distance, normal);
+    }
+    // A box grown by the radius holds every place the sphere touches the box from: the path's entry
+    // into it is the contact on a face; off an edge or a corner the rounded part lies further on.
+    Obb grown = shape.box;
+    grown.half += Vec3(radius);
+    float t0, t1;
+    if (!RayBoxInterval(grown, origin, direction, t0, t1) || t1 < 0 || t0 > maxDistance) return false;
+    t0 = std::max(t0, 0.0f);
+    t1 = std::min(t1, maxDistance);
+    auto gap = [&](float t) { return SignedDistance(shape.box, origin + direction * t) - radius; };
+    if (gap(t0) > 1e-5f) {
+        // The gap is convex along the path: find its least value, then the first place it closes.
+        float lo = t0, hi = t1;
+        for (int i = 0; i < 40 && hi - lo > 1e-5f; ++i) {
+            const float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+            if (gap(m1) <= gap(m2)) hi = m2;
+            else lo = m1;
+        }
+        const float deepest = (lo + hi) * 0.5f;
+        if (gap(deepest) > 0) return false;
+        lo = t0, hi = deepest;
+        for (int i = 0; i < 40 && hi - lo > 1e-5f; ++i) {
+            const float m = (lo + hi) * 0.5f;
+            if (gap(m) <= 0) hi = m;
+            else lo = m;
+        }
+        t0 = hi;
+    }
+    distance = t0;
+    const Vec3 centre = origin + direction * t0;
+    const Obb& box = shape.box;
+    const Vec3 closest = box.center + box.rotation * glm::clamp(ToLocal(box, centre), -box.half, box.half);
+    normal = math::SafeNormalize(centre - closest);
     return true;
 }
 

@@ -50,5 +50,11 @@ bool Penetration(const Capsule& mover, const WorldShape& other, Vec3& normal, fl
 bool Raycast(const WorldShape& shape, const Vec3& origin, const Vec3& direction, float maxDistance, float& distance,
              Vec3& normal);
 
+// The first contact of a sphere moved from origin along a unit direction for up to maxDistance:
+// how far its centre had gone, and the shape's outward normal there. A sphere that already touches
+// the shape at origin meets it at distance 0 (its normal then faces back along the direction).
+bool SphereCast(const WorldShape& shape, const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                float& distance, Vec3& normal);
+
 } // namespace geom
 } // namespace gm

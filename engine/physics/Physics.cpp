@@ -33,4 +33,12 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistan
     return world->Raycast(origin, direction, maxDistance, layerMask, triggers == QueryTriggerInteraction::Collide, hit);
 }
 
+std::vector<RaycastHit> Physics::SphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
+                                               float maxDistance, LayerMask layerMask, QueryTriggerInteraction triggers) {
+    PhysicsWorld* world = ActiveWorld();
+    if (!world) return {};
+    return world->SphereCastAll(origin, radius, direction, maxDistance, layerMask,
+                                triggers != QueryTriggerInteraction::Ignore);
+}
+
 } // namespace gm

@@ -40,6 +40,14 @@ public:
                         LayerMask layerMask = LayerMask::Everything(), RaycastHit* hit = nullptr,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseDefault);
 
+    // Every collider a sphere meets when moved from origin along direction for up to maxDistance,
+    // nearest first (ties in creation order), including those it touches at origin (distance 0). A
+    // hit's point is where the sphere's centre is at that contact. Trigger volumes count as they do
+    // for OverlapSphere.
+    static std::vector<RaycastHit> SphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
+                                                 float maxDistance, LayerMask layerMask = LayerMask::Everything(),
+                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseDefault);
+
     static Vec3 gravity() { return gravity_; }
 
 private:

@@ -17,6 +17,9 @@
 #include "engine/core/SceneService.h"
 
 namespace gm {
+namespace physics_world {
+struct Candidates;
+}
 
 class Scene;
 class Collider;
@@ -41,6 +44,8 @@ public:
     std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius, LayerMask mask, bool includeTriggers);
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask, bool includeTriggers,
                  RaycastHit* hit);
+    std::vector<RaycastHit> SphereCastAll(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                                          LayerMask mask, bool includeTriggers);
     CollisionFlags MoveCharacter(CharacterController& controller, const Vec3& motion);
 
     // The colliders in the world, in creation order. The pointers are for the caller's current call.
@@ -70,6 +75,7 @@ private:
     void DetectTriggerEntries();
     void Deliver(const Ref<Collider>& self, const Ref<Collider>& other);
     template <class F> void ForEachCandidate(const Vec3& lo, const Vec3& hi, F&& f);
+    void RayCandidates(const Vec3& origin, const Vec3& dir, float reach, float grow, physics_world::Candidates& found);
     bool Resolve(CharacterController& controller, Capsule& capsule, Vec3& position, CollisionFlags& flags);
 
     Scene& scene_;

@@ -1,5 +1,5 @@
 // Every boss of this group dies once (one case, one kill) and releases nothing after its death, even
-// from an attack animation that was under way.
+// from an attack animation that was under way; and its body stays down.
 #include <functional>
 
 #include "bosses/BossBomber.h"
@@ -15,7 +15,9 @@
 #include "combat/BulletController.h"
 #include "combat/BulletMagic1.h"
 #include "combat/BulletMagic2.h"
+#include "combat/CombatUtil.h"
 #include "combat/Darts.h"
+#include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace {
@@ -83,6 +85,32 @@ TEST_F(BossDeathTest, EachBossDiesOnceAndReleasesNothingAfterwards) {
         Seconds(EnemyController::kDestroyDelay);
         EXPECT_EQ(Count<EnemyController>(), 0) << "removed 3 s after its death";
     }
+}
+
+// Killed anywhere in its cycle, a boss's animator stays in "Die" until the body is removed: its
+// routines, its animations' own transitions and the player's death after it all leave it there.
+TEST_F(BossDeathTest, AKilledBossStaysInItsDeathState) {
+    const char* bosses[] = {"Boss/Bomber", "Boss/Wolverine", "Boss/Flame", "Boss/Magic", "Boss/Ninja",
+                            "Boss/Nova",   "Boss/NovaSuper", "Boss/Knife", "Boss/Spear", "Boss/Golem"};
+    const GameStage stage = CombatUtil::Stage();
+    for (const char* path : bosses)
+        for (float killAt : {0.4f, 1.5f, 3.2f}) {
+            SCOPED_TRACE(std::string(path) + " killed at " + std::to_string(killAt));
+            auto* boss = Boss<EnemyController>(path, {0, 0, -17});
+            ASSERT_TRUE(boss);
+            Seconds(killAt);
+            boss->TakeDamage(1e6f);
+            gm::Animator* anim = boss->GetAnimator();
+            ASSERT_TRUE(anim);
+            for (int frame = 0; frame < 150; ++frame) {
+                if (frame == 60) boss->OnTargetDeath();  // the player falls to a shot still in flight
+                Frames(1);
+                const auto heading = anim->IsInTransition() ? anim->GetNextAnimatorStateInfo() : anim->GetCurrentAnimatorStateInfo();
+                ASSERT_EQ(heading.name, "Die") << "frame " << frame;
+            }
+            scene.DestroyImmediate(boss->gameObject());
+            CombatUtil::SetStage(stage);
+        }
 }
 
 } // namespace

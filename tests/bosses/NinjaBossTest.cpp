@@ -5,6 +5,7 @@
 #include "bosses/BossFixture.h"
 #include "bosses/BossNinja.h"
 #include "combat/Darts.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
 
@@ -129,6 +130,22 @@ TEST_F(NinjaBossTest, KilledMidWalkItStopsAtOnceAndOnlyItsOwnTweensEnd) {
     EXPECT_EQ(ninja->transform().position(), at) << "the walk stopped";
     EXPECT_GT(prop->transform().position().x, propX) << "another object's tween went on";
     EXPECT_EQ(LiveDarts(), 0);
+}
+
+TEST_F(NinjaBossTest, KilledInItsThrowWindUpItStaysDownAndThrowsNothing) {
+    BossNinja* ninja = Ninja();
+    PlacePlayer({0, 0, -20});
+    ASSERT_TRUE(RunUntil(12, [&] { return ninja->state == State::Attack; })) << "the first throw's wind-up";
+    ninja->TakeDamage(1e6f);
+    gm::Animator* anim = ninja->GetAnimator();
+    ASSERT_TRUE(anim);
+    for (int frame = 0; frame < 150; ++frame) {
+        Frames(1);
+        const auto heading = anim->IsInTransition() ? anim->GetNextAnimatorStateInfo() : anim->GetCurrentAnimatorStateInfo();
+        ASSERT_EQ(heading.name, "Die") << "frame " << frame;
+    }
+    EXPECT_EQ(LiveDarts(), 0);
+    EXPECT_FALSE(anim->GetBool("atk")) << "no throw was asked of the corpse";
 }
 
 } // namespace

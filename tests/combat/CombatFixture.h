@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/IDamageable.h"
+#include "combat/ArenaBounds.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/ContentLoader.h"
@@ -116,12 +117,14 @@ protected:
     gm::GameObject* Wall(gm::Vec3 center, gm::Vec3 size, gm::Transform* parent = nullptr) {
         return Box("Wall", "Block", "Block", center, size, false, parent);
     }
-    // A 30 × 60 floor (x −15…15, z −30…30, top at y = 0) with a navmesh, and walls from `walls`.
+    // A 30 × 60 floor (x −15…15, z −30…30, top at y = 0) with a navmesh, and walls from `walls`; its
+    // arena is taken as a map's controller takes it when the map loads.
     gm::GameObject* Map(const std::function<void(gm::Transform*)>& walls = {}) {
         gm::GameObject* map = scene.CreateObject("Map");
         Box("Ground", "Ground", "Ground", {0, -0.25f, 0}, {30, 0.5f, 60}, false, &map->transform());
         if (walls) walls(&map->transform());
         map->AddComponent<gm::NavMeshSurface>();
+        scene.Service<ArenaBounds>().Take(*map);
         return map;
     }
 

@@ -1,10 +1,16 @@
 // Projectiles in flight through real trigger volumes: the tag filter and the wall rules, the bomb's
-// bounces and blasts, the lobbed shot's push, and pooled effects going back to the pool.
+// bounces and blasts, the end at the arena's edge, the lobbed shot's push, and pooled effects going
+// back to the pool.
+#include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "combat/BulletAddForce.h"
 #include "combat/BulletBomb.h"
 #include "combat/BulletController.h"
+#include "combat/BulletMagic1.h"
+#include "combat/Darts.h"
 #include "combat/CombatFixture.h"
 #include "combat/Explosion.h"
 #include "combat/Gun.h"
@@ -137,7 +143,7 @@ TEST_F(BombTest, BouncesByTheTableThenBlowsUpAtTheNextGroundContact) {
 }
 
 TEST_F(BombTest, EveryEndLeavesOneBlastOnTheFloor) {
-    Box("Wall", "Block", "Block", {10, 1, -12}, {1, 2, 1});
+    Map([&](gm::Transform* map) { Box("Wall", "Block", "Block", {10, 1, -12}, {1, 2, 1}, false, map); });
     gm::GameObject* player = Box("Player", "Player", "Player", {-10, 1, -12}, {1, 2, 1});
     player->AddComponent<combattest::DamageProbe>();
     struct End {
@@ -146,19 +152,99 @@ TEST_F(BombTest, EveryEndLeavesOneBlastOnTheFloor) {
         float yaw;
         float speed;
     };
-    const End ends[] = {{"wall", {8, 1, -12}, 90, 8}, {"player", {-8, 1, -12}, -90, 8}, {"off screen", {0, 1, -12}, 180, 40}};
-    int blasts = 0;
+    const End ends[] = {{"wall", {8, 1, -12}, 90, 8}, {"player", {-8, 1, -12}, -90, 8}, {"out of the arena", {0, 1, -12}, 180, 40}};
     for (const End& e : ends) {
         SCOPED_TRACE(e.what);
+        for (auto& o : scene.Objects())
+            if (o && o->name == "BombExplosion") scene.Destroy(o.get());  // the last case's, burning out
+        Frames(1);
         BulletBomb* bomb = Bomb(e.at, 2);
         bomb->transform().SetRotation(gm::math::Euler(0, e.yaw, 0));
         bomb->speed = e.speed;
         ASSERT_TRUE(RunUntil(3, [&] { return CountNamed("BulletBomb") == 0; }));
         float y = -1;
-        EXPECT_EQ(CountNamed("BombExplosion", &y), ++blasts);
+        EXPECT_EQ(CountNamed("BombExplosion", &y), 1);
         EXPECT_FLOAT_EQ(y, BulletBomb::kBlastHeight);
     }
     EXPECT_EQ(player->GetComponent<combattest::DamageProbe>()->hits.size(), 1u);
+}
+
+// A contact met on the way is one for both sides: a canister goes off at a round however fast it
+// flew, and the round stops there as at any wall.
+TEST_F(ProjectileTest, AFastBulletStopsAtAGasCanisterAndSetsItOff) {
+    constexpr int kShots = 6;
+    const float speed = 50, fps = 30, travel = speed / fps;
+    std::vector<gm::Collider*> volumes;
+    for (int shot = 0; shot < kShots; ++shot)
+        volumes.push_back(Spawn("Prop/Gas", {2.0f * static_cast<float>(shot), 0, 6})->GetComponent<gm::Collider>());
+    std::vector<BulletController*> rounds;
+    for (int shot = 0; shot < kShots; ++shot) {
+        rounds.push_back(Bullet({2.0f * static_cast<float>(shot), 1, travel * static_cast<float>(shot) / kShots}, "Enemy"));
+        rounds.back()->speed = speed;
+    }
+    for (int f = 0; f < 10; ++f) scene.Tick(1 / fps);
+    for (int shot = 0; shot < kShots; ++shot) {
+        SCOPED_TRACE(shot);
+        EXPECT_FALSE(volumes[shot]->enabled()) << "set off";
+        EXPECT_FALSE(rounds[shot]->gameObject()->activeSelf()) << "stopped";
+    }
+}
+
+// Beside or behind the player the camera does not see them, but they are still in play until they
+// have left the arena (the map's ground and walls, 2 units wider).
+TEST_F(ProjectileTest, StraightProjectilesEndAtTheArenasEdgeNotAtTheScreens) {
+    Map();  // x −15…15, z −30…30: the arena reaches 2 units further
+    gm::Camera* cam = gm::Camera::main();
+    ASSERT_TRUE(cam);
+    auto seen = [&](Vec3 p) {
+        const Vec3 s = cam->WorldToScreenPoint(p);
+        return s.x >= 0 && s.y >= 0 && s.x <= static_cast<float>(cam->pixelWidth()) &&
+               s.y <= static_cast<float>(cam->pixelHeight());
+    };
+    struct Kind {
+        const char* what;
+        std::function<gm::Component*(gm::Transform&)> launch;
+    };
+    const Kind kinds[] = {
+        {"bomb",
+         [&](gm::Transform& at) {
+             auto* b = gm::Instantiate(Template("Bullet/BulletBomb"), at.position(), at.rotation())->GetComponent<BulletBomb>();
+             b->GetComponent<gm::Rigidbody>()->useGravity = false;
+             return b;
+         }},
+        {"dart", [&](gm::Transform& at) { return factory->CreateBulletDarts<Darts>(Template("Bullet/Darts"), at, at); }},
+        {"bullet", [&](gm::Transform& at) { return Bullet(at.position(), "Enemy", at.eulerAngles().y); }},
+        {"spell",
+         [&](gm::Transform& at) {
+             return gm::Instantiate(Template("Bullet/BulletMagic1"), at.position(), at.rotation())->GetComponent<BulletMagic1>();
+         }},
+    };
+    // Off the view behind the player (low z) and beside him (high x), heading out of the arena.
+    const struct {
+        Vec3 at;
+        float yaw;
+    } starts[] = {{{0, 1, -24}, 180}, {{14, 1, -20}, 90}};
+    for (const Kind& k : kinds)
+        for (const auto& start : starts) {
+            SCOPED_TRACE(std::string(k.what) + " heading " + std::to_string(start.yaw));
+            ASSERT_FALSE(seen(start.at)) << "the start is off screen";
+            gm::Ref<gm::Component> p(k.launch(At(start.at, start.yaw)));
+            ASSERT_TRUE(p);
+            auto* mover = dynamic_cast<MoveController*>(p.Get());
+            ASSERT_TRUE(mover);
+            mover->speed = 6;
+            Vec3 last = start.at;
+            auto ended = [&] {
+                gm::Component* c = p.Get();
+                if (!c || c->gameObject()->isDestroying() || !c->gameObject()->activeSelf()) return true;
+                last = c->transform().position();
+                return false;
+            };
+            Frames(6);
+            EXPECT_FALSE(ended()) << "still in play off screen";
+            ASSERT_TRUE(RunUntil(3, ended)) << "ends once out";
+            EXPECT_TRUE(std::abs(last.x) > 17 - 0.5f || std::abs(last.z) > 32 - 0.5f) << "at the edge, not before: " << last.x << ", " << last.z;
+        }
 }
 
 TEST_F(ProjectileTest, TheLobbedShotPushesHarderFromFurtherAway) {

@@ -1,5 +1,8 @@
-// Guns and mounts: which projectiles a shot releases and where they head, the twin pistols, and the
-// player's mount choosing its weapon from the saved index.
+// Guns and mounts: which projectiles a shot releases and where they head, that every gun's round
+// stops at a body or a wall however fast it flies, the twin pistols, and the player's mount choosing
+// its weapon from the saved index.
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "characters/WeaponPlayer.h"
 #include "engine/anim/Animator.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "base/Utils.h"
 #include "support/LogCapture.h"
 
@@ -164,6 +168,66 @@ TEST_F(WeaponTest, EveryPlayerWeaponsFiringAnimationOpensAndClosesTheWindow) {
         EXPECT_TRUE(opened);
         EXPECT_TRUE(closedAfter);
         scene.Destroy(player);
+        Frames(1);
+    }
+}
+
+// Every shipped gun's round, aimed at a knife enemy's body or at a map's wall 10 units off, at 30 and
+// 60 frames a second, from starts spread over a frame's travel: it stops there every time. (A round
+// tested only where it stands at each physics step skips through either at the faster guns' speeds.)
+TEST_F(WeaponTest, EveryGunsRoundStopsAtABodyOrAWallAtAnyFrameRate) {
+    std::vector<std::string> guns;
+    for (const auto& e : std::filesystem::directory_iterator(gm::Resources::ContentRoot() / "resources" / "Weapon"))
+        if (e.path().extension() == ".json") guns.push_back("Weapon/" + e.path().stem().string());
+    std::sort(guns.begin(), guns.end());
+    ASSERT_GE(guns.size(), 10u);
+
+    // The knife enemy's body, and a wall as thick as the maps' with a body behind it.
+    gm::GameObject* body = scene.CreateObject("Body");
+    body->tag = "Enemy";
+    body->transform().SetPosition({0, 0, 10});
+    auto* capsule = body->AddComponent<gm::CapsuleCollider>();
+    capsule->radius = 0.4f;
+    capsule->height = 1.8f;
+    capsule->center = {0, 0.9f, 0};
+    auto* struck = body->AddComponent<combattest::DamageProbe>();
+    gm::GameObject* wall = Wall({0, 1, 10}, {6, 2, 0.5f});
+    gm::GameObject* behind = Box("Behind", "Enemy", "Enemy", {0, 1, 13}, {6, 2, 1});
+    auto* behindStruck = behind->AddComponent<combattest::DamageProbe>();
+    gm::GameObject* muzzle = scene.CreateObject("Muzzle");
+
+    constexpr int kShots = 12;
+    for (const std::string& path : guns) {
+        gm::GameObject* model = Spawn(path, {0, -20, 0});
+        Gun* gun = model ? model->GetComponentInChildren<Gun>(true) : nullptr;
+        ASSERT_TRUE(gun) << path;
+        if (!gun->bulletTemplate || gun->speedBullet <= 0) continue;
+        for (bool atWall : {false, true})
+            for (int fps : {30, 60}) {
+                SCOPED_TRACE(path + (atWall ? " at the wall, " : " at the body, ") + std::to_string(fps) + " fps");
+                body->SetActive(!atWall);
+                wall->SetActive(atWall);
+                behind->SetActive(atWall);
+                struck->hits.clear();
+                behindStruck->hits.clear();
+                const float travel = gun->speedBullet / static_cast<float>(fps);
+                int stopped = 0;
+                for (int shot = 0; shot < kShots; ++shot) {
+                    muzzle->transform().SetPosition({0, 1, travel * static_cast<float>(shot) / kShots});
+                    auto* round = factory->CreateBullet<BulletController>(gun->bulletTemplate, muzzle->transform(), &body->transform());
+                    ASSERT_TRUE(round);
+                    round->damage = gun->damage;
+                    round->speed = gun->speedBullet;
+                    round->tagCheck = "Enemy";
+                    for (int f = 0; f < fps * 2 && round->gameObject()->activeSelf(); ++f) scene.Tick(1.0f / static_cast<float>(fps));
+                    if (!round->gameObject()->activeSelf()) ++stopped;
+                    round->gameObject()->SetActive(false);
+                }
+                EXPECT_EQ(stopped, kShots) << "stopped there at " << gun->speedBullet << " units/s";
+                EXPECT_EQ(struck->hits.size(), atWall ? 0u : static_cast<size_t>(kShots));
+                EXPECT_EQ(behindStruck->hits.size(), 0u) << "none went through the wall";
+            }
+        scene.Destroy(model);
         Frames(1);
     }
 }

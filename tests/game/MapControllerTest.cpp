@@ -1,8 +1,10 @@
-// The map's enemy list and the wave spawner: its ticks, its overspawn and its death count-down.
+// The map's enemy list, the arena it takes as it loads, and the wave spawner: its ticks, its
+// overspawn and its death count-down.
 #include <string>
 #include <vector>
 
 #include "characters/EnemyKnifeController.h"
+#include "combat/ArenaBounds.h"
 #include "combat/CombatFixture.h"
 #include "engine/core/Time.h"
 #include "characters/MapController.h"
@@ -33,6 +35,23 @@ protected:
         return s;
     }
 };
+
+// Map 5's ground is x −7.5…7.5 and z −44…−1.5, its walls reach z −44.5 and its lift's 2.5 high; the
+// arena is that box 2 units wider on every side, whatever the camera shows.
+TEST_F(MapControllerTest, ALoadedMapTakesItsArenaFromItsGroundAndWalls) {
+    const ArenaBounds& arena = scene.Service<ArenaBounds>();
+    EXPECT_TRUE(arena.Contains({0, 1, 400})) << "no map yet: a wide box";
+    ASSERT_TRUE(gm::Instantiate(Template("Level/Stage 5"), Vec3(0), gm::Quat(1, 0, 0, 0)));
+    const Vec3 lo = arena.bounds().min(), hi = arena.bounds().max();
+    EXPECT_NEAR(lo.x, -9.5f, 1e-3f);
+    EXPECT_NEAR(hi.x, 9.5f, 1e-3f);
+    EXPECT_NEAR(lo.z, -46.5f, 1e-3f);
+    EXPECT_NEAR(lo.y, -2.5f, 1e-3f);
+    EXPECT_NEAR(hi.y, 4.5f, 1e-3f);
+    EXPECT_TRUE(arena.Contains({9, 1, -20}));
+    EXPECT_FALSE(arena.Contains({10, 1, -20}));
+    EXPECT_FALSE(arena.Contains({0, 1, 400}));
+}
 
 TEST_F(MapControllerTest, TheMapListsTheContainersChildrenInOrderKeepingEmptyPlaces) {
     gm::GameObject* mapObj = scene.CreateObject("Map");

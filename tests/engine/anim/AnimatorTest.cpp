@@ -51,7 +51,7 @@ const char* kCharacter = R"({
       "events": [ { "time": 0.8, "function": "EndShot" }, { "time": 0.2, "function": "Shot" } ] },
     { "name": "Throw", "duration": 0.5, "events": [ { "time": 0.5, "function": "Release", "int": 2 } ] },
     { "name": "Combo", "duration": 0.5, "loop": true },
-    { "name": "Die", "duration": 1 }
+    { "name": "Die", "duration": 1, "final": true }
   ],
   "transitions": [
     { "from": "Idle", "to": "Run", "conditions": [ { "parameter": "Speed", "mode": "Greater", "threshold": 0.1 } ] },
@@ -127,6 +127,27 @@ TEST_F(AnimatorTest, ATriggerIsUsedUpByTheTransitionThatReadsIt) {
     a->ResetTrigger("atk");
     Frames(1);
     EXPECT_EQ(State(*a), "Idle");
+}
+
+TEST_F(AnimatorTest, AFinalStateIsLeftOnlyByARebind) {
+    Animator* a = Make("Character");
+    a->gameObject()->AddComponent<Receiver>();
+    a->CrossFadeInFixedTime("Die", 0.1f);
+    // Neither an Any-state trigger nor a call moves it on, during the blend into it or after.
+    for (int frames : {1, 30}) {
+        SCOPED_TRACE(frames);
+        a->SetTrigger("atk");
+        a->Play("Idle");
+        a->CrossFadeInFixedTime("Run", 0.1f);
+        Frames(frames);
+        const AnimatorStateInfo heading = a->IsInTransition() ? a->GetNextAnimatorStateInfo() : a->GetCurrentAnimatorStateInfo();
+        EXPECT_EQ(heading.name, "Die");
+    }
+    a->Rebind();
+    EXPECT_EQ(State(*a), "Idle");
+    a->SetTrigger("atk");
+    Frames(1);
+    EXPECT_EQ(State(*a), "Throw");
 }
 
 TEST_F(AnimatorTest, EventsFireOncePerLoopAtTheirNormalisedTime) {
@@ -280,6 +301,9 @@ const BadController kBad[] = {
      "mode \"If\" does not fit parameter \"f\""},
     {"BadType", R"({ "parameters": [ { "name": "f", "type": "Double" } ], "states": [ { "name": "A" } ] })",
      "parameters[0]: \"type\" must be one of Float, Int, Bool, Trigger"},
+    {"LeavesAFinalState",
+     R"({ "states": [ { "name": "A", "final": true }, { "name": "B" } ], "transitions": [ { "from": "A", "to": "B", "exitTime": 1 } ] })",
+     "transitions[0]: state \"A\" is final"},
     {"BadDefaultState", R"({ "defaultState": "Z", "states": [ { "name": "A" } ] })", "\"defaultState\": no state \"Z\""},
 };
 

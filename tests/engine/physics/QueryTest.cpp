@@ -1,5 +1,5 @@
-// Sphere overlaps and rays against every shape: exact shapes, layer masks, trigger volumes, creation
-// order, and colliders moved by code since the last physics step.
+// Sphere overlaps, rays and sphere casts against every shape: exact shapes, layer masks, trigger
+// volumes, creation order, and colliders moved by code since the last physics step.
 #include "PhysicsFixture.h"
 
 namespace gm::test {
@@ -103,6 +103,59 @@ TEST_F(PhysicsTest, RayPassesThroughTriggersMaskedLayersAndShapesItStartsIn) {
     EXPECT_EQ(hit.collider->gameObject()->name, "Wall");
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask::Everything(), &hit, QueryTriggerInteraction::Collide));
     EXPECT_EQ(hit.collider->gameObject()->name, "Exit");
+}
+
+TEST_F(PhysicsTest, SphereCastMeetsEachShapeWhereTheSphereFirstTouchesIt) {
+    Box("Box", {0, 0, 10}, {2, 2, 2});
+    Sphere("Sphere", {5, 0, 10}, 1);
+    CapsuleAt("Capsule", {-5, 0, 10}, 1, 4);
+    Box("Corner", {10, 0, 10}, {2, 2, 2});
+    Frames(1);
+    struct Case {
+        const char* name;
+        Vec3 origin;
+        float distance;  // < 0: no contact within 20
+    };
+    const float r = 0.5f;
+    // Off a corner the first touch is on its rounded edge: x 0.3 beyond the face, so 0.4 further in.
+    const float edge = 9 - r + r - std::sqrt(r * r - 0.3f * 0.3f);
+    const Case cases[] = {
+        {"box face", {0, 0, 0}, 9 - r},
+        {"sphere front", {5, 0, 0}, 9 - r},
+        {"sphere grazed off centre", {5 + 1.4f, 0, 0}, 10 - std::sqrt(1.5f * 1.5f - 1.4f * 1.4f)},
+        {"capsule side", {-5, 0.5f, 0}, 9 - r},
+        {"box edge grazed", {11.3f, 0, 0}, edge},
+        {"box passed by", {11.6f, 0, 0}, -1},
+        {"already touching", {0, 0, 8.7f}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<RaycastHit> hits = Physics::SphereCastAll(c.origin, r, {0, 0, 3}, 20);
+        if (c.distance < 0) {
+            EXPECT_TRUE(hits.empty());
+            continue;
+        }
+        ASSERT_FALSE(hits.empty());
+        EXPECT_NEAR(hits[0].distance, c.distance, 1e-3f);
+        EXPECT_TRUE(Near(hits[0].point, c.origin + Vec3(0, 0, c.distance)));
+    }
+}
+
+TEST_F(PhysicsTest, SphereCastListsEverythingOnItsWayNearestFirst) {
+    Box("Wall", {0, 0, 9}, {4, 4, 0.5f}, false, kBlock);
+    Sphere("Zone", {0, 0, 3}, 1, true);
+    CapsuleAt("Enemy", {0, 0, 6}, 0.4f, 2, false, kEnemy);
+    Box("Beyond", {0, 0, 30}, {2, 2, 2});
+    Frames(1);
+    std::vector<std::string> names;
+    for (const RaycastHit& h : Physics::SphereCastAll({0, 0, 0}, 0.12f, {0, 0, 1}, 10)) names.push_back(h.collider->gameObject()->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Zone", "Enemy", "Wall"}));
+    names.clear();
+    for (const RaycastHit& h : Physics::SphereCastAll({0, 0, 0}, 0.12f, {0, 0, 1}, 10, LayerMask(1u << kEnemy | 1u << kBlock),
+                                                      QueryTriggerInteraction::Ignore))
+        names.push_back(h.collider->gameObject()->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Enemy", "Wall"}));
+    EXPECT_TRUE(Physics::SphereCastAll({0, 0, 0}, 0.12f, {0, 0, 0}, 10).empty()) << "no direction";
 }
 
 TEST_F(PhysicsTest, SphereQueryThenRayGivesLineOfSight) {
