@@ -9,8 +9,8 @@
 #include "app/BotSight.h"
 #include "characters/MapController.h"
 #include "characters/PlayerController.h"
-#include "characters/ValiController.h"
-#include "combat/BulletMagic2.h"
+#include "characters/MoneyCase.h"
+#include "combat/SpellMeteor.h"
 #include "combat/ElevatorController.h"
 #include "combat/MoveController.h"
 #include "engine/core/GameObject.h"
@@ -256,7 +256,7 @@ const gm::GameObject* Bot::Pursue(const std::vector<const gm::GameObject*>& cand
 
 const gm::GameObject* Bot::CaseToCollect(gm::Scene& scene, const gm::Vec3& at) {
     std::vector<const gm::GameObject*> closed;
-    for (ValiController* c : scene.FindObjectsOfType<ValiController>())
+    for (MoneyCase* c : scene.FindObjectsOfType<MoneyCase>())
         if (!c->Opened() && c->gameObject()->activeInHierarchy()) closed.push_back(c->gameObject());
     return Pursue(closed, at, cases_);
 }
@@ -323,7 +323,7 @@ gm::Vec3 Bot::Avoidance(gm::Scene& scene, const gm::Vec3& at, bool& urgent) {
 // A meteor's warning circle on the floor is ground to leave while it lasts: the rock lands there.
 gm::Vec3 Bot::MeteorAvoidance(gm::Scene& scene, const gm::Vec3& at, bool& urgent) {
     gm::Vec3 push(0);
-    for (BulletMagic2* m : scene.FindObjectsOfType<BulletMagic2>()) {
+    for (SpellMeteor* m : scene.FindObjectsOfType<SpellMeteor>()) {
         gm::GameObject* circle = m->warningCircle.Get();
         if (!circle || !circle->activeInHierarchy()) {
             meteorSeen_.erase(m->gameObject()->Handle().Key());

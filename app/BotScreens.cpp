@@ -39,7 +39,7 @@ void Bot::UseScreens(gm::Scene& scene, GameManager& game) {
         auto* offer = wait->GetComponent<GameWaitContinue>();
         if (!offer) return;
         gm::Button* yes = offer->btnContinue.Get();
-        gm::Button* no = offer->btnNoThask.Get();
+        gm::Button* no = offer->btnNoThanks.Get();
         // Ask for the continue once; with no advert coming, decline instead of waiting it out.
         if (!triedContinue_ && now - waitPanelSince_ > 0.8 && yes && yes->isActiveAndEnabled()) {
             triedContinue_ = true;
@@ -186,7 +186,7 @@ bool Bot::Shop(gm::Scene& scene) {
         if (skill_.buysWithDiamonds) {
             // The diamond weapon is the prize a person saves the diamonds for: bought once they pay for it.
             for (SelectWeapon* item : items)
-                if (item->isBuyDiamond && !item->IsOwned() && item->amount <= Utils::GetAmountDiamond()) best = item;
+                if (item->isBuyDiamond && !item->IsOwned() && item->amount <= Utils::GetDiamonds()) best = item;
             // Carrying something weaker than the dearest money weapon owned, it goes back to that one
             // (choosing an owned weapon costs nothing). The ring gun is the prize, not the better gun:
             // the player who buys it keeps the Laze in hand.

@@ -16,13 +16,13 @@
 #include "combat/BulletAddForce.h"
 #include "combat/BulletBomb.h"
 #include "combat/BulletController.h"
-#include "combat/BulletMagic2.h"
+#include "combat/SpellMeteor.h"
 #include "combat/Darts.h"
 #include "combat/MoveController.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "config/ConfigLevelOfDifficult.h"
+#include "config/AdaptiveDifficulty.h"
 #include "config/DataConfigFirebase.h"
 #include "engine/content/EnumNames.h"
 #include "engine/core/Scene.h"
@@ -70,7 +70,7 @@ void LevelWatch::OnLevelLoaded(gm::Scene& scene, GameManager& game) {
     start.gun = Utils::GetIndexWeapon();
     start.health = Utils::GetCurrentValueHealth();
     start.money = Utils::GetTotalMoney();
-    start.diamonds = Utils::GetAmountDiamond();
+    start.diamonds = Utils::GetDiamonds();
     for (int weapon = 0; weapon < kWeapons; ++weapon)
         if (Utils::IsUnlockWeapon(weapon)) start.owned.push_back(weapon);
     lastHealth_ = -1;
@@ -82,7 +82,7 @@ void LevelWatch::OnLevelLoaded(gm::Scene& scene, GameManager& game) {
     if (auto* boss = scene.FindObjectOfType<BossController>()) start.boss = gm::TypeName(typeid(*boss));
     // The classifier ran at the scene's creation: what it chose scales every enemy of this attempt.
     static constexpr const char* kClasses[] = {"VeryEasy", "Easy", "Medium", "Hard", "VeryHard"};
-    const auto type = static_cast<size_t>(ConfigLevelOfDifficult::typeOfPlayer);
+    const auto type = static_cast<size_t>(AdaptiveDifficulty::typeOfPlayer);
     start.difficulty = type < std::size(kClasses) ? kClasses[type] : std::to_string(type);
     start.enemyHealth = DataConfigFirebase::GetValueHealthEnemyConfigFirebase();
     start.enemyDamage = DataConfigFirebase::GetValueDamageEnemyConfigFirebase();
@@ -139,7 +139,7 @@ bool HurtsThePlayer(const MoveController& m) {
         return shot ? &shot->tagCheck : nullptr;
     };
     for (const std::string* tag : {aimedAt(static_cast<const BulletController*>(nullptr)), aimedAt(static_cast<const BulletAddForce*>(nullptr)),
-                                   aimedAt(static_cast<const BulletBomb*>(nullptr)), aimedAt(static_cast<const BulletMagic2*>(nullptr)),
+                                   aimedAt(static_cast<const BulletBomb*>(nullptr)), aimedAt(static_cast<const SpellMeteor*>(nullptr)),
                                    aimedAt(static_cast<const Darts*>(nullptr))})
         if (tag) return *tag != "Enemy";
     return true;

@@ -2,7 +2,7 @@
 
 #include "net/LogInstallApi.h"
 #include "sdk/GameHelper.h"
-#include "ui/MutilLanguage.h"
+#include "ui/LanguageTexts.h"
 
 // The one place where parts of the game that may not know each other are plugged together: the
 // advert and identity facade (sdk/) runs the install report (net/) once the advertising id is known,
@@ -11,5 +11,5 @@
 // it too.
 inline void WireServices() {
     qelta::sdk::GameHelper::SetInstallCheck([] { LogInstallApi::Instance()->check(); });
-    qelta::sdk::GameHelper::SetTextStore([] { MutilLanguage::Instance().reInitRes(); });
+    qelta::sdk::GameHelper::SetTextStore([] { LanguageTexts::Instance().reInitRes(); });
 }

@@ -6,11 +6,11 @@
 class ProcessingController : public gm::Behaviour {
 public:
     float GetMaxValue() const { return maxValue; }
-    float GetCurrentsValue() const { return currentsValue; }
+    float GetCurrentValue() const { return currentValue; }
 
-    void Describe(gm::Fields& f) override { f.Field("maxValue", maxValue).Field("currentsValue", currentsValue); }
+    void Describe(gm::Fields& f) override { f.Field("maxValue", maxValue).Field("currentsValue", currentValue); }
 
 protected:
     float maxValue = 0;
-    float currentsValue = 0;
+    float currentValue = 0;
 };

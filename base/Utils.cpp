@@ -22,16 +22,16 @@ std::string WeaponKey(int index) { return SavedKeys::kWeaponUnlocked(index); }
 void Utils::SetStage(int _index) { gm::PlayerPrefs::SetInt(STAGE_DATA, _index); }
 int Utils::GetStage() { return gm::PlayerPrefs::GetInt(STAGE_DATA, 0); }
 
-void Utils::SetMoney(int count) { AddToInt(MONEY_DATA, 0, count); }
+void Utils::AddMoney(int count) { AddToInt(MONEY_DATA, 0, count); }
 int Utils::GetTotalMoney() { return gm::PlayerPrefs::GetInt(MONEY_DATA, 0); }
 void Utils::RemoveMoney(int count) { AddToInt(MONEY_DATA, 0, -static_cast<int64_t>(count)); }
 
-void Utils::SetAmountDiamond(int diamond) { AddToInt(AMOUNT_DIAMOND_DATA, 0, diamond); }
-int Utils::GetAmountDiamond() { return gm::PlayerPrefs::GetInt(AMOUNT_DIAMOND_DATA, 0); }
-void Utils::RemoveDiamond(int diamond) { AddToInt(AMOUNT_DIAMOND_DATA, 0, -static_cast<int64_t>(diamond)); }
+void Utils::AddDiamonds(int diamond) { AddToInt(AMOUNT_DIAMOND_DATA, 0, diamond); }
+int Utils::GetDiamonds() { return gm::PlayerPrefs::GetInt(AMOUNT_DIAMOND_DATA, 0); }
+void Utils::RemoveDiamonds(int diamond) { AddToInt(AMOUNT_DIAMOND_DATA, 0, -static_cast<int64_t>(diamond)); }
 
-void Utils::SetValueHealth(float _value) { gm::PlayerPrefs::SetFloat(HLEATH_VALUE_DATA, _value); }
-float Utils::GetCurrentValueHealth() { return gm::PlayerPrefs::GetFloat(HLEATH_VALUE_DATA, 5.0f); }
+void Utils::SetValueHealth(float _value) { gm::PlayerPrefs::SetFloat(HEALTH_VALUE_DATA, _value); }
+float Utils::GetCurrentValueHealth() { return gm::PlayerPrefs::GetFloat(HEALTH_VALUE_DATA, 5.0f); }
 
 void Utils::SetIndexWeapon(int index) { gm::PlayerPrefs::SetInt(INDEX_WEAPON_DATA, index); }
 int Utils::GetIndexWeapon() { return gm::PlayerPrefs::GetInt(INDEX_WEAPON_DATA, 0); }
@@ -40,23 +40,23 @@ bool Utils::IsUnlockWeapon(int index) { return gm::PlayerPrefs::GetInt(WeaponKey
 
 void Utils::SetCountEnemyDead(int count) { gm::PlayerPrefs::SetInt(COUNT_ENEMY_DEAD_DATA, count); }
 int Utils::GetTotalEnemyDead() { return gm::PlayerPrefs::GetInt(COUNT_ENEMY_DEAD_DATA, 0); }
-void Utils::RemoveTotalEnemyDead() { gm::PlayerPrefs::SetInt(COUNT_ENEMY_DEAD_DATA, 0); }
+void Utils::ResetTotalEnemyDead() { gm::PlayerPrefs::SetInt(COUNT_ENEMY_DEAD_DATA, 0); }
 
 void Utils::SetShowPopupRating(int count) { gm::PlayerPrefs::SetInt(SHOW_POPUP_RATING_DATA, count); }
 int Utils::GetShowPopupRating() { return gm::PlayerPrefs::GetInt(SHOW_POPUP_RATING_DATA, 0); }
 
-void Utils::SetCountOnLevel(int _index) { gm::PlayerPrefs::SetInt(LEVEL_DATA, _index); }
-int Utils::GetCountOnLevel() { return gm::PlayerPrefs::GetInt(LEVEL_DATA, 0); }
+void Utils::SetLevelMarker(int _index) { gm::PlayerPrefs::SetInt(LEVEL_DATA, _index); }
+int Utils::GetLevelMarker() { return gm::PlayerPrefs::GetInt(LEVEL_DATA, 0); }
 
-void Utils::SetCountStageOnText(int _index) { AddToInt(STAGE_TEXT_DATA, 1, _index); }
-int Utils::GetCountStageOnText() { return gm::PlayerPrefs::GetInt(STAGE_TEXT_DATA, 1); }
-void Utils::RemoveCountStageOnText() { gm::PlayerPrefs::SetInt(STAGE_TEXT_DATA, 1); }
+void Utils::AddToStageNumber(int _index) { AddToInt(STAGE_TEXT_DATA, 1, _index); }
+int Utils::GetStageNumber() { return gm::PlayerPrefs::GetInt(STAGE_TEXT_DATA, 1); }
+void Utils::ResetStageNumber() { gm::PlayerPrefs::SetInt(STAGE_TEXT_DATA, 1); }
 
 void Utils::SetCountLevel(int count) { gm::PlayerPrefs::SetInt(COUNT_LEVEL_DATA, count); }
 int Utils::GetCountLevel() { return gm::PlayerPrefs::GetInt(COUNT_LEVEL_DATA, 0); }
 
-void Utils::SetCountStage(int _index) { gm::PlayerPrefs::SetInt(COUNT_LEVEL_CHANGE_COLOR_DATA, _index); }
-int Utils::GetCountStage() { return gm::PlayerPrefs::GetInt(COUNT_LEVEL_CHANGE_COLOR_DATA, 0); }
+void Utils::SetColorCounter(int _index) { gm::PlayerPrefs::SetInt(COUNT_LEVEL_CHANGE_COLOR_DATA, _index); }
+int Utils::GetColorCounter() { return gm::PlayerPrefs::GetInt(COUNT_LEVEL_CHANGE_COLOR_DATA, 0); }
 
 void Utils::SetBool(const std::string& key, bool state) { gm::PlayerPrefs::SetInt(key, state ? 1 : 0); }
 bool Utils::GetBool(const std::string& key) { return gm::PlayerPrefs::GetInt(key, 0) == 1; }

@@ -19,7 +19,7 @@ public:
     static inline const std::string LEVEL_DATA = SavedKeys::kLevelMarker.str();
     static inline const std::string STAGE_TEXT_DATA = SavedKeys::kStageText.str();
     static inline const std::string INDEX_WEAPON_DATA = SavedKeys::kWeapon.str();
-    static inline const std::string HLEATH_VALUE_DATA = SavedKeys::kHealth.str();
+    static inline const std::string HEALTH_VALUE_DATA = SavedKeys::kHealth.str();
     static inline const std::string AMOUNT_DIAMOND_DATA = SavedKeys::kDiamonds.str();
     static inline const std::string COUNT_LEVEL_DATA = SavedKeys::kCountLevel.str();
     static inline const std::string COUNT_ENEMY_DEAD_DATA = SavedKeys::kEnemiesKilled.str();
@@ -30,14 +30,14 @@ public:
     static void SetStage(int _index);
     static int GetStage();
 
-    // SetMoney, SetAmountDiamond and SetCountStageOnText add to the stored value.
-    static void SetMoney(int count);
+    // AddMoney, AddDiamonds and AddToStageNumber add to the stored value.
+    static void AddMoney(int count);
     static int GetTotalMoney();
     static void RemoveMoney(int count);
 
-    static void SetAmountDiamond(int diamond);
-    static int GetAmountDiamond();
-    static void RemoveDiamond(int diamond);
+    static void AddDiamonds(int diamond);
+    static int GetDiamonds();
+    static void RemoveDiamonds(int diamond);
 
     static void SetValueHealth(float _value);
     static float GetCurrentValueHealth();
@@ -49,23 +49,23 @@ public:
 
     static void SetCountEnemyDead(int count);
     static int GetTotalEnemyDead();
-    static void RemoveTotalEnemyDead();
+    static void ResetTotalEnemyDead();
 
     static void SetShowPopupRating(int count);
     static int GetShowPopupRating();
 
-    static void SetCountOnLevel(int _index);
-    static int GetCountOnLevel();
+    static void SetLevelMarker(int _index);
+    static int GetLevelMarker();
 
-    static void SetCountStageOnText(int _index);
-    static int GetCountStageOnText();
-    static void RemoveCountStageOnText();
+    static void AddToStageNumber(int _index);
+    static int GetStageNumber();
+    static void ResetStageNumber();
 
     static void SetCountLevel(int count);
     static int GetCountLevel();
 
-    static void SetCountStage(int _index);
-    static int GetCountStage();
+    static void SetColorCounter(int _index);
+    static int GetColorCounter();
 
     static void SetBool(const std::string& key, bool state);
     static bool GetBool(const std::string& key);

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "characters/ValiController.h"
+#include "characters/MoneyCase.h"
 #include "combat/CombatUtil.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -22,7 +22,7 @@ void BossController::Update() {
 
 void BossController::FillBossBar() {
     if (UIController* hud = UI::InstanceIfAny())
-        hud->ShowBossHealth(true, maxValue > 0 ? currentsValue / maxValue : 0);
+        hud->ShowBossHealth(true, maxValue > 0 ? currentValue / maxValue : 0);
 }
 
 bool BossController::Engaged() const {

@@ -1,6 +1,6 @@
 #include "bosses/BossFlame.h"
 
-#include "combat/BulletMagic1.h"
+#include "combat/SpellBolt.h"
 #include "combat/CombatUtil.h"
 #include "combat/Gun.h"
 #include "bosses/BossAim.h"
@@ -57,7 +57,7 @@ void BossFlame::AttackBehavior() {
 
 void BossFlame::ShotNormal() {
     if (isDead || state == State::Die) return;
-    BossAim::Launch<BulletMagic1>(flameBullet, attackPosition.Get(), PlayerPosition(), 0, damage, *gameObject());
+    BossAim::Launch<SpellBolt>(flameBullet, attackPosition.Get(), PlayerPosition(), 0, damage, *gameObject());
 }
 
 void BossFlame::ShotAddForce() {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "combat/BulletMagic1.h"
-#include "combat/BulletMagic2.h"
+#include "combat/SpellBolt.h"
+#include "combat/SpellMeteor.h"
 #include "combat/CombatUtil.h"
 #include "bosses/BossAim.h"
 #include "engine/anim/AnimationEvents.h"
@@ -60,7 +60,7 @@ void BossMagic::AttackBehavior() {
 
 void BossMagic::CreateBomb() {
     if (isDead || state == State::Die) return;
-    if (BossAim::Launch<BulletMagic1>(bombObj, attackPosition.Get(), PlayerPosition(), 0, damage, *gameObject())) CombatUtil::ShakeCamera(0.15f, 0.25f, 10, 90, true);
+    if (BossAim::Launch<SpellBolt>(bombObj, attackPosition.Get(), PlayerPosition(), 0, damage, *gameObject())) CombatUtil::ShakeCamera(0.15f, 0.25f, 10, 90, true);
 }
 
 void BossMagic::CreateBomb2() {
@@ -74,7 +74,7 @@ void BossMagic::CreateBomb2() {
         const int z = gm::Random::Range(kMeteorMinZ, kMeteorMaxZ + 1);
         gm::GameObject* meteor =
             gm::Instantiate(meteorObj, gm::Vec3(static_cast<float>(x), kMeteorHeight, static_cast<float>(z)), gm::Quat(1, 0, 0, 0));
-        if (auto* m = meteor ? meteor->GetComponent<BulletMagic2>() : nullptr) m->damage = static_cast<int>(damage);
+        if (auto* m = meteor ? meteor->GetComponent<SpellMeteor>() : nullptr) m->damage = static_cast<int>(damage);
     }
 }
 
@@ -88,6 +88,6 @@ void BossMagic::CreateBomb3() {
     const gm::Vec3 at = transform().position() + gm::Vec3(0, kRingRaise, 0);
     for (int i = 0; i < kRingBolts; ++i) {
         gm::GameObject* bolt = gm::Instantiate(bombObj, at, gm::math::Euler(0, 36.0f * static_cast<float>(i), 0));
-        if (auto* b = bolt ? bolt->GetComponent<BulletMagic1>() : nullptr) b->damage = static_cast<int>(damage);
+        if (auto* b = bolt ? bolt->GetComponent<SpellBolt>() : nullptr) b->damage = static_cast<int>(damage);
     }
 }

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "ui/TextMutil.h"
+#include "ui/LocalisedText.h"
 
 GM_REGISTER_COMPONENT(BossName)
 
@@ -15,7 +15,7 @@ void BossName::Start() {
     if (nameKey.empty()) return;
     for (const char* path : {kBarCaption, kCard}) {
         gm::GameObject* node = scene().Find(path);
-        TextMutil* label = node ? node->GetComponent<TextMutil>() : nullptr;
+        LocalisedText* label = node ? node->GetComponent<LocalisedText>() : nullptr;
         if (!label) {
             gm::Log::Warningf("BossName: no label at {}", path);
             continue;

@@ -34,6 +34,6 @@ void HandOver(WeaponEnemy& mount) {
 
 } // namespace
 
-void WeaponNova::SetCurrenGun() { HandOver<BossNova>(*this); }
-void WeaponNovaSuper::SetCurrenGun() { HandOver<BossNovaSuper>(*this); }
-void WeaponPoison::SetCurrenGun() { HandOver<BossFlame>(*this); }
+void WeaponNova::SetCurrentGun() { HandOver<BossNova>(*this); }
+void WeaponNovaSuper::SetCurrentGun() { HandOver<BossNovaSuper>(*this); }
+void WeaponPoison::SetCurrentGun() { HandOver<BossFlame>(*this); }

@@ -7,19 +7,19 @@ class WeaponNova : public WeaponEnemy {
 public:
     void Awake() override { EquipWeapon(gunMode); }
     void EquipWeapon(GunMode mode) override { WeaponEnemy::EquipWeapon(mode); }
-    void SetCurrenGun() override;
+    void SetCurrentGun() override;
 };
 
 class WeaponNovaSuper : public WeaponEnemy {
 public:
     void Awake() override { EquipWeapon(gunMode); }
     void EquipWeapon(GunMode mode) override { WeaponEnemy::EquipWeapon(mode); }
-    void SetCurrenGun() override;
+    void SetCurrentGun() override;
 };
 
 class WeaponPoison : public WeaponEnemy {
 public:
     void Awake() override { EquipWeapon(gunMode); }
     void EquipWeapon(GunMode mode) override { WeaponEnemy::EquipWeapon(mode); }
-    void SetCurrenGun() override;
+    void SetCurrentGun() override;
 };

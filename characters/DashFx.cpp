@@ -10,13 +10,13 @@
 GM_REGISTER_COMPONENT(DashFx)
 GM_ANIMATION_EVENT(DashFx, PlayFx)
 GM_ANIMATION_EVENT(DashFx, ResetFx)
-GM_ANIMATION_EVENT(DashFx, SetEmiter)
+GM_ANIMATION_EVENT(DashFx, SetEmitter)
 
 void DashFx::Describe(gm::Fields& f) { f.Field("player", player).Field("offset", offset).Field("fx", fx); }
 
-void DashFx::Start() { SetEmiter(0); }
+void DashFx::Start() { SetEmitter(0); }
 
-void DashFx::SetEmiter(float num) {
+void DashFx::SetEmitter(float num) {
     if (gm::ParticleSystem* system = fx.Get()) system->emission.rateOverDistance = num;
 }
 

@@ -21,9 +21,9 @@ public:
     void Start() override;
     void Update() override;
 
-    void PlayFx() { SetEmiter(kTrailRate); }
-    void ResetFx() { SetEmiter(0); }
-    void SetEmiter(float num);
+    void PlayFx() { SetEmitter(kTrailRate); }
+    void ResetFx() { SetEmitter(0); }
+    void SetEmitter(float num);
 
     void Describe(gm::Fields& f) override;
 };

@@ -4,7 +4,7 @@
 #include "characters/PlayerController.h"
 #include "combat/CombatUtil.h"
 #include "combat/Gun.h"
-#include "config/ConfigLevelOfDifficult.h"
+#include "config/AdaptiveDifficulty.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -27,13 +27,13 @@ void EnemyController::Describe(gm::Fields& f) {
 }
 
 void EnemyController::Awake() {
-    ConfigLevelOfDifficult::GetInfoConfigFirebase(damage, maxValue, speedMovement, speedBullet);
+    AdaptiveDifficulty::GetInfoConfigFirebase(damage, maxValue, speedMovement, speedBullet);
     BaseCharacter::Awake();
 }
 
 void EnemyController::Init() {
     state = State::Idle;
-    currentsValue = maxValue;
+    currentValue = maxValue;
     if (MapController* map = MapController::InstanceIfAny()) map->JoinFight(*this);
     PlayerController* player = Player::Instance();
     if (!player) return;
@@ -50,7 +50,7 @@ void EnemyController::Update() {
 }
 
 void EnemyController::FillHealthBar() {
-    if (gm::Image* bar = healthImg.Get()) bar->SetFillAmount(maxValue > 0 ? currentsValue / maxValue : 0);
+    if (gm::Image* bar = healthImg.Get()) bar->SetFillAmount(maxValue > 0 ? currentValue / maxValue : 0);
 }
 
 void EnemyController::CharacterIdle() {

@@ -9,14 +9,14 @@ void HealthController::ShowHit(float _damage) {
 void HealthController::TakeDamage(float _damage) {
     if (died_) return;
     ShowHit(_damage);
-    currentsValue -= _damage;
-    if (currentsValue > 0) return;
+    currentValue -= _damage;
+    if (currentValue > 0) return;
     Kill();
 }
 
 void HealthController::Kill() {
     if (died_) return;
     died_ = true;
-    currentsValue = 0;
+    currentValue = 0;
     if (!deadEvent.Empty()) deadEvent.Invoke();
 }

@@ -1,7 +1,7 @@
 #include "characters/MapController.h"
 
 #include "characters/EnemyController.h"
-#include "characters/ValiController.h"
+#include "characters/MoneyCase.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "combat/ArenaBounds.h"
@@ -21,9 +21,9 @@ void MapController::Awake() {
 
 void MapController::Start() {
     SetUIGameMode();
-    std::vector<ValiController*> cases;
-    gameObject()->GetComponentsInChildren<ValiController>(cases, true);
-    for (ValiController* c : cases) listCases.emplace_back(c);
+    std::vector<MoneyCase*> cases;
+    gameObject()->GetComponentsInChildren<MoneyCase>(cases, true);
+    for (MoneyCase* c : cases) listCases.emplace_back(c);
     gm::GameObject* container = transGetChildEnemy.Get();
     if (!container) return;
     for (gm::Transform* child : container->transform().children()) {
@@ -51,7 +51,7 @@ void MapController::PruneEnemies() {
 int MapController::CasesLeft() const {
     int left = 0;
     for (const auto& c : listCases)
-        if (const ValiController* v = c.Get(); v && !v->Opened()) ++left;
+        if (const MoneyCase* v = c.Get(); v && !v->Opened()) ++left;
     return left;
 }
 

@@ -8,7 +8,7 @@
 #include "base/Singleton.h"
 
 class EnemyController;
-class ValiController;
+class MoneyCase;
 
 class MapController : public Singleton<MapController> {
 public:
@@ -19,7 +19,7 @@ public:
     std::vector<gm::Ref<EnemyController>> liveEnemies;
     GameMode gameMode = GameMode::Normal;
     // The money cases placed in the map (a collection map's goal), found at its start.
-    std::vector<gm::Ref<ValiController>> listCases;
+    std::vector<gm::Ref<MoneyCase>> listCases;
 
     // Takes the arena's bounds from the map's ground and walls, as it loads.
     void Awake() override;

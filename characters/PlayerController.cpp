@@ -59,7 +59,7 @@ void PlayerController::Describe(gm::Fields& f) {
     BaseCharacter::Describe(f);
     f.Field("controller", controller).Field("countEarnMoney", countEarnMoney).Field("capsuleCol", capsuleCol);
     f.Field("joystick", joystick).Field("fxEnd", fxEnd);
-    f.Field("fovOfViewCameraDefaul", fovOfViewCameraDefaul).Field("fovOfViewCameraZoomIn", fovOfViewCameraZoomIn);
+    f.Field("fovOfViewCameraDefaul", fieldOfViewDefault).Field("fovOfViewCameraZoomIn", fovOfViewCameraZoomIn);
     f.Field("fovOfViewCameraZoomOut", fovOfViewCameraZoomOut).Field("dashTime", dashTime).Field("dashSpeed", dashSpeed);
     f.Field("fx_Dash", fx_Dash).Field("arrowHide", arrowHide).Field("areaHint", areaHint);
 }
@@ -112,7 +112,7 @@ void PlayerController::OnStickValue(gm::Vec2 v) {
     // A dead player's stick does nothing, whatever the continue offer's state is.
     if (LevelOver() || state == State::Die || !isActiveAndEnabled()) return;
     if (v != gm::Vec2(0)) {
-        TweenCameraFov(fovOfViewCameraDefaul);
+        TweenCameraFov(fieldOfViewDefault);
         if (!isStartGame) {
             CombatUtil::SetStage(GameStage::Ready);
             isStartGame = true;

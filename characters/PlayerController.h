@@ -26,7 +26,7 @@ public:
     gm::Ref<gm::CapsuleCollider> capsuleCol;
     gm::Ref<Joystick> joystick;
     gm::Ref<gm::ParticleSystem> fxEnd;
-    float fovOfViewCameraDefaul = 75;
+    float fieldOfViewDefault = 75;
     float fovOfViewCameraZoomIn = 90;
     float fovOfViewCameraZoomOut = 75;
     float dashTime = 1;

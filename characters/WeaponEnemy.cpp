@@ -14,10 +14,10 @@ void WeaponEnemy::Describe(gm::Fields& f) {
 }
 
 void WeaponEnemy::EquipWeapon(GunMode mode) {
-    if (Mount(mode, gunMode == GunMode::Pistol, gun, primaryGun, anim)) SetCurrenGun();
+    if (Mount(mode, gunMode == GunMode::Pistol, gun, primaryGun, anim)) SetCurrentGun();
 }
 
-void WeaponShooter::SetCurrenGun() {
+void WeaponShooter::SetCurrentGun() {
     Gun* firing = primaryGun.Get();
     EnemyShooterController* holder = GetComponent<EnemyShooterController>();
     if (!firing || !holder) return;

@@ -1,5 +1,5 @@
 #pragma once
-// An enemy's or a boss's weapon mount: equips its own gunMode at creation; SetCurrenGun hands the gun
+// An enemy's or a boss's weapon mount: equips its own gunMode at creation; SetCurrentGun hands the gun
 // to the holder, which each mount kind finds its own way (the bosses' mounts live with the bosses).
 #include <vector>
 
@@ -13,7 +13,7 @@ public:
 
     void Awake() override { EquipWeapon(gunMode); }
     virtual void EquipWeapon(GunMode mode);
-    virtual void SetCurrenGun() {}
+    virtual void SetCurrentGun() {}
     void Describe(gm::Fields& f) override;
 };
 
@@ -22,5 +22,5 @@ class WeaponShooter : public WeaponEnemy {
 public:
     void Awake() override { EquipWeapon(gunMode); }
     void EquipWeapon(GunMode mode) override { WeaponEnemy::EquipWeapon(mode); }
-    void SetCurrenGun() override;
+    void SetCurrentGun() override;
 };

@@ -14,7 +14,7 @@ namespace {
 }
 
 void BulletAddForce::Describe(gm::Fields& f) {
-    BehavierController::Describe(f);
+    BehaviourController::Describe(f);
     f.Field("damage", damage).Field("tagCheck", tagCheck).Field("dir", dir).Field("poisonExplo", poisonExplo);
 }
 

@@ -3,7 +3,7 @@
 // on the player, and always comes back from the pool at rest.
 #include <string>
 
-#include "combat/BehavierController.h"
+#include "combat/BehaviourController.h"
 #include "engine/content/Prefab.h"
 #include "engine/core/Ref.h"
 
@@ -11,7 +11,7 @@ namespace gm {
 class Rigidbody;
 }
 
-class BulletAddForce : public BehavierController {
+class BulletAddForce : public BehaviourController {
 public:
     int damage = 0;
     std::string tagCheck;

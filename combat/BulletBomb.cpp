@@ -15,7 +15,7 @@ namespace {
 }
 
 void BulletBomb::Describe(gm::Fields& f) {
-    BehavierController::Describe(f);
+    BehaviourController::Describe(f);
     f.Field("damage", damage).Field("tagCheck", tagCheck).Field("dir", dir).Field("bounceTime", bounceTime);
     f.Field("bombExplotion", bombExplotion);
 }

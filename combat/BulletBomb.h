@@ -4,7 +4,7 @@
 // leaves the arena.
 #include <string>
 
-#include "combat/BehavierController.h"
+#include "combat/BehaviourController.h"
 #include "engine/content/Prefab.h"
 #include "engine/core/Ref.h"
 
@@ -12,7 +12,7 @@ namespace gm {
 class Rigidbody;
 }
 
-class BulletBomb : public BehavierController {
+class BulletBomb : public BehaviourController {
 public:
     int damage = 0;
     std::string tagCheck;

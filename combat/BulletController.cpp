@@ -8,7 +8,7 @@
 GM_REGISTER_COMPONENT(BulletController)
 
 void BulletController::Describe(gm::Fields& f) {
-    BehavierController::Describe(f);
+    BehaviourController::Describe(f);
     f.Field("damage", damage).Field("tagCheck", tagCheck).Field("dir", dir);
 }
 

@@ -4,9 +4,9 @@
 // flies. It has no lifetime of its own, but one that leaves the arena goes back to the pool too.
 #include <string>
 
-#include "combat/BehavierController.h"
+#include "combat/BehaviourController.h"
 
-class BulletController : public BehavierController {
+class BulletController : public BehaviourController {
 public:
     int damage = 0;
     std::string tagCheck;

@@ -3,9 +3,9 @@
 // a wall or on an obstacle; it is removed once it leaves the arena.
 #include <string>
 
-#include "combat/BehavierController.h"
+#include "combat/BehaviourController.h"
 
-class Darts : public BehavierController {
+class Darts : public BehaviourController {
 public:
     float damage = 0;
     std::string tagCheck;

@@ -8,14 +8,14 @@
 GM_REGISTER_COMPONENT(Spikers)
 
 void Spikers::Describe(gm::Fields& f) {
-    Obstacle_SelfSpinner::Describe(f);
+    SelfSpinner::Describe(f);
     f.Field("posSpikes", posSpikes).Field("pivotTransform", pivotTransform).Field("bonusRandomSpeed", bonusRandomSpeed);
 }
 
 void Spikers::Start() {
     if (gm::GameObject* pivot = pivotTransform.Get()) posSpikes = pivot->transform().position();
     speed += gm::Random::Range(0.0f, bonusRandomSpeed);
-    Obstacle_SelfSpinner::Start();
+    SelfSpinner::Start();
 }
 
 void Spikers::Update() {

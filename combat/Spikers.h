@@ -1,10 +1,10 @@
 #pragma once
 // A spinning spike roller that travels along its own x axis and is put back at its start, in the same
 // frame, when it runs into a wall or a character.
-#include "combat/Obstacle_SelfSpinner.h"
+#include "combat/SelfSpinner.h"
 #include "engine/core/MathUtil.h"
 
-class Spikers : public Obstacle_SelfSpinner {
+class Spikers : public SelfSpinner {
 public:
     gm::Vec3 posSpikes{0};
     gm::Ref<gm::GameObject> pivotTransform;

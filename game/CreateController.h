@@ -9,7 +9,7 @@
 #include "game/ObjectPooling.h"
 #include "base/Singleton.h"
 
-class ValiController;
+class MoneyCase;
 
 class CreateController : public Singleton<CreateController> {
 public:
@@ -47,20 +47,20 @@ public:
                         gm::math::Euler(0, -transExplosion.y, 0));
     }
 
-    // A money case just above the point, facing back down the screen; T carries openVali and
-    // diamonds (callers of the default include characters/ValiController.h). A boss's reward:
+    // A money case just above the point, facing back down the screen; T carries openCase and
+    // diamonds (callers of the default include characters/MoneyCase.h). A boss's reward:
     // CreateVali(position, true, its diamonds).
-    template <class T = ValiController>
+    template <class T = MoneyCase>
     T* CreateVali(const gm::Vec3& transVali, bool isOpen, int diamonds = 0) {
         T* vali = ObjectPooling::CreatePooling<T>(templateVali);
         if (!vali) return nullptr;
         vali->transform().SetPositionAndRotation(transVali + gm::Vec3(0, kCaseRaise, 0), gm::math::Euler(0, kCaseYaw, 0));
-        vali->openVali = isOpen;
+        vali->openCase = isOpen;
         vali->diamonds = diamonds;
         vali->gameObject()->SetActive(true);
         return vali;
     }
-    template <class T = ValiController>
+    template <class T = MoneyCase>
     T* CreateVali(const gm::Transform& transVali, bool isOpen, int diamonds = 0) {
         return CreateVali<T>(transVali.position(), isOpen, diamonds);
     }

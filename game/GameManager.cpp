@@ -6,7 +6,7 @@
 #include "base/SceneNames.h"
 #include "base/StageController.h"
 #include "base/Utils.h"
-#include "config/ConfigLevelOfDifficult.h"
+#include "config/AdaptiveDifficulty.h"
 #include "config/DataConfigFirebase.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLoader.h"
@@ -70,7 +70,7 @@ void GameManager::LoadStage() {
     AnalyticCommonParam& params = AnalyticCommonParam::Instance();
     params.spendMoneyBuyGun = 0;
     params.totalEarnMoney = 0;
-    ConfigLevelOfDifficult::SetCountPlayerDieInLevel();
+    AdaptiveDifficulty::SetCountPlayerDieInLevel();
 
     int index = 0;
     if (isGetMapTest) {
@@ -88,7 +88,7 @@ void GameManager::LoadStage() {
             gm::Log::Warningf("Saved map index {} is not a map; starting again from map 1", saved);
             Utils::SetStage(1);
         }
-        Utils::RemoveTotalEnemyDead();
+        Utils::ResetTotalEnemyDead();
         index = Utils::GetStage();
     }
     // A level always starts alive: a process that ended during a continue offer saved health 0.

@@ -41,7 +41,7 @@ public:
     // Reporting the install to the game's server is the server client's business: the application
     // plugs the check in at start-up (app/ServiceWiring.h). Without one, the identity step reports nothing.
     static void SetInstallCheck(std::function<void()> check);
-    // The localised text store is the interface's (ui/MutilLanguage): the application plugs its reload
+    // The localised text store is the interface's (ui/LanguageTexts): the application plugs its reload
     // in at start-up (app/ServiceWiring.h); it runs when the helper starts and again when the country arrives.
     static void SetTextStore(std::function<void()> reload);
 

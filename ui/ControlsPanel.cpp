@@ -7,7 +7,7 @@
 #include "engine/content/Fields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "ui/MutilLanguage.h"
+#include "ui/LanguageTexts.h"
 
 GM_REGISTER_COMPONENT(ControlsPanel)
 
@@ -21,7 +21,7 @@ std::string Upper(std::string s) {
 }
 
 std::string Localised(const std::string& key, const std::string& fallback) {
-    return MutilLanguage::Instance().getStringWithKey(key, StateCapText::AllCap, fallback);
+    return LanguageTexts::Instance().getStringWithKey(key, StateCapText::AllCap, fallback);
 }
 
 gm::Text* CaptionOf(const gm::Ref<gm::Button>& button) {

@@ -2,7 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
-#include "ui/TextMutil.h"
+#include "ui/LocalisedText.h"
 
 GM_REGISTER_COMPONENT(DeviceHint)
 
@@ -16,7 +16,7 @@ void DeviceHint::Update() {
 
 void DeviceHint::Show() {
     shown_ = gm::Input::lastDevice();
-    auto* text = GetComponent<TextMutil>();
+    auto* text = GetComponent<LocalisedText>();
     if (!text) return;
     switch (shown_) {
     case gm::InputDevice::Keyboard: text->setText(keyKeyboard); break;

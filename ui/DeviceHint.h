@@ -1,6 +1,6 @@
 #pragma once
 // The start hint in the words of the device last used: the drag for a finger or the mouse, the keys
-// for the keyboard, the buttons for a pad. Writes the TextMutil on its node.
+// for the keyboard, the buttons for a pad. Writes the LocalisedText on its node.
 #include <string>
 
 #include "engine/core/Component.h"

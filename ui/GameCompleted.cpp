@@ -115,7 +115,7 @@ void GameCompleted::OnBonusAdvert(AD_State state) {
     PlaySound(SoundIndex::Reward);
     qelta::sdk::FIRhelper::logEvent("click_x2_money");
     const int earned = EarnedMoney();
-    Utils::SetMoney(earned);
+    Utils::AddMoney(earned);
     UIController* ui = UI::Instance();
     if (ui) ui->UpdateMoney();
     if (auto api = LogEventApi::Instance()) api->logWatchAdsX2Money();
@@ -129,7 +129,7 @@ void GameCompleted::OnBonusAdvert(AD_State state) {
 }
 
 void GameCompleted::ClickContinue() {
-    Utils::RemoveTotalEnemyDead();
+    Utils::ResetTotalEnemyDead();
     if (!isWatchAdsBonus) {
         AdsHelper* ads = AdsHelper::Instance();
         // The next level loads once: when the advert opens (the game then waits under it), or when

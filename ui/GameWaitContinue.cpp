@@ -43,13 +43,13 @@ gm::GameObject* FirstChild(gm::GameObject* node) {
 } // namespace
 
 void GameWaitContinue::Describe(gm::Fields& f) {
-    f.Field("btnContinue", btnContinue).Field("btnNoThask", btnNoThask).Field("txtTimeCountDown", txtTimeCountDown);
+    f.Field("btnContinue", btnContinue).Field("btnNoThask", btnNoThanks).Field("txtTimeCountDown", txtTimeCountDown);
     f.Field("bgContent", bgContent).Field("slider", slider).Field("grayIcon", grayIcon).Field("isShowAds", isShowAds);
 }
 
 void GameWaitContinue::Start() {
     if (gm::Button* b = btnContinue.Get()) b->onClick.Add(this, [this] { ClickContinue(); });
-    if (gm::Button* b = btnNoThask.Get()) b->onClick.Add(this, [this] { ClickNo(); });
+    if (gm::Button* b = btnNoThanks.Get()) b->onClick.Add(this, [this] { ClickNo(); });
 }
 
 void GameWaitContinue::OnEnable() {
@@ -98,8 +98,8 @@ void GameWaitContinue::SetUpBullet() {
     if (gm::Image* fill = slider.Get()) fill->SetFillAmount(level / 6.0f);
     if (gm::GameObject* marker = FirstChild(current)) marker->SetActive(true);
     if (Utils::GetStage() % 5 == 0) {
-        Utils::SetCountOnLevel(0);
-        Utils::SetCountStageOnText(1);
+        Utils::SetLevelMarker(0);
+        Utils::AddToStageNumber(1);
     }
 }
 

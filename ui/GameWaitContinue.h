@@ -18,7 +18,7 @@ class Text;
 class GameWaitContinue : public gm::Behaviour {
 public:
     gm::Ref<gm::Button> btnContinue;
-    gm::Ref<gm::Button> btnNoThask;
+    gm::Ref<gm::Button> btnNoThanks;
     gm::Ref<gm::Text> txtTimeCountDown;
     // Child i stands for position i of the stage's progress.
     gm::Ref<gm::GameObject> bgContent;

@@ -1,6 +1,6 @@
 #pragma once
 // A money drop from the pool: as it becomes active it hides its own stack and collider and lets its
-// coins (FXD_Money on the same object) burst out and fly to the player.
+// coins (MoneyDrop on the same object) burst out and fly to the player.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 

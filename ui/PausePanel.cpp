@@ -12,7 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/GameManager.h"
 #include "game/MenuController.h"
-#include "ui/TextMutil.h"
+#include "ui/LocalisedText.h"
 #include "ui/TitlePanel.h"
 
 GM_REGISTER_COMPONENT(PausePanel)
@@ -62,7 +62,7 @@ void PausePanel::Awake() {
 
 void PausePanel::Ask(bool toTitle) {
     quitToTitle_ = toTitle;
-    if (TextMutil* t = txtConfirm.Get()) t->setText(toTitle ? "quit_title_confirm" : "quit_confirm");
+    if (LocalisedText* t = txtConfirm.Get()) t->setText(toTitle ? "quit_title_confirm" : "quit_confirm");
     if (gm::GameObject* c = confirm.Get()) c->SetActive(true);
 }
 

@@ -13,7 +13,7 @@
 namespace gm {
 class Button;
 } // namespace gm
-class TextMutil;
+class LocalisedText;
 
 class PausePanel : public gm::Component {
 public:
@@ -26,7 +26,7 @@ public:
     gm::Ref<gm::Button> btnQuitGame;
     gm::Ref<gm::Button> btnConfirmQuit;
     gm::Ref<gm::Button> btnConfirmBack;
-    gm::Ref<TextMutil> txtConfirm;  // the question's text, worded for the quit asked for
+    gm::Ref<LocalisedText> txtConfirm;  // the question's text, worded for the quit asked for
 
     void Awake() override;
     void Update() override;

@@ -8,13 +8,13 @@
 GM_REGISTER_COMPONENT(RatingPanel)
 
 void RatingPanel::Describe(gm::Fields& f) {
-    f.Field("stars", stars).Field("currentStar", currentStar).Field("btnCotroller", btnCotroller).Field("btnBack", btnBack);
+    f.Field("stars", stars).Field("currentStar", currentStar).Field("btnCotroller", btnController).Field("btnBack", btnBack);
 }
 
 void RatingPanel::OnEnable() {
     currentStar = 5;
     gm::Ref<RatingPanel> self(this);
-    if (ButtonController* submit = btnCotroller.Get())
+    if (ButtonController* submit = btnController.Get())
         submit->CallFunc = [self] {
             if (RatingPanel* p = self.Get()) p->SubmitStar();
         };

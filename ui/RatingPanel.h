@@ -14,7 +14,7 @@ public:
     // Each star's first child is its lit picture.
     std::vector<gm::Ref<gm::GameObject>> stars;
     int currentStar = 5;
-    gm::Ref<ButtonController> btnCotroller;
+    gm::Ref<ButtonController> btnController;
     gm::Ref<ButtonController> btnBack;
 
     void OnEnable() override;

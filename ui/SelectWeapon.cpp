@@ -1,6 +1,6 @@
 #include "ui/SelectWeapon.h"
 #include "base/SceneNames.h"
-#include "ui/MutilLanguage.h"
+#include "ui/LanguageTexts.h"
 
 #include <fmt/format.h>
 
@@ -64,7 +64,7 @@ void SelectWeapon::Error(const std::string& text) {
     if (UIController* ui = UI::Instance()) ui->PopupError(text);
 }
 
-void SelectWeapon::Unit() {
+void SelectWeapon::Init() {
     const bool owned = IsOwned();
     const int equipped = Utils::GetIndexWeapon();
     const int stage = StageController::GetCurrentStage();
@@ -79,7 +79,7 @@ void SelectWeapon::Unit() {
     } else if (isUnlockWithLevel && !owned && stage < indexLevelUnlock) {
         SetSpriteActive(kOverlayStage, true);
         SetSelectPicture(2);
-        if (gm::Text* t = txtLevelUnlock.Get()) t->text = MutilLanguage::Instance().getStringWithKey("stage", StateCapText::AllCap, "Stage") + " " + std::to_string(indexLevelUnlock);
+        if (gm::Text* t = txtLevelUnlock.Get()) t->text = LanguageTexts::Instance().getStringWithKey("stage", StateCapText::AllCap, "Stage") + " " + std::to_string(indexLevelUnlock);
     } else if (isUnlockWithLevel && !owned) {
         SetSpriteActive(kOverlayAds, true);
         SetSelectPicture(1);
@@ -173,12 +173,12 @@ void SelectWeapon::SelectIteam() {
         return;
     }
     if (isBuyDiamond) {
-        if (Utils::GetAmountDiamond() < amount) {
+        if (Utils::GetDiamonds() < amount) {
             Error(kNotEnoughDiamond);
             return;
         }
         gm::PrefsTransaction purchase;
-        Utils::RemoveDiamond(amount);
+        Utils::RemoveDiamonds(amount);
         LoadData();
         purchase.Commit();
         return;

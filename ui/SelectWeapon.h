@@ -49,9 +49,9 @@ public:
     static inline const std::string kNotEnoughDiamond = "Not enough diamond buy weapon!";
 
     void Awake() override;
-    void Start() override { Unit(); }
+    void Start() override { Init(); }
 
-    void Unit();
+    void Init();
     void TypeMode(TypeBuy typeBuy);
     void SelectIteam();
     // Equips the weapon (owning it first) and starts the level again with it.

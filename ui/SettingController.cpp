@@ -14,7 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "ui/MutilLanguage.h"
+#include "ui/LanguageTexts.h"
 
 GM_REGISTER_COMPONENT(SettingController)
 
@@ -85,7 +85,7 @@ void SettingController::NextLanguage() {
     const auto now = std::find(std::begin(all), std::end(all), SavedSetting::Language());
     const size_t next = now == std::end(all) ? 0 : (now - std::begin(all) + 1) % std::size(all);
     gm::PlayerPrefs::SetString(SavedSetting::LANGUAGE, all[next]);
-    MutilLanguage::Instance().reInitRes();
+    LanguageTexts::Instance().reInitRes();
     ShowLanguage();
 }
 
@@ -95,7 +95,7 @@ void SettingController::ShowLanguage() {
     const std::string now = SavedSetting::Language();
     if (now == "en") text->text = "ENGLISH";
     else if (now == "vi") text->text = "TIẾNG VIỆT";
-    else text->text = MutilLanguage::Instance().getStringWithKey("language_system", StateCapText::AllCap, "SYSTEM");
+    else text->text = LanguageTexts::Instance().getStringWithKey("language_system", StateCapText::AllCap, "SYSTEM");
 }
 
 void SettingController::SetSoundStartGame(const gm::Ref<gm::GameObject>& objOn, const gm::Ref<gm::GameObject>& objOff) {

@@ -17,7 +17,7 @@ void ShopController::Describe(gm::Fields& f) {
     f.Field("buttonIcon", buttonIcon).Field("backgroundItem", backgroundItem).Field("IconStatusLock", IconStatusLock);
     f.Field("iconSelectItems", iconSelectItems).Field("money", money).Field("diamonds", diamonds).Field("textShowNameWeapon", textShowNameWeapon);
     f.Field("getchildObject", getchildObject).Field("closeShop", closeShop);
-    f.Field("positonSpawnWeaponReview", positonSpawnWeaponReview).Field("weaponReview", weaponReview);
+    f.Field("positonSpawnWeaponReview", positionSpawnWeaponReview).Field("weaponReview", weaponReview);
     f.Field("weapon", weapon);
 }
 
@@ -43,7 +43,7 @@ void ShopController::OnEnable() {
             if (auto* text = b->gameObject()->GetComponentInChildren<gm::Text>(true)) text->text = std::to_string(amount);
     };
     show(money, Utils::GetTotalMoney());
-    show(diamonds, Utils::GetAmountDiamond());
+    show(diamonds, Utils::GetDiamonds());
 }
 
 gm::GameObject* ShopController::SwitchWeapons(int index) {
@@ -54,7 +54,7 @@ gm::GameObject* ShopController::SwitchWeapons(int index) {
         gm::Log::Warningf("Index weapon null: no preview for weapon {}", index);
         return nullptr;
     }
-    gm::GameObject* parent = positonSpawnWeaponReview.Get();
+    gm::GameObject* parent = positionSpawnWeaponReview.Get();
     gm::GameObject* made = gm::Instantiate(weaponReview[static_cast<size_t>(index)], parent ? &parent->transform() : nullptr);
     weapon = made;
     shown_ = index;

@@ -32,7 +32,7 @@ public:
     // The grid of the items.
     gm::Ref<gm::GameObject> getchildObject;
     gm::Ref<gm::Button> closeShop;
-    gm::Ref<gm::GameObject> positonSpawnWeaponReview;
+    gm::Ref<gm::GameObject> positionSpawnWeaponReview;
     // The preview of each weapon, by weapon index.
     std::vector<gm::PrefabRef> weaponReview;
     // The preview shown now.

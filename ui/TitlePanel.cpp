@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/MenuController.h"
-#include "ui/TextMutil.h"
+#include "ui/LocalisedText.h"
 
 GM_REGISTER_COMPONENT(TitlePanel)
 
@@ -59,7 +59,7 @@ void TitlePanel::Show() {
     panel.Get()->SetActive(true);
     if (gm::Text* t = txtMoney.Get()) t->text = std::to_string(Utils::GetTotalMoney());
     if (gm::Text* t = txtStage.Get()) {
-        auto* label = t->GetComponent<TextMutil>();
+        auto* label = t->GetComponent<LocalisedText>();
         std::string stage = "Stage";
         if (label && label->setText("stage")) stage = t->text;
         t->text = stage + " " + std::to_string(StageController::GetCurrentStage());

@@ -22,7 +22,7 @@
 #include "base/Utils.h"
 #include "sdk/FIRhelper.h"
 #include "sdk/ImageLoader.h"
-#include "ui/MutilLanguage.h"
+#include "ui/LanguageTexts.h"
 
 GM_REGISTER_COMPONENT(UIController)
 
@@ -62,7 +62,7 @@ void ShowObjectOf(const gm::Ref<T>& part, bool shown) {
 
 // The HUD's captions are capitals in every language.
 std::string Localised(const std::string& key, const std::string& english) {
-    return MutilLanguage::Instance().getStringWithKey(key, StateCapText::AllCap, english);
+    return LanguageTexts::Instance().getStringWithKey(key, StateCapText::AllCap, english);
 }
 
 void SetText(const gm::Ref<gm::Text>& label, std::string text) {
@@ -89,7 +89,7 @@ void UIController::Describe(gm::Fields& f) {
     f.Field("txt_countEnemy", txt_countEnemy).Field("txt_Money", txt_Money).Field("txt_earnMoney", txt_earnMoney);
     f.Field("txt_earnDiamond", txt_earnDiamond);
     f.Field("txt_percentResult", txt_percentResult).Field("txt_Result", txt_Result).Field("txt_btnResult", txt_btnResult);
-    f.Field("txt_NotEnoughMoney", txt_NotEnoughMoney).Field("barGameNomal", barGameNomal).Field("barGameBoss", barGameBoss);
+    f.Field("txt_NotEnoughMoney", txt_NotEnoughMoney).Field("barGameNomal", barGameNormal).Field("barGameBoss", barGameBoss);
     f.Field("barGameCollection", barGameCollection).Field("barCurrentLevel", barCurrentLevel);
     f.Field("bossHealth", bossHealth);
     f.Field("currentLevel", currentLevel).Field("slider", slider).Field("grayIcon", grayIcon);
@@ -100,7 +100,7 @@ void UIController::Describe(gm::Fields& f) {
 }
 
 void UIController::Awake() {
-    Unit();
+    Init();
     OnClick(this, btnSetting, [this] { Show(panelSetting, true, "panelSetting"); });
     OnClick(this, btnShop, [this] {
         Show(panelIngame, false, "panelIngame");
@@ -123,12 +123,12 @@ void UIController::OnDestroy() {
     pausedByPanel_ = false;
 }
 
-void UIController::Unit() {
+void UIController::Init() {
     GamePromo();
     OnClearLevelUI();
     TotalShowGameCompleted();
     SetText(txt_Money, std::to_string(Utils::GetTotalMoney()));
-    Utils::RemoveTotalEnemyDead();
+    Utils::ResetTotalEnemyDead();
     const int rated = Utils::GetShowPopupRating();
     if (rated >= 1) ShowObjectOf(btnRating, false);
     if (StageController::GetTotalLevelPass() == kRatingAtLevelsPassed && rated == 0) {
@@ -198,29 +198,29 @@ void UIController::OnClearLevelUI() {
     if (gm::Image* fill = slider.Get()) fill->SetFillAmount(level / kLevelsOnBar);
     if (current) current->SetActive(true);
     if (Utils::GetStage() % 5 == 0) {
-        Utils::SetCountOnLevel(0);
-        Utils::SetCountStageOnText(1);
+        Utils::SetLevelMarker(0);
+        Utils::AddToStageNumber(1);
     }
 }
 
 void UIController::UpdateUIGameMode(GameMode gameMode) {
     switch (gameMode) {
     case GameMode::Normal:
-        ShowIfSet(barGameNomal, true);
+        ShowIfSet(barGameNormal, true);
         ShowIfSet(barGameBoss, false);
         ShowIfSet(barGameCollection, false);
         SetText(txt_Stage, Localised("stage", "Stage") + " " + std::to_string(StageController::GetCurrentStage()));
         ShowIfSet(barCurrentLevel, true);
         break;
     case GameMode::Tutorial:
-        ShowIfSet(barGameNomal, true);
+        ShowIfSet(barGameNormal, true);
         ShowIfSet(barGameBoss, false);
         ShowIfSet(barGameCollection, false);
         SetText(txt_Stage, Localised("tutorial", "Tutorial"));
         ShowIfSet(barCurrentLevel, false);
         break;
     case GameMode::Collection:
-        ShowIfSet(barGameNomal, false);
+        ShowIfSet(barGameNormal, false);
         ShowIfSet(barGameBoss, false);
         ShowIfSet(barGameCollection, true);
         SetText(txt_Stage, Localised("collection", "Collection"));
@@ -229,7 +229,7 @@ void UIController::UpdateUIGameMode(GameMode gameMode) {
         ShowObjectOf(bar_Finish, false);
         break;
     case GameMode::Boss:
-        ShowIfSet(barGameNomal, false);
+        ShowIfSet(barGameNormal, false);
         ShowIfSet(barGameBoss, true);
         ShowIfSet(barGameCollection, false);
         SetText(txt_Stage, Localised("boss", "Boss"));
@@ -246,7 +246,7 @@ gm::Routine UIController::UpdatePopup(GameStage gameStage, float timeDelay) {
         Show(panelWaitContinue, false, "panelWaitContinue");
         Show(panelGameCompleted, true, "panelGameCompleted");
         TotalShowGameCompleted();
-        Utils::SetCountOnLevel(gm::SaturatedAdd(Utils::GetCountOnLevel(), 1));
+        Utils::SetLevelMarker(gm::SaturatedAdd(Utils::GetLevelMarker(), 1));
         break;
     case GameStage::WaitContinue:
         Show(panelIngame, false, "panelIngame");
@@ -258,7 +258,7 @@ gm::Routine UIController::UpdatePopup(GameStage gameStage, float timeDelay) {
         Show(panelWaitContinue, false, "panelWaitContinue");
         Show(panelGameCompleted, true, "panelGameCompleted");
         TotalShowGameCompleted();
-        Utils::SetCountOnLevel(1);
+        Utils::SetLevelMarker(1);
         break;
     default:
         break;

@@ -49,7 +49,7 @@ public:
     gm::Ref<gm::Text> txt_Result;
     gm::Ref<gm::Text> txt_btnResult;
     gm::Ref<gm::Text> txt_NotEnoughMoney;
-    gm::Ref<gm::GameObject> barGameNomal;
+    gm::Ref<gm::GameObject> barGameNormal;
     gm::Ref<gm::GameObject> barGameBoss;
     gm::Ref<gm::GameObject> barGameCollection;
     gm::Ref<gm::GameObject> barCurrentLevel;
@@ -114,7 +114,7 @@ public:
     void Describe(gm::Fields& f) override;
 
 private:
-    void Unit();
+    void Init();
     void ShowRemaining(int remaining);
     // The end panel's labelled count: enemies killed of those listed, or cases opened.
     std::string ResultLine(bool won) const;

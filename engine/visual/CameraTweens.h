@@ -1,7 +1,7 @@
 #pragma once
 // The camera's tweens, next to the transform tweens of Tweens.h:
 //
-//   Tweens::DOFieldOfView(*Camera::main(), fovOfViewCameraDefaul, 1);
+//   Tweens::DOFieldOfView(*Camera::main(), fieldOfViewDefault, 1);
 //
 // The tween belongs to the camera: it stops when the camera or its node is destroyed.
 #include "engine/tween/Tweens.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "characters/EnemyKnifeController.h"
 #include "characters/Joystick.h"
-#include "characters/ValiController.h"
+#include "characters/MoneyCase.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -184,7 +184,7 @@ TEST_F(BotTest, EachLossOfHealthIsPutDownToWhatWasAtHand) {
 TEST_F(BotTest, WalksIntoAClosedMoneyCaseOnceTheFightIsOver) {
     gm::GameObject* moneyCase = scene->CreateObject("Case");
     moneyCase->transform().SetPosition(gm::Vec3(12, 0, -40));
-    moneyCase->AddComponent<ValiController>();
+    moneyCase->AddComponent<MoneyCase>();
     Frame();
     EXPECT_GT(Stick().direction.y, 90) << "an enemy is left: the fight comes first";
     scene->Destroy(&Enemy());

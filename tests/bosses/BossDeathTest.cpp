@@ -13,8 +13,8 @@
 #include "combat/BulletAddForce.h"
 #include "combat/BulletBomb.h"
 #include "combat/BulletController.h"
-#include "combat/BulletMagic1.h"
-#include "combat/BulletMagic2.h"
+#include "combat/SpellBolt.h"
+#include "combat/SpellMeteor.h"
 #include "combat/CombatUtil.h"
 #include "combat/Darts.h"
 #include "engine/anim/Animator.h"
@@ -25,7 +25,7 @@ namespace {
 class BossDeathTest : public bosstest::BossTest {
 protected:
     int Projectiles() {
-        int n = Count<BulletBomb>() + Count<BulletMagic1>() + Count<BulletMagic2>();
+        int n = Count<BulletBomb>() + Count<SpellBolt>() + Count<SpellMeteor>();
         for (const char* pool : {"Darts", "EnemyBullet", "BulletAddForce"})
             for (auto& e : ObjectPooling::dic_PoolingObject()[pool])
                 if (e && e->gameObject()->activeSelf()) ++n;
@@ -77,7 +77,7 @@ TEST_F(BossDeathTest, EachBossDiesOnceAndReleasesNothingAfterwards) {
         EXPECT_EQ(Utils::GetTotalEnemyDead(), kills + 1);
         EXPECT_EQ(Cases(), cases0 + 1);
         for (auto& e : ObjectPooling::dic_PoolingObject()["EnemyBullet"]) e->gameObject()->SetActive(false);
-        for (BulletMagic2* m : Live<BulletMagic2>()) scene.DestroyImmediate(m->gameObject());
+        for (SpellMeteor* m : Live<SpellMeteor>()) scene.DestroyImmediate(m->gameObject());
         const int before = Projectiles();
         c.release(obj);
         Seconds(2);  // a delayed shot or a routine's next step would fire now

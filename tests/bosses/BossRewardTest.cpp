@@ -9,7 +9,7 @@
 
 #include "bosses/BossFixture.h"
 #include "characters/EnemyController.h"
-#include "characters/ValiController.h"
+#include "characters/MoneyCase.h"
 #include "bosses/BossReward.h"
 #include "engine/content/Json.h"
 #include "engine/content/Resources.h"
@@ -45,18 +45,18 @@ TEST_F(BossRewardTest, EachBossesCasePaysItsDiamondsOnce) {
         const BossReward* reward = boss->GetComponent<BossReward>();
         ASSERT_TRUE(reward);
         EXPECT_GT(reward->diamonds, 0);
-        const int before = Utils::GetAmountDiamond();
+        const int before = Utils::GetDiamonds();
         boss->TakeDamage(1e6f);
         boss->TakeDamage(1e6f);
         Seconds(1);
-        EXPECT_EQ(Utils::GetAmountDiamond(), before + reward->diamonds);
+        EXPECT_EQ(Utils::GetDiamonds(), before + reward->diamonds);
         Seconds(EnemyController::kDestroyDelay);
     }
     // A case the pool hands out again for a bonus enemy pays money only.
-    const int before = Utils::GetAmountDiamond();
+    const int before = Utils::GetDiamonds();
     ASSERT_TRUE(factory->CreateVali(gm::Vec3(3, 0, -10), true));
     Seconds(1);
-    EXPECT_EQ(Utils::GetAmountDiamond(), before);
+    EXPECT_EQ(Utils::GetDiamonds(), before);
 }
 
 TEST_F(BossRewardTest, TheShippedRewardsBuyTheDiamondWeaponOnlyLateInTheFirstClimb) {

@@ -193,7 +193,7 @@ TEST_F(BossTest, ABulletIntoTheSpearsHitBoxDamagesTheBoss) {
     bullet->damage = 12;
     bullet->transform().SetPosition(box.position() + Vec3(0, 0, 0.4f));
     Frames(2);
-    EXPECT_FLOAT_EQ(spear->GetCurrentsValue(), spear->GetMaxValue() - 12);
+    EXPECT_FLOAT_EQ(spear->GetCurrentValue(), spear->GetMaxValue() - 12);
     EXPECT_FALSE(bullet->gameObject()->activeSelf()) << "used up";
 }
 

@@ -11,8 +11,8 @@
 #include "bosses/BossWolverine.h"
 #include "combat/BulletAddForce.h"
 #include "combat/BulletBomb.h"
-#include "combat/BulletMagic1.h"
-#include "combat/BulletMagic2.h"
+#include "combat/SpellBolt.h"
+#include "combat/SpellMeteor.h"
 #include "combat/Gun.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/internal/ContentBuilder.h"
@@ -156,10 +156,10 @@ TEST_F(CasterBossTest, MeteorsFallInsideTheArenasSquareWhereverTheSorcererStands
         auto* magic = Boss<BossMagic>("Boss/Magic", at);
         Frames(1);
         for (int i = 0; i < 40; ++i) magic->CreateBomb2();
-        const auto meteors = Live<BulletMagic2>();
+        const auto meteors = Live<SpellMeteor>();
         EXPECT_EQ(meteors.size(), 200u);
         std::set<int> xs, zs;
-        for (BulletMagic2* m : meteors) {
+        for (SpellMeteor* m : meteors) {
             const Vec3 p = m->transform().position();
             EXPECT_GE(p.x, -10);
             EXPECT_LE(p.x, 9);
@@ -182,7 +182,7 @@ TEST_F(CasterBossTest, TheRingIsTenBoltsAt36DegreeStepsARaisedUnitUp) {
     Frames(1);
     magic->CreateBomb3();
     std::set<int> yaws;
-    for (BulletMagic1* b : Live<BulletMagic1>()) {
+    for (SpellBolt* b : Live<SpellBolt>()) {
         yaws.insert(static_cast<int>(std::lround(b->transform().eulerAngles().y)) % 360);
         EXPECT_NEAR(b->transform().position().y, 1, 1e-4f);
     }
@@ -200,7 +200,7 @@ TEST_F(CasterBossTest, TheSorcerersBoltDelayNeverDropsBelowHalfASecond) {
             EXPECT_GE(magic->delayTime, -1.0f / 60) << "never spent at once";
         }
     }
-    int casts = Count<BulletMagic1>() + Count<BulletMagic2>() / 5;
+    int casts = Count<SpellBolt>() + Count<SpellMeteor>() / 5;
     EXPECT_LE(casts, 6 * 2 + 10) << "no flood of spells";
 }
 

@@ -4,7 +4,7 @@
 
 #include "characters/EnemyBonusController.h"
 #include "characters/PlayerController.h"
-#include "characters/ValiController.h"
+#include "characters/MoneyCase.h"
 #include "combat/CombatFixture.h"
 #include "base/Utils.h"
 
@@ -72,7 +72,7 @@ TEST_F(BonusAndCaseTest, TheBonusEnemyDiesOnceAndLeavesOneDropTwoSecondsLater) {
 }
 
 TEST_F(BonusAndCaseTest, AClosedCasePaysOnceWhenThePlayerWalksIntoIt) {
-    auto* vali = Spawn("Item/Vali", {0, 0, -17})->GetComponent<ValiController>();
+    auto* vali = Spawn("Item/Vali", {0, 0, -17})->GetComponent<MoneyCase>();
     ASSERT_TRUE(vali);
     Frames(5);
     EXPECT_FALSE(vali->Opened()) << "a placed case waits";
@@ -94,7 +94,7 @@ TEST_F(BonusAndCaseTest, AClosedCasePaysOnceWhenThePlayerWalksIntoIt) {
 TEST_F(BonusAndCaseTest, ACaseTheFactoryMakesOpensByItselfAndStays) {
     gm::GameObject* node = scene.CreateObject("BossSpot");
     node->transform().SetPosition({4, 0, 6});
-    ValiController* vali = factory->CreateVali(node->transform().position(), true);
+    MoneyCase* vali = factory->CreateVali(node->transform().position(), true);
     ASSERT_TRUE(vali);
     Frames(2);
     EXPECT_TRUE(vali->Opened());

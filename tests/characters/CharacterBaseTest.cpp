@@ -21,7 +21,7 @@ public:
     void CharacterDestroy() override {
         if (trace) trace->push_back("self");
     }
-    void SetHealth(float v) { maxValue = currentsValue = v; }
+    void SetHealth(float v) { maxValue = currentValue = v; }
 };
 
 class Listener : public gm::Component {};
@@ -65,18 +65,18 @@ TEST_F(CharacterBaseTest, DeathListenersRunInJoiningOrderOnceAndNeverOnADestroye
 
     d->TakeDamage(4);
     EXPECT_TRUE(trace.empty()) << "alive at 6";
-    EXPECT_FLOAT_EQ(d->GetCurrentsValue(), 6);
+    EXPECT_FLOAT_EQ(d->GetCurrentValue(), 6);
     d->TakeHit(6, nullptr);  // exactly what is left
     EXPECT_EQ(trace, (std::vector<std::string>{"self", "L0", "L2"}));
-    EXPECT_FLOAT_EQ(d->GetCurrentsValue(), 0);
+    EXPECT_FLOAT_EQ(d->GetCurrentValue(), 0);
 }
 
 TEST_F(CharacterBaseTest, HealthBelowZeroIsStoredAsZeroAndNegativeDamageHeals) {
     Dummy* d = MakeDummy({0, 0, 0}, 5);
     d->TakeDamage(-3);
-    EXPECT_FLOAT_EQ(d->GetCurrentsValue(), 8) << "nothing clamps to maxValue";
+    EXPECT_FLOAT_EQ(d->GetCurrentValue(), 8) << "nothing clamps to maxValue";
     d->TakeDamage(20);
-    EXPECT_FLOAT_EQ(d->GetCurrentsValue(), 0);
+    EXPECT_FLOAT_EQ(d->GetCurrentValue(), 0);
     EXPECT_EQ(trace.size(), 1u);
 }
 

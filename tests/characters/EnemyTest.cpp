@@ -138,7 +138,7 @@ TEST_F(EnemyTest, ATrapKillsAnEnemyOutrightWhateverItsHealth) {
     Frames(3);
     EXPECT_TRUE(tanker->isDead);
     EXPECT_EQ(tanker->state, State::Die);
-    EXPECT_FLOAT_EQ(tanker->GetCurrentsValue(), 0);
+    EXPECT_FLOAT_EQ(tanker->GetCurrentValue(), 0);
     EXPECT_EQ(Utils::GetTotalEnemyDead(), 1);
     gm::Transform& body = tanker->GetComponentInChildren<gm::ModelRenderer>()->transform();
     const float standing = body.position().y;
@@ -175,7 +175,7 @@ TEST_F(EnemyTest, ChasersGetTheirSpeedBonusOnceAndDifficultyScalesAtCreation) {
     EXPECT_GT(tankerBonus.high, 1.85f);
     EXPECT_LE(tankerBonus.high, 2.0f + 1e-4f);
     Frames(1);
-    EXPECT_FLOAT_EQ(knife->GetCurrentsValue(), knife->GetMaxValue()) << "full at Init";
+    EXPECT_FLOAT_EQ(knife->GetCurrentValue(), knife->GetMaxValue()) << "full at Init";
 }
 
 } // namespace

@@ -28,7 +28,7 @@ TEST_F(PlayerDeathTest, DamageComesOffTheSavedHealth) {
     player->TakeHit(1, nullptr);
     EXPECT_FLOAT_EQ(Utils::GetCurrentValueHealth(), 2);
     EXPECT_EQ(player->state, State::Idle);
-    EXPECT_FLOAT_EQ(player->GetCurrentsValue(), 0) << "the character's own value is not used";
+    EXPECT_FLOAT_EQ(player->GetCurrentValue(), 0) << "the character's own value is not used";
 }
 
 TEST_F(PlayerDeathTest, HisHandlerRunsFirstThenEveryEnemysListenerAndTheGameIsOver) {

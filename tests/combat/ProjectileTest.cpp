@@ -9,7 +9,7 @@
 #include "combat/BulletAddForce.h"
 #include "combat/BulletBomb.h"
 #include "combat/BulletController.h"
-#include "combat/BulletMagic1.h"
+#include "combat/SpellBolt.h"
 #include "combat/Darts.h"
 #include "combat/CombatFixture.h"
 #include "combat/Explosion.h"
@@ -216,7 +216,7 @@ TEST_F(ProjectileTest, StraightProjectilesEndAtTheArenasEdgeNotAtTheScreens) {
         {"bullet", [&](gm::Transform& at) { return Bullet(at.position(), "Enemy", at.eulerAngles().y); }},
         {"spell",
          [&](gm::Transform& at) {
-             return gm::Instantiate(Template("Bullet/BulletMagic1"), at.position(), at.rotation())->GetComponent<BulletMagic1>();
+             return gm::Instantiate(Template("Bullet/BulletMagic1"), at.position(), at.rotation())->GetComponent<SpellBolt>();
          }},
     };
     // Off the view behind the player (low z) and beside him (high x), heading out of the arena.

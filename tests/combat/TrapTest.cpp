@@ -8,8 +8,8 @@
 #include "combat/CombatFixture.h"
 #include "combat/DoorAnim.h"
 #include "combat/LockDoor.h"
-#include "combat/Obstacle5_Saw_Horizontal_Movement.h"
-#include "combat/Obstacle_SelfSpinner.h"
+#include "combat/SawSlider.h"
+#include "combat/SelfSpinner.h"
 #include "combat/Spikers.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
@@ -30,10 +30,10 @@ TEST_F(TrapTest, ASpinnerTurnsOnceARoundAboutItsAxesAndNotAtAllWhenOff) {
         gm::GameObject* o = scene.CreateObject("Spinner");
         o->SetActive(false);
         gm::GameObject* pivot = scene.CreateObject("Pivot", &o->transform());
-        auto* spin = o->AddComponent<Obstacle_SelfSpinner>();
+        auto* spin = o->AddComponent<SelfSpinner>();
         spin->pivotRotate = pivot;
         spin->isRotate = on;
-        spin->spinningAxis = Obstacle_SelfSpinner::SpinAxis::xyz;
+        spin->spinningAxis = SelfSpinner::SpinAxis::xyz;
         spin->timePerRound = 2;
         o->SetActive(true);
         Seconds(0.5f);
@@ -75,9 +75,9 @@ TEST_F(TrapTest, TheSpikeRollerIsBackAtItsStartInTheFrameItHitsAndKeepsRolling) 
 
 TEST_F(TrapTest, AStillSawSpinsAtFiveHundredDegreesASecondAndASlidingOneRestsAtEachEnd) {
     gm::GameObject* still = Spawn("Trap/Saw", {0, 0, 0});
-    still->GetComponent<Obstacle5_Saw_Horizontal_Movement>()->moving = false;
+    still->GetComponent<SawSlider>()->moving = false;
     gm::GameObject* sliding = Spawn("Trap/Saw", {0, 0, 10});
-    auto* saw = sliding->GetComponent<Obstacle5_Saw_Horizontal_Movement>();
+    auto* saw = sliding->GetComponent<SawSlider>();
     Frames(1);
     const gm::Quat start = still->transform().rotation();
     const float t0 = gm::Time::time();
@@ -91,7 +91,7 @@ TEST_F(TrapTest, AStillSawSpinsAtFiveHundredDegreesASecondAndASlidingOneRestsAtE
     Seconds(0.1f + saw->timeMove + 0.05f);
     EXPECT_NEAR(sliding->transform().position().x, 0, 0.01f) << "and back";
 
-    const float spun = Obstacle5_Saw_Horizontal_Movement::kSpinDegreesPerSecond * (gm::Time::time() - t0);
+    const float spun = SawSlider::kSpinDegreesPerSecond * (gm::Time::time() - t0);
     EXPECT_NEAR(gm::math::Angle(start, still->transform().rotation()),
                 std::abs(gm::math::DeltaAngle(0, spun)), 1.5f);
     EXPECT_EQ(still->transform().position(), Vec3(0)) << "a still saw only spins";

@@ -16,7 +16,7 @@ namespace {
 
 class CaseProbe : public gm::Component {
 public:
-    bool openVali = false;
+    bool openCase = false;
     int diamonds = 0;
 };
 class FxProbe : public gm::Component {};
@@ -79,7 +79,7 @@ TEST_F(CreateControllerTest, BloodMoneyCaseAndHealthEffectArePlacedAtTheirPoints
     ASSERT_TRUE(vali);
     EXPECT_NEAR(glm::distance(vali->transform().position(), Vec3(1, 2.15f, 3)), 0, 1e-5) << "raised by 0.15";
     ExpectAngles(vali->transform().rotation(), Vec3(0, 180, 0));
-    EXPECT_TRUE(vali->openVali);
+    EXPECT_TRUE(vali->openCase);
     EXPECT_TRUE(vali->gameObject()->activeSelf());
 
     gm::Component* fx = factory->CreateFxHealth(*node);

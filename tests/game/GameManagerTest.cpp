@@ -237,7 +237,7 @@ TEST_F(GameManagerTest, WinOpensTheEndPanelAfterItsDelayAndRefillsHealthOnlyAfte
         Utils::SetValueHealth(2);
         DataConfigFirebase::SetCurrentLevelPassFirebase(2);
         GameManager& game = LoadGame();
-        Utils::SetCountOnLevel(4);  // after the HUD's start, which clears it on map 10
+        Utils::SetLevelMarker(4);  // after the HUD's start, which clears it on map 10
         game.GameCompleted();
         EXPECT_EQ(game.gameStage, GameStage::GameCompleted);
         EXPECT_EQ(DataConfigFirebase::GetCurrentLevelPassFirebase(), 3);
@@ -254,7 +254,7 @@ TEST_F(GameManagerTest, WinOpensTheEndPanelAfterItsDelayAndRefillsHealthOnlyAfte
         EXPECT_EQ(Label("Result"), "LEVEL COMPLETED!");
         EXPECT_EQ(Label("Caption"), "CONTINUE");
         EXPECT_EQ(Label("Count"), "ENEMIES 6/6");
-        EXPECT_EQ(Utils::GetCountOnLevel(), 5);
+        EXPECT_EQ(Utils::GetLevelMarker(), 5);
         EXPECT_FLOAT_EQ(Utils::GetCurrentValueHealth(), 2) << "not refilled before 1 s";
         Step(*scene, 0.25f);
         EXPECT_FLOAT_EQ(Utils::GetCurrentValueHealth(), c.healthAfter);
@@ -328,7 +328,7 @@ TEST_F(GameManagerTest, ADeathWithoutAContinueRestartsTheStageAfterTheFailureScr
         EXPECT_EQ(Label("Result"), "LEVEL FAILED!");
         EXPECT_EQ(Label("Caption"), "REPLAY");
         EXPECT_EQ(Label("Count"), "ENEMIES 2/6");
-        EXPECT_EQ(Utils::GetCountOnLevel(), 1);
+        EXPECT_EQ(Utils::GetLevelMarker(), 1);
         LoadGame();
         EXPECT_EQ(MapInScene(), c.mapAfter);
     }

@@ -21,33 +21,33 @@ protected:
 
 TEST_F(UtilsTest, FreshStoreReadsTheDefaults) {
     EXPECT_EQ(Utils::GetTotalMoney(), 0);
-    EXPECT_EQ(Utils::GetAmountDiamond(), 0);
+    EXPECT_EQ(Utils::GetDiamonds(), 0);
     EXPECT_EQ(Utils::GetStage(), 0);
     EXPECT_FLOAT_EQ(Utils::GetCurrentValueHealth(), 5.0f);
     EXPECT_EQ(Utils::GetIndexWeapon(), 0);
     for (int weapon = 0; weapon < 9; ++weapon) EXPECT_FALSE(Utils::IsUnlockWeapon(weapon)) << weapon;
-    EXPECT_EQ(Utils::GetCountStageOnText(), 1);
+    EXPECT_EQ(Utils::GetStageNumber(), 1);
     EXPECT_EQ(Utils::GetTotalEnemyDead(), 0);
     EXPECT_EQ(Utils::GetShowPopupRating(), 0);
-    EXPECT_EQ(Utils::GetCountOnLevel(), 0);
+    EXPECT_EQ(Utils::GetLevelMarker(), 0);
 }
 
 TEST_F(UtilsTest, AddingAccessorsAddAndTheOthersReplace) {
     gm::PlayerPrefs::SetInt("MONEY_DATA_", 100);
-    Utils::SetMoney(25);
+    Utils::AddMoney(25);
     EXPECT_EQ(gm::PlayerPrefs::GetInt("MONEY_DATA_"), 125);
     Utils::RemoveMoney(30);
     EXPECT_EQ(Utils::GetTotalMoney(), 95);
 
-    Utils::SetAmountDiamond(40);
-    Utils::SetAmountDiamond(10);
-    Utils::RemoveDiamond(60);  // nothing clamps at zero
+    Utils::AddDiamonds(40);
+    Utils::AddDiamonds(10);
+    Utils::RemoveDiamonds(60);  // nothing clamps at zero
     EXPECT_EQ(gm::PlayerPrefs::GetInt("AMOUNT_DIAMOND_DATA_"), -10);
 
-    Utils::SetCountStageOnText(2);  // adds to the default of 1
+    Utils::AddToStageNumber(2);  // adds to the default of 1
     EXPECT_EQ(gm::PlayerPrefs::GetInt("STAGE_TEXT_DATA_"), 3);
-    Utils::RemoveCountStageOnText();
-    EXPECT_EQ(Utils::GetCountStageOnText(), 1);
+    Utils::ResetStageNumber();
+    EXPECT_EQ(Utils::GetStageNumber(), 1);
 
     Utils::SetStage(3);
     Utils::SetStage(7);
@@ -55,7 +55,7 @@ TEST_F(UtilsTest, AddingAccessorsAddAndTheOthersReplace) {
     Utils::SetCountEnemyDead(4);
     Utils::SetCountEnemyDead(2);
     EXPECT_EQ(gm::PlayerPrefs::GetInt("COUNT_ENEMY_DEAD_DATA_"), 2);
-    Utils::RemoveTotalEnemyDead();
+    Utils::ResetTotalEnemyDead();
     EXPECT_EQ(Utils::GetTotalEnemyDead(), 0);
     Utils::SetValueHealth(2.5f);
     EXPECT_FLOAT_EQ(gm::PlayerPrefs::GetFloat("HLEATH_VALUE_DATA_"), 2.5f);
@@ -63,11 +63,11 @@ TEST_F(UtilsTest, AddingAccessorsAddAndTheOthersReplace) {
 
 TEST_F(UtilsTest, AddingPastTheIntRangeStopsAtItsEdge) {
     gm::PlayerPrefs::SetInt("MONEY_DATA_", INT_MAX - 5);
-    Utils::SetMoney(100);
+    Utils::AddMoney(100);
     EXPECT_EQ(Utils::GetTotalMoney(), INT_MAX);
     gm::PlayerPrefs::SetInt("AMOUNT_DIAMOND_DATA_", INT_MIN + 1);
-    Utils::RemoveDiamond(INT_MAX);
-    EXPECT_EQ(Utils::GetAmountDiamond(), INT_MIN);
+    Utils::RemoveDiamonds(INT_MAX);
+    EXPECT_EQ(Utils::GetDiamonds(), INT_MIN);
 }
 
 TEST_F(UtilsTest, WeaponOwnershipHasAKeyPerWeaponAndOnlyOneMeansTrue) {

@@ -16,7 +16,7 @@ protected:
         NetTest::SetUp();
         // Stage 2, level 3: 8 levels passed.
         gm::PlayerPrefs::SetString("stageData", R"({"stage":2,"level":3})");
-        Utils::SetMoney(150);
+        Utils::AddMoney(150);
         AnalyticCommonParam& counters = AnalyticCommonParam::Instance();
         counters.spendMoneyBuyGun = 40;
         counters.totalEarnMoney = 25;

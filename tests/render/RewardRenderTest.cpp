@@ -102,7 +102,7 @@ TEST_F(RewardRenderTest, TheShopShowsNineWeaponsWithPricesBadgesLocksAndAPreview
     shop->getchildObject->GetComponentsInChildren<SelectWeapon>(items, true);
     EXPECT_EQ(items.size(), 9u);
     // The preview draws the equipped weapon's model inside its rectangle.
-    const Rect preview = shop->positonSpawnWeaponReview->GetComponent<RectTransform>()->ScreenRect();
+    const Rect preview = shop->positionSpawnWeaponReview->GetComponent<RectTransform>()->ScreenRect();
     const Rgb back = p.At(int(preview.xMin()) + 3, int(preview.yMin()) + 3);
     const Color backColor(back.r / 255.0f, back.g / 255.0f, back.b / 255.0f, 1);
     EXPECT_GT(p.CountUnlike(backColor, int(preview.xMin()), int(preview.yMin()), int(preview.xMax()), int(preview.yMax()), 30), 500)

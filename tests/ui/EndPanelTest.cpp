@@ -83,7 +83,7 @@ TEST_F(EndPanelTest, TheDoublingOfferComesWithTheStarsAndTheLinesShowOnlyWhatWas
 
 TEST_F(EndPanelTest, ADoublingPaidWhileTheFirstCountRunsEndsOnTheDoubledAmount) {
     Player::Instance()->countEarnMoney = 40;
-    Utils::SetMoney(100);
+    Utils::AddMoney(100);
     Open(GameStage::GameCompleted);
     Seconds(1.2f);
     ASSERT_TRUE(Shown("BtnX2"));

@@ -208,7 +208,7 @@ TEST_F(EndScreensTest, StarsComeInOneByOneThenTheOffersFollow) {
 TEST_F(EndScreensTest, ContinueReloadsAtOnceWithoutAnAdvertAndTheRewardDoublesTheEarnings) {
     Load(1, 3);
     Player::Instance()->countEarnMoney = 40;
-    Utils::SetMoney(100);
+    Utils::AddMoney(100);
     Utils::SetCountEnemyDead(4);
     ui->panelGameCompleted->SetActive(true);
     Run(3.6f);
@@ -373,7 +373,7 @@ protected:
 TEST_F(AdvertEndScreensTest, TheDoubledRewardPlaysAnAdvertOverTheStoppedGameAndPaysOnce) {
     LoadWithAdverts(1, 3);
     Player::Instance()->countEarnMoney = 40;
-    Utils::SetMoney(100);
+    Utils::AddMoney(100);
     ui->panelGameCompleted->SetActive(true);
     Run(3.6f);
     Tap("/Canvas/Completed/X2");

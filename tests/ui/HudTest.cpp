@@ -144,7 +144,7 @@ TEST_F(HudTest, LevelFiveMarksTheLastSlotAndEveryOneBefore) {
         EXPECT_NE(Marker(i).sprite, gm::Sprite("UI/Gray")) << i << ": played, in colour";
     }
     EXPECT_FLOAT_EQ(hud->slider.Get()->fillAmount(), 5.0f / 6);
-    EXPECT_EQ(Utils::GetCountOnLevel(), 0) << "map 10 ends a stage of markers";
+    EXPECT_EQ(Utils::GetLevelMarker(), 0) << "map 10 ends a stage of markers";
 }
 
 TEST_F(HudTest, TheTutorialHasNoMarkers) {

@@ -7,9 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
-#include "ui/MutilLanguage.h"
+#include "ui/LanguageTexts.h"
 #include "ui/StateCapText.h"
-#include "ui/TextMutil.h"
+#include "ui/LocalisedText.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -48,72 +48,72 @@ protected:
         // The shipped tables, whatever content root an earlier test left.
         gm::Resources::SetContentRoot(gm::Resources::DefaultContentRoot());
         gm::Scene::SetActive(&scene);
-        MutilLanguage::Instance().Select("en", "");
+        LanguageTexts::Instance().Select("en", "");
     }
     void TearDown() override {
         scene.UnloadSceneObjects();
         gm::Scene::SetActive(nullptr);
-        MutilLanguage::Instance().Select("en", "");
+        LanguageTexts::Instance().Select("en", "");
     }
-    // A label showing text, with a TextMutil for key.
-    TextMutil* Label(const std::string& text, const std::string& key, StateCapText cap = StateCapText::AllCap) {
+    // A label showing text, with a LocalisedText for key.
+    LocalisedText* Label(const std::string& text, const std::string& key, StateCapText cap = StateCapText::AllCap) {
         gm::GameObject* o = scene.CreateObject("Label");
         o->AddComponent<gm::Text>()->text = text;
-        TextMutil* t = o->AddComponent<TextMutil>();
+        LocalisedText* t = o->AddComponent<LocalisedText>();
         t->key = key;
         t->stateCap = cap;
         return t;
     }
-    static const std::string& Shown(TextMutil* t) { return t->gameObject()->GetComponent<gm::Text>()->text; }
+    static const std::string& Shown(LocalisedText* t) { return t->gameObject()->GetComponent<gm::Text>()->text; }
     void Tick() { scene.Tick(1.0f / 60); }
 
     gm::Scene scene{"Game"};
 };
 
 TEST_F(LocalisedLabelTest, ALabelTakesItsTextInTheChosenLanguageAndIsRewrittenOnAReload) {
-    TextMutil* buy = Label("BUY", "buy");
-    TextMutil* hint = Label("Drag", "drag_hint", StateCapText::None);
+    LocalisedText* buy = Label("BUY", "buy");
+    LocalisedText* hint = Label("Drag", "drag_hint", StateCapText::None);
     Tick();
     EXPECT_EQ(Shown(buy), "BUY");
     EXPECT_EQ(Shown(hint), "Drag to move  -  flick to dash");
 
-    MutilLanguage::Instance().Select("vi", "US");
-    EXPECT_EQ(MutilLanguage::Instance().languageCode4mutil, "vi");
+    LanguageTexts::Instance().Select("vi", "US");
+    EXPECT_EQ(LanguageTexts::Instance().languageCode, "vi");
     EXPECT_EQ(Shown(buy), "MUA");
     EXPECT_EQ(Shown(hint), "Kéo để đi  -  vuốt nhanh để lướt");
 
     // A language without a table: the country's language, else English.
-    MutilLanguage::Instance().Select("fr", "VN");
+    LanguageTexts::Instance().Select("fr", "VN");
     EXPECT_EQ(Shown(buy), "MUA");
-    MutilLanguage::Instance().Select("fr", "FR");
-    EXPECT_EQ(MutilLanguage::Instance().languageCode4mutil, "en");
+    LanguageTexts::Instance().Select("fr", "FR");
+    EXPECT_EQ(LanguageTexts::Instance().languageCode, "en");
     EXPECT_EQ(Shown(buy), "BUY");
-    MutilLanguage::Instance().Select("../en", "");
-    EXPECT_EQ(MutilLanguage::Instance().languageCode4mutil, "en");
+    LanguageTexts::Instance().Select("../en", "");
+    EXPECT_EQ(LanguageTexts::Instance().languageCode, "en");
 }
 
 TEST_F(LocalisedLabelTest, ALabelWhoseKeyNoTableHasKeepsItsOwnTextRecased) {
-    TextMutil* missing = Label("Promo", "no_such_key");
-    TextMutil* unkeyed = Label("leave me", "");
+    LocalisedText* missing = Label("Promo", "no_such_key");
+    LocalisedText* unkeyed = Label("leave me", "");
     Tick();
     EXPECT_EQ(Shown(missing), "PROMO");
     EXPECT_EQ(Shown(unkeyed), "leave me");
     EXPECT_FALSE(unkeyed->setText());
-    MutilLanguage::Instance().Select("vi", "");
+    LanguageTexts::Instance().Select("vi", "");
     EXPECT_EQ(Shown(missing), "PROMO") << "its own text, not the text it was last given";
     EXPECT_TRUE(missing->setText("buy"));
     EXPECT_EQ(Shown(missing), "MUA");
 
     // No label on the node: nothing to write.
-    TextMutil* bare = scene.CreateObject("Bare")->AddComponent<TextMutil>();
+    LocalisedText* bare = scene.CreateObject("Bare")->AddComponent<LocalisedText>();
     EXPECT_FALSE(bare->setText("buy"));
 }
 
 TEST_F(LocalisedLabelTest, LabelsRegisterInTheOrderTheyStartAndLeaveWhenDestroyed) {
-    auto& list = MutilLanguage::Instance().listTxt;
-    TextMutil* a = Label("a", "buy");
-    TextMutil* b = Label("b", "owned");
-    TextMutil* lateAwake = Label("c", "close");
+    auto& list = LanguageTexts::Instance().listTxt;
+    LocalisedText* a = Label("a", "buy");
+    LocalisedText* b = Label("b", "owned");
+    LocalisedText* lateAwake = Label("c", "close");
     lateAwake->setOnStart = false;
     Tick();
     ASSERT_GE(list.size(), 3u);

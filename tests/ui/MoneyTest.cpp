@@ -9,7 +9,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "base/Utils.h"
 #include "sdk/AnalyticCommonParam.h"
-#include "ui/FXD_Money.h"
+#include "ui/MoneyDrop.h"
 #include "ui/MoneyController.h"
 
 namespace {
@@ -24,12 +24,12 @@ protected:
         player = Spawn("Player/Player", {0, 0, 0})->GetComponent<PlayerController>();
         Frames(1);
     }
-    FXD_Money* Drop(Vec3 at) {
+    MoneyDrop* Drop(Vec3 at) {
         gm::Component* money = factory->CreateMoney(at);
         EXPECT_TRUE(money);
-        return money ? money->GetComponent<FXD_Money>() : nullptr;
+        return money ? money->GetComponent<MoneyDrop>() : nullptr;
     }
-    static int CoinsShown(FXD_Money& fx) {
+    static int CoinsShown(MoneyDrop& fx) {
         int n = 0;
         for (gm::Transform* c : fx.transform().children()) n += c->gameObject().activeSelf();
         return n;
@@ -48,8 +48,8 @@ TEST_F(MoneyTest, EachCoinBanksTheBasePlusTheRemoteValuesWholePart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.remote);
         if (c.set) gm::PlayerPrefs::SetFloat(DataConfigFirebase::MONEY_DATA_CONFIG_FIREBASE, c.remote);
-        EXPECT_EQ(FXD_Money::CoinValue(), c.perCoin);
-        FXD_Money* fx = Drop({2, 0, 3});
+        EXPECT_EQ(MoneyDrop::CoinValue(), c.perCoin);
+        MoneyDrop* fx = Drop({2, 0, 3});
         ASSERT_TRUE(fx);
         const int coins = static_cast<int>(fx->transform().childCount());
         ASSERT_EQ(coins, 5) << "the template's drop holds five coins";
@@ -63,7 +63,7 @@ TEST_F(MoneyTest, EachCoinBanksTheBasePlusTheRemoteValuesWholePart) {
 }
 
 TEST_F(MoneyTest, CoinsBurstOutThenWaitUntilThePlayerIsWithinTenUnits) {
-    FXD_Money* fx = Drop({0, 0, 14});
+    MoneyDrop* fx = Drop({0, 0, 14});
     ASSERT_TRUE(fx);
     EXPECT_EQ(CoinsShown(*fx), 5);
     Seconds(fx->speedOut + 0.05f);
@@ -88,12 +88,12 @@ TEST_F(MoneyTest, CoinsBurstOutThenWaitUntilThePlayerIsWithinTenUnits) {
 }
 
 TEST_F(MoneyTest, AReusedDropBurstsFromItsNewPlaceNotFromWhereItsCoinsLandedLastTime) {
-    FXD_Money* first = Drop({6, 0, 3});
+    MoneyDrop* first = Drop({6, 0, 3});
     ASSERT_TRUE(first);
     ASSERT_TRUE(RunUntil(5, [&] { return !first->gameObject()->activeSelf(); }));
 
     const Vec3 at{-4, 0, 20};  // far enough that the coins wait after their burst
-    FXD_Money* again = Drop(at);
+    MoneyDrop* again = Drop(at);
     ASSERT_EQ(again, first) << "taken back from the pool";
     float widest = 0;
     for (int frame = 0; frame < 60; ++frame) {
@@ -109,7 +109,7 @@ TEST_F(MoneyTest, AReusedDropBurstsFromItsNewPlaceNotFromWhereItsCoinsLandedLast
 TEST_F(MoneyTest, ADropAtThePlayersFeetBanksAtOnceWithFinitePositions) {
     gm::Component* money = factory->CreateMoney(player->transform().position());
     ASSERT_TRUE(money);
-    FXD_Money* fx = money->GetComponent<FXD_Money>();
+    MoneyDrop* fx = money->GetComponent<MoneyDrop>();
     // Coins that burst right back onto the drop's centre, under the player.
     fx->distanceMin = fx->distanceMax = 0;
     Seconds(fx->speedOut + 0.1f);
@@ -122,7 +122,7 @@ TEST_F(MoneyTest, ADropAtThePlayersFeetBanksAtOnceWithFinitePositions) {
 }
 
 TEST_F(MoneyTest, ContentRefusesACoinFlightThatCannotMove) {
-    FXD_Money probe;
+    MoneyDrop probe;
     for (const char* bad : {R"({"speedIn": 0})", R"({"speedIn": -3})", R"({"speedOut": -1})",
                             R"({"distanceMin": 1, "distanceMax": -1})", R"({"outEase": "Wobbly"})"})
         EXPECT_FALSE(gm::ReadComponentFields(probe, gm::Json::parse(bad), nullptr).empty()) << bad;

@@ -160,7 +160,7 @@ TEST_F(ShopTest, OnlyTheEquippedItemIsSelectedAndIsTheReportsCurrentGun) {
     EXPECT_EQ(PreviewName(), "ReviewSniper");
 
     // An owned item is equipped without any payment.
-    Utils::SetMoney(100);
+    Utils::AddMoney(100);
     Press(Item(5));
     EXPECT_EQ(Utils::GetIndexWeapon(), 5);
     EXPECT_EQ(Utils::GetTotalMoney(), 100);
@@ -185,13 +185,13 @@ TEST_F(ShopTest, BuyingWithMoneyOrDiamondsPaysOnlyWhenThereIsEnough) {
         SCOPED_TRACE(c.index);
         gm::PlayerPrefs::DeleteAll();
         Utils::SetStage(1);
-        Utils::SetMoney(c.money);
-        Utils::SetAmountDiamond(c.diamonds);
+        Utils::AddMoney(c.money);
+        Utils::AddDiamonds(c.diamonds);
         Open();
         gm::test::LogCapture log;
         Press(Item(c.index));
         EXPECT_EQ(Utils::GetTotalMoney(), c.moneyAfter);
-        EXPECT_EQ(Utils::GetAmountDiamond(), c.diamondsAfter);
+        EXPECT_EQ(Utils::GetDiamonds(), c.diamondsAfter);
         EXPECT_EQ(Utils::IsUnlockWeapon(c.index), c.bought);
         EXPECT_EQ(Utils::GetIndexWeapon(), c.bought ? c.index : 0);
         EXPECT_EQ(Reloaded(), c.bought);
@@ -204,8 +204,8 @@ TEST_F(ShopTest, BuyingWithMoneyOrDiamondsPaysOnlyWhenThereIsEnough) {
 }
 
 TEST_F(ShopTest, TheShopHoldsPlayShowsBothBalancesAndItsMessageGoesAwayEachTime) {
-    Utils::SetMoney(120);
-    Utils::SetAmountDiamond(7);
+    Utils::AddMoney(120);
+    Utils::AddDiamonds(7);
     Open();
     auto amount = [&](const char* box) { return scene->Find(std::string("/Canvas/PanelShop/") + box + "/Amount")->GetComponent<gm::Text>()->text; };
     EXPECT_EQ(amount("Money"), "120");
@@ -294,7 +294,7 @@ TEST_F(ShopTest, ADamagedSavedWeaponIndexIsLoggedShowsNoPreviewAndEquipsWeaponZe
 TEST_F(ShopTest, WithEveryItemUnlockedEachItemEquipsDirectly) {
     Open();
     GameManager::Instance()->isUnlockFullItems = true;
-    Item(8).Unit();
+    Item(8).Init();
     EXPECT_EQ(Overlays(Item(8)).substr(0, 1), "1");
     Press(Item(8));
     EXPECT_EQ(Utils::GetIndexWeapon(), 8);

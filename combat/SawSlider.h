@@ -4,7 +4,7 @@
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
 
-class Obstacle5_Saw_Horizontal_Movement : public gm::Component {
+class SawSlider : public gm::Component {
 public:
     bool moving = false;
     bool moveFromLeft = false;

@@ -1,4 +1,4 @@
-#include "config/ConfigLevelOfDifficult.h"
+#include "config/AdaptiveDifficulty.h"
 
 #include <optional>
 
@@ -9,8 +9,8 @@ using D = DataConfigFirebase;
 namespace {
 
 // Bounds and deaths are read fresh for each test. Easy, Medium and Hard each match one exact count.
-std::optional<ConfigLevelOfDifficult::TypeOfPlayer> Classify() {
-    using T = ConfigLevelOfDifficult::TypeOfPlayer;
+std::optional<AdaptiveDifficulty::TypeOfPlayer> Classify() {
+    using T = AdaptiveDifficulty::TypeOfPlayer;
     if (D::GetTotalCountPlayerDieVeryEasy() >= static_cast<float>(D::GetCountDiePlayerFirebase())) return T::VeryEasy;
     if (D::GetTotalCountPlayerDieEasy() == static_cast<float>(D::GetCountDiePlayerFirebase())) return T::Easy;
     if (D::GetTotalCountPlayerDieMedium() == static_cast<float>(D::GetCountDiePlayerFirebase())) return T::Medium;
@@ -23,7 +23,7 @@ void Scale(float& value, float percent) { value = value + value * (percent / 100
 
 } // namespace
 
-void ConfigLevelOfDifficult::SetCountPlayerDieInLevel() {
+void AdaptiveDifficulty::SetCountPlayerDieInLevel() {
     if (D::GetCurrentLevelPassFirebase() <= D::GetTotalLevelPassFirebase()) return;
     if (auto type = Classify()) {
         typeOfPlayer = *type;
@@ -34,7 +34,7 @@ void ConfigLevelOfDifficult::SetCountPlayerDieInLevel() {
     D::SetCurrentLevelPassFirebase(0);
 }
 
-void ConfigLevelOfDifficult::SetupInfoConfigFirebase(TypeOfPlayer type) {
+void AdaptiveDifficulty::SetupInfoConfigFirebase(TypeOfPlayer type) {
     switch (type) {
     case TypeOfPlayer::VeryEasy: SetupInfo(D::GetPercentTypePlayerVeryEasy()); break;
     case TypeOfPlayer::Easy: SetupInfo(D::GetPercentTypePlayerEasy()); break;
@@ -45,14 +45,14 @@ void ConfigLevelOfDifficult::SetupInfoConfigFirebase(TypeOfPlayer type) {
     }
 }
 
-void ConfigLevelOfDifficult::SetupInfo(float percent) {
+void AdaptiveDifficulty::SetupInfo(float percent) {
     D::SetValueDamageEnemyConfigFirebase(percent);
     D::SetValueHealthEnemyConfigFirebase(percent);
     D::SetValueSpeedEnemyConfigFirebase(percent);
     D::SetValueSpeedWeaponEnemyConfigFirebase(percent);
 }
 
-void ConfigLevelOfDifficult::GetInfoConfigFirebase(float& _damageEnemy, float& _valuehealthEnemy, float& _speedEnemy,
+void AdaptiveDifficulty::GetInfoConfigFirebase(float& _damageEnemy, float& _valuehealthEnemy, float& _speedEnemy,
                                                    float& _speedBulletEnemy) {
     Scale(_damageEnemy, D::GetValueDamageEnemyConfigFirebase());
     Scale(_valuehealthEnemy, D::GetValueHealthEnemyConfigFirebase());

@@ -1,4 +1,4 @@
-#include "characters/ValiController.h"
+#include "characters/MoneyCase.h"
 
 #include "combat/CombatUtil.h"
 #include "engine/content/ComponentRegistry.h"
@@ -10,47 +10,47 @@
 #include "base/Utils.h"
 #include "ui/UI.h"
 
-GM_REGISTER_COMPONENT(ValiController)
+GM_REGISTER_COMPONENT(MoneyCase)
 
 namespace {
 // The lid swings back over the hinge.
 const gm::Vec3 kLidOpen{-105, 180, 0};
 } // namespace
 
-void ValiController::Describe(gm::Fields& f) {
+void MoneyCase::Describe(gm::Fields& f) {
     f.Field("pivotFadeOn", pivotFadeOn).Field("content", content);
-    f.Field("openVali", openVali).Field("valiRotate", valiRotate).Field("diamonds", diamonds);
+    f.Field("openVali", openCase).Field("valiRotate", valiRotate).Field("diamonds", diamonds);
     f.Refuse(diamonds < 0, "diamonds", "must not be below 0");
 }
 
-void ValiController::PayOut() {
+void MoneyCase::PayOut() {
     opened = true;
     CombatUtil::PlaySound(SoundIndex::CaseOpened);
     if (CreateController* factory = CreateController::Instance()) factory->CreateMoney(transform().position());
     if (diamonds > 0) {
-        Utils::SetAmountDiamond(diamonds);
+        Utils::AddDiamonds(diamonds);
         if (UIController* hud = UI::InstanceIfAny()) hud->AddEarnedDiamonds(diamonds);
     }
     if (gm::GameObject* inside = content.Get()) inside->SetActive(false);
 }
 
-void ValiController::Start() {
-    if (!openVali || opened) return;
+void MoneyCase::Start() {
+    if (!openCase || opened) return;
     PayOut();
     if (gm::GameObject* lid = pivotFadeOn.Get()) gm::Tweens::DOLocalRotate(lid->transform(), kLidOpen, kLidOpenTime);
 }
 
-void ValiController::OnTriggerEnter(gm::Collider& other) {
-    if (openVali || opened || !other.CompareTag("Player")) return;
+void MoneyCase::OnTriggerEnter(gm::Collider& other) {
+    if (openCase || opened || !other.CompareTag("Player")) return;
     if (gm::GameObject* lid = pivotFadeOn.Get()) gm::Tweens::DORotate(lid->transform(), kLidOpen, kLidOpenTime);
     if (gm::Collider* own = GetComponent<gm::Collider>()) own->SetEnabled(false);
     PayOut();
-    gm::Ref<ValiController> self(this);
+    gm::Ref<MoneyCase> self(this);
     gm::Tweens::DOScale(transform(), kGrowScale, kGrowTime)
         .SetEase(gm::Ease::OutElastic)
         .SetLink(*gameObject())
         .OnComplete([self] {
-            if (ValiController* v = self.Get())
+            if (MoneyCase* v = self.Get())
                 gm::Tweens::DOScale(v->transform(), 0.0f, kShrinkTime).SetDelay(kShrinkDelay).SetEase(gm::Ease::OutElastic);
         });
 }

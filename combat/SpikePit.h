@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
-class Obstacle13_SpikePit : public gm::Component {
+class SpikePit : public gm::Component {
 public:
     gm::Ref<gm::GameObject> objMovement;
     float movingTime = 1;
@@ -17,5 +17,5 @@ public:
 private:
     void SlideLeft();
     void SlideRight();
-    void Slide(float offset, void (Obstacle13_SpikePit::*next)());
+    void Slide(float offset, void (SpikePit::*next)());
 };

@@ -1,4 +1,4 @@
-#include "combat/BulletMagic1.h"
+#include "combat/SpellBolt.h"
 
 #include "base/IDamageable.h"
 #include "combat/CombatUtil.h"
@@ -7,22 +7,22 @@
 #include "engine/physics/Collider.h"
 #include "base/SoundIndex.h"
 
-GM_REGISTER_COMPONENT(BulletMagic1)
+GM_REGISTER_COMPONENT(SpellBolt)
 
 namespace {
 }
 
-void BulletMagic1::Describe(gm::Fields& f) {
-    BehavierController::Describe(f);
+void SpellBolt::Describe(gm::Fields& f) {
+    BehaviourController::Describe(f);
     f.Field("damage", damage).Field("dir", dir);
 }
 
-void BulletMagic1::Update() {
+void SpellBolt::Update() {
     MoveSwept(gm::Vec3(0, 0, 1));
     if (OutOfArena()) scene().Destroy(gameObject());
 }
 
-void BulletMagic1::OnTriggerEnter(gm::Collider& other) {
+void SpellBolt::OnTriggerEnter(gm::Collider& other) {
     if (gameObject()->isDestroying()) return;
     if (other.CompareTag("Ground") || other.CompareTag("Block")) {
         scene().Destroy(gameObject());

@@ -1,4 +1,4 @@
-#include "combat/BulletMagic2.h"
+#include "combat/SpellMeteor.h"
 
 #include "base/IDamageable.h"
 #include "combat/CombatUtil.h"
@@ -8,18 +8,18 @@
 #include "engine/tween/Tweens.h"
 #include "base/SoundIndex.h"
 
-GM_REGISTER_COMPONENT(BulletMagic2)
+GM_REGISTER_COMPONENT(SpellMeteor)
 
 namespace {
 }
 
-void BulletMagic2::Describe(gm::Fields& f) {
-    BehavierController::Describe(f);
+void SpellMeteor::Describe(gm::Fields& f) {
+    BehaviourController::Describe(f);
     f.Field("damage", damage).Field("tagCheck", tagCheck).Field("dir", dir);
     f.Field("thienThach", thienThach).Field("warningCircle", warningCircle);
 }
 
-void BulletMagic2::OnEnable() {
+void SpellMeteor::OnEnable() {
     if (gm::GameObject* meteor = thienThach.Get()) {
         gm::Tweens::DOMoveY(meteor->transform(), 0, speed)
             .SetDelay(kDropDelay)
@@ -33,7 +33,7 @@ void BulletMagic2::OnEnable() {
     scene().Destroy(gameObject(), kLifetime);
 }
 
-void BulletMagic2::OnTriggerEnter(gm::Collider& other) {
+void SpellMeteor::OnTriggerEnter(gm::Collider& other) {
     if (!other.CompareTag("Player")) return;
     if (IDamageable* receiver = other.GetComponent<IDamageable>()) {
         receiver->TakeHit(static_cast<float>(damage), &other);

@@ -3,7 +3,7 @@
 // levels, and scales every enemy created afterwards by that class's percentage.
 #include <cstdint>
 
-class ConfigLevelOfDifficult {
+class AdaptiveDifficulty {
 public:
     enum class TypeOfPlayer : int32_t { VeryEasy = 0, Easy = 1, Medium = 2, Hard = 3, VeryHard = 4 };
 

@@ -1,40 +1,40 @@
-#include "ui/TextMutil.h"
+#include "ui/LocalisedText.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
-#include "ui/MutilLanguage.h"
+#include "ui/LanguageTexts.h"
 
-GM_REGISTER_COMPONENT(TextMutil)
+GM_REGISTER_COMPONENT(LocalisedText)
 
-void TextMutil::Describe(gm::Fields& f) {
+void LocalisedText::Describe(gm::Fields& f) {
     f.Field("key", key).Field("typeText", typeText).Field("stateCap", stateCap);
     f.Field("setOnStart", setOnStart).Field("setOnAwake", setOnAwake);
 }
 
-void TextMutil::Awake() {
+void LocalisedText::Awake() {
     if (setOnAwake) setText();
 }
 
-void TextMutil::Start() {
+void LocalisedText::Start() {
     if (setOnStart) setText();
-    MutilLanguage::Instance().Register(*this);
+    LanguageTexts::Instance().Register(*this);
     registered_ = true;
 }
 
-void TextMutil::OnDestroy() {
-    if (registered_ && !MutilLanguage::Instance().Unregister(*this))
+void LocalisedText::OnDestroy() {
+    if (registered_ && !LanguageTexts::Instance().Unregister(*this))
         gm::Log::Warning("TextMutil: " + gameObject()->name + " was not in the text store's list");
 }
 
-bool TextMutil::setText(const std::string& newKey) {
+bool LocalisedText::setText(const std::string& newKey) {
     key = newKey;
     return setText();
 }
 
-bool TextMutil::setText() {
+bool LocalisedText::setText() {
     if (key.empty()) return false;
     if (typeText != TypeText::Text_UI && typeText != TypeText::Text_Mesh_pro_ui && typeText != TypeText::Text_Mesh_pro)
         return true;
@@ -44,6 +44,6 @@ bool TextMutil::setText() {
         ownText_ = label->text;
         ownTextKept_ = true;
     }
-    label->text = MutilLanguage::Instance().getStringWithKey(key, stateCap, ownText_);
+    label->text = LanguageTexts::Instance().getStringWithKey(key, stateCap, ownText_);
     return true;
 }

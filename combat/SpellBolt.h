@@ -1,9 +1,9 @@
 #pragma once
 // A straight spell: flies along its heading and ends on the ground, a wall or the player, or once it
 // has left the arena.
-#include "combat/BehavierController.h"
+#include "combat/BehaviourController.h"
 
-class BulletMagic1 : public BehavierController {
+class SpellBolt : public BehaviourController {
 public:
     int damage = 0;
     gm::Vec3 dir{0};

@@ -1,4 +1,4 @@
-#include "combat/BehavierController.h"
+#include "combat/BehaviourController.h"
 
 #include "combat/ArenaBounds.h"
 #include "combat/ProjectileSweep.h"
@@ -6,15 +6,15 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/SphereCollider.h"
 
-void BehavierController::MoveSwept(const gm::Vec3& _direction) {
+void BehaviourController::MoveSwept(const gm::Vec3& _direction) {
     const gm::Vec3 from = transform().position();
     Move(_direction);
     if (gm::SphereCollider* sphere = TriggerSphere()) scene().Service<ProjectileSweep>().Add(*this, *sphere, from);
 }
 
-bool BehavierController::OutOfArena() const { return ArenaBounds::Outside(transform().position()); }
+bool BehaviourController::OutOfArena() const { return ArenaBounds::Outside(transform().position()); }
 
-gm::SphereCollider* BehavierController::TriggerSphere() {
+gm::SphereCollider* BehaviourController::TriggerSphere() {
     if (!sphereLooked_) {
         sphereLooked_ = true;
         for (gm::SphereCollider* s : gameObject()->GetComponents<gm::SphereCollider>())

@@ -8,9 +8,9 @@ class Collider;
 class SphereCollider;
 }
 
-class BehavierController : public MoveController {
+class BehaviourController : public MoveController {
 public:
-    virtual void OnCollsion(gm::Collider* _hit) {}
+    virtual void OnCollision(gm::Collider* _hit) {}
 
 protected:
     void Move(const gm::Vec3& _direction) override { MoveController::Move(_direction); }

@@ -1,4 +1,4 @@
-#include "ui/MutilLanguage.h"
+#include "ui/LanguageTexts.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "sdk/GameHelper.h"
-#include "ui/TextMutil.h"
+#include "ui/LocalisedText.h"
 
 namespace {
 
@@ -17,17 +17,17 @@ bool IsLanguageCode(const std::string& code) {
 
 } // namespace
 
-MutilLanguage& MutilLanguage::Instance() {
-    static MutilLanguage store;
+LanguageTexts& LanguageTexts::Instance() {
+    static LanguageTexts store;
     return store;
 }
 
-MutilLanguage::MutilLanguage() {
+LanguageTexts::LanguageTexts() {
     ReadTable(kEnglish, english_);
     dicStringCurr = english_;
 }
 
-bool MutilLanguage::ReadTable(const std::string& language, std::map<std::string, std::string>& table) const {
+bool LanguageTexts::ReadTable(const std::string& language, std::map<std::string, std::string>& table) const {
     table.clear();
     if (!IsLanguageCode(language)) return false;
     const auto file = gm::Resources::ContentRoot() / "lang" / (language + ".json");
@@ -46,13 +46,13 @@ bool MutilLanguage::ReadTable(const std::string& language, std::map<std::string,
     return true;
 }
 
-std::string MutilLanguage::getStringWithKey(const std::string& key, StateCapText stateCap, const std::string& defaulttxt) const {
+std::string LanguageTexts::getStringWithKey(const std::string& key, StateCapText stateCap, const std::string& defaulttxt) const {
     if (auto it = dicStringCurr.find(key); it != dicStringCurr.end()) return ApplyCap(it->second, stateCap);
     if (auto it = english_.find(key); it != english_.end()) return ApplyCap(it->second, stateCap);
     return ApplyCap(defaulttxt, stateCap);
 }
 
-void MutilLanguage::reInitRes() {
+void LanguageTexts::reInitRes() {
     std::string language, country;
     if (const qelta::sdk::GameHelper* helper = qelta::sdk::GameHelper::Instance()) {
         language = helper->languageCode;
@@ -66,7 +66,7 @@ void MutilLanguage::reInitRes() {
     Select(language, country);
 }
 
-void MutilLanguage::Select(const std::string& language, const std::string& country) {
+void LanguageTexts::Select(const std::string& language, const std::string& country) {
     // The fallback table is read again too, from the content root in use now.
     ReadTable(kEnglish, english_);
     std::map<std::string, std::string> table;
@@ -85,20 +85,20 @@ void MutilLanguage::Select(const std::string& language, const std::string& count
     }
     if (chosen == kEnglish) table = english_;
     dicStringCurr = std::move(table);
-    languageCode4mutil = chosen;
+    languageCode = chosen;
     gm::Log::Infof("MutilLanguage reInitRes language={} country={}: {}", language, country, chosen);
     // Writing a label never registers or removes one, so the list stays as it is while it is walked.
-    for (const gm::Ref<TextMutil>& ref : listTxt)
-        if (TextMutil* label = ref.Get()) label->setText();
+    for (const gm::Ref<LocalisedText>& ref : listTxt)
+        if (LocalisedText* label = ref.Get()) label->setText();
 }
 
-void MutilLanguage::Register(TextMutil& label) {
-    std::erase_if(listTxt, [](const gm::Ref<TextMutil>& r) { return !r.Get(); });
+void LanguageTexts::Register(LocalisedText& label) {
+    std::erase_if(listTxt, [](const gm::Ref<LocalisedText>& r) { return !r.Get(); });
     listTxt.emplace_back(&label);
 }
 
-bool MutilLanguage::Unregister(const TextMutil& label) {
-    auto it = std::find_if(listTxt.begin(), listTxt.end(), [&](const gm::Ref<TextMutil>& r) { return r.Get() == &label; });
+bool LanguageTexts::Unregister(const LocalisedText& label) {
+    auto it = std::find_if(listTxt.begin(), listTxt.end(), [&](const gm::Ref<LocalisedText>& r) { return r.Get() == &label; });
     if (it == listTxt.end()) return false;
     listTxt.erase(it);
     return true;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config/ConfigLevelOfDifficult.h"
+#include "config/AdaptiveDifficulty.h"
 #include "config/DataConfigFirebase.h"
 #include "config/DifficultyRemoteValues.h"
 #include "engine/core/Log.h"
@@ -14,11 +14,11 @@
 namespace {
 
 using D = DataConfigFirebase;
-using T = ConfigLevelOfDifficult::TypeOfPlayer;
+using T = AdaptiveDifficulty::TypeOfPlayer;
 
 class DifficultyTest : public gm::test::EngineTest {
 protected:
-    void SetUp() override { ConfigLevelOfDifficult::typeOfPlayer = T::Medium; }
+    void SetUp() override { AdaptiveDifficulty::typeOfPlayer = T::Medium; }
     // A percentage per class, so the scaling keys tell which class was copied.
     static void DistinctPercentages() {
         D::SetPercentTypePlayerVeryEasy(-20);
@@ -51,16 +51,16 @@ TEST_F(DifficultyTest, TheClassifierActsAtTheLoadAfterTheFourthWin) {
         SCOPED_TRACE(wins);
         D::SetCurrentLevelPassFirebase(wins);
         D::SetCountDiePlayerFirebase(wins);
-        ConfigLevelOfDifficult::SetCountPlayerDieInLevel();
+        AdaptiveDifficulty::SetCountPlayerDieInLevel();
         EXPECT_EQ(D::GetCurrentLevelPassFirebase(), wins);
         EXPECT_EQ(D::GetCountDiePlayerFirebase(), wins);
         EXPECT_FALSE(gm::PlayerPrefs::HasKey(D::VALUE_DAMAGE_ENEMY_DATA_CONFIG_FIREBASE));
-        EXPECT_EQ(ConfigLevelOfDifficult::typeOfPlayer, T::Medium);
+        EXPECT_EQ(AdaptiveDifficulty::typeOfPlayer, T::Medium);
     }
     D::SetCurrentLevelPassFirebase(4);
     D::SetCountDiePlayerFirebase(0);
-    ConfigLevelOfDifficult::SetCountPlayerDieInLevel();
-    EXPECT_EQ(ConfigLevelOfDifficult::typeOfPlayer, T::VeryEasy);
+    AdaptiveDifficulty::SetCountPlayerDieInLevel();
+    EXPECT_EQ(AdaptiveDifficulty::typeOfPlayer, T::VeryEasy);
     EXPECT_TRUE(gm::PlayerPrefs::HasKey(D::VALUE_SPEED_WEAPON_ENEMY_DATA_CONFIG_FIREBASE));
     ExpectScaling(0);
     EXPECT_EQ(D::GetCurrentLevelPassFirebase(), 0);
@@ -89,12 +89,12 @@ TEST_F(DifficultyTest, ClassifiesByDeathsInTheWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "bounds " << c.bounds[0] << "," << c.bounds[1] << ",... deaths " << c.deaths);
         gm::test::UseMemoryPrefs();
-        ConfigLevelOfDifficult::typeOfPlayer = T::Medium;
+        AdaptiveDifficulty::typeOfPlayer = T::Medium;
         DistinctPercentages();
         Bounds(c.bounds[0], c.bounds[1], c.bounds[2], c.bounds[3], c.bounds[4]);
         EndWindow(c.deaths);
-        ConfigLevelOfDifficult::SetCountPlayerDieInLevel();
-        EXPECT_EQ(ConfigLevelOfDifficult::typeOfPlayer, c.type);
+        AdaptiveDifficulty::SetCountPlayerDieInLevel();
+        EXPECT_EQ(AdaptiveDifficulty::typeOfPlayer, c.type);
         ExpectScaling(c.percent);
         EXPECT_EQ(D::GetCountDiePlayerFirebase(), 0);
         EXPECT_EQ(D::GetCurrentLevelPassFirebase(), 0);
@@ -103,12 +103,12 @@ TEST_F(DifficultyTest, ClassifiesByDeathsInTheWindow) {
 
 TEST_F(DifficultyTest, ACountBetweenTheBoundsChangesNothingButTheCounters) {
     DistinctPercentages();
-    ConfigLevelOfDifficult::SetupInfo(33);
-    ConfigLevelOfDifficult::typeOfPlayer = T::Hard;
+    AdaptiveDifficulty::SetupInfo(33);
+    AdaptiveDifficulty::typeOfPlayer = T::Hard;
     Bounds(0, 2, 4, 6, 8);
     EndWindow(1);
-    ConfigLevelOfDifficult::SetCountPlayerDieInLevel();
-    EXPECT_EQ(ConfigLevelOfDifficult::typeOfPlayer, T::Hard);
+    AdaptiveDifficulty::SetCountPlayerDieInLevel();
+    EXPECT_EQ(AdaptiveDifficulty::typeOfPlayer, T::Hard);
     ExpectScaling(33);
     EXPECT_EQ(D::GetCountDiePlayerFirebase(), 0);
     EXPECT_EQ(D::GetCurrentLevelPassFirebase(), 0);
@@ -117,32 +117,32 @@ TEST_F(DifficultyTest, ACountBetweenTheBoundsChangesNothingButTheCounters) {
 TEST_F(DifficultyTest, AWindowOfZeroClassifiesAfterEveryWin) {
     D::SetTotalLevelPassFirebase(0);
     D::SetCountDiePlayerFirebase(9);
-    ConfigLevelOfDifficult::SetCountPlayerDieInLevel();  // no win yet: 0 <= 0
+    AdaptiveDifficulty::SetCountPlayerDieInLevel();  // no win yet: 0 <= 0
     EXPECT_EQ(D::GetCountDiePlayerFirebase(), 9);
     D::SetCurrentLevelPassFirebase(1);
-    ConfigLevelOfDifficult::SetCountPlayerDieInLevel();
-    EXPECT_EQ(ConfigLevelOfDifficult::typeOfPlayer, T::VeryHard);
+    AdaptiveDifficulty::SetCountPlayerDieInLevel();
+    EXPECT_EQ(AdaptiveDifficulty::typeOfPlayer, T::VeryHard);
     EXPECT_EQ(D::GetCountDiePlayerFirebase(), 0);
 }
 
 TEST_F(DifficultyTest, AClassOutsideTheFiveDoesNothing) {
     DistinctPercentages();
-    ConfigLevelOfDifficult::SetupInfoConfigFirebase(static_cast<T>(5));
-    ConfigLevelOfDifficult::SetupInfoConfigFirebase(static_cast<T>(-1));
+    AdaptiveDifficulty::SetupInfoConfigFirebase(static_cast<T>(5));
+    AdaptiveDifficulty::SetupInfoConfigFirebase(static_cast<T>(-1));
     EXPECT_FALSE(gm::PlayerPrefs::HasKey(D::VALUE_HEALTH_ENEMY_DATA_CONFIG_FIREBASE));
-    ConfigLevelOfDifficult::SetupInfoConfigFirebase(T::Hard);
+    AdaptiveDifficulty::SetupInfoConfigFirebase(T::Hard);
     ExpectScaling(10);
 }
 
 TEST_F(DifficultyTest, EnemyStatisticsScaleByTheirOwnPercentage) {
     float damage = 10, health = 100, speed = 4, bullet = 20;
-    ConfigLevelOfDifficult::GetInfoConfigFirebase(damage, health, speed, bullet);  // fresh install: unchanged
+    AdaptiveDifficulty::GetInfoConfigFirebase(damage, health, speed, bullet);  // fresh install: unchanged
     EXPECT_EQ(damage, 10);
     EXPECT_EQ(health, 100);
 
     D::SetPercentTypePlayerHard(50);
-    ConfigLevelOfDifficult::SetupInfoConfigFirebase(T::Hard);
-    ConfigLevelOfDifficult::GetInfoConfigFirebase(damage, health, speed, bullet);
+    AdaptiveDifficulty::SetupInfoConfigFirebase(T::Hard);
+    AdaptiveDifficulty::GetInfoConfigFirebase(damage, health, speed, bullet);
     EXPECT_FLOAT_EQ(damage, 15);
     EXPECT_FLOAT_EQ(health, 150);
     EXPECT_FLOAT_EQ(speed, 6);
@@ -153,7 +153,7 @@ TEST_F(DifficultyTest, EnemyStatisticsScaleByTheirOwnPercentage) {
     D::SetValueSpeedEnemyConfigFirebase(10);
     D::SetValueSpeedWeaponEnemyConfigFirebase(-50);
     damage = 10, health = 100, speed = 4, bullet = 20;
-    ConfigLevelOfDifficult::GetInfoConfigFirebase(damage, health, speed, bullet);
+    AdaptiveDifficulty::GetInfoConfigFirebase(damage, health, speed, bullet);
     EXPECT_FLOAT_EQ(damage, 0);
     EXPECT_FLOAT_EQ(health, -100);
     EXPECT_FLOAT_EQ(speed, 4.4f);

@@ -1,16 +1,16 @@
-#include "combat/Obstacle_SelfSpinner.h"
+#include "combat/SelfSpinner.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
 
-GM_REGISTER_COMPONENT(Obstacle_SelfSpinner)
+GM_REGISTER_COMPONENT(SelfSpinner)
 
-void Obstacle_SelfSpinner::Describe(gm::Fields& f) {
+void SelfSpinner::Describe(gm::Fields& f) {
     f.Field("pivotRotate", pivotRotate).Field("isRotate", isRotate).Field("spinningAxis", spinningAxis);
     f.Field("timePerRound", timePerRound).Field("speed", speed).Field("clockwise", clockwise);
 }
 
-void Obstacle_SelfSpinner::Start() {
+void SelfSpinner::Start() {
     gm::GameObject* pivot = pivotRotate.Get();
     if (!isRotate || !pivot) return;
     gm::Vec3 axis(0);

@@ -1,20 +1,20 @@
-#include "combat/Obstacle15_SpikeBarrier_Open.h"
+#include "combat/SpikeBarrier.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
 
-GM_REGISTER_COMPONENT(Obstacle15_SpikeBarrier_Open)
+GM_REGISTER_COMPONENT(SpikeBarrier)
 
-void Obstacle15_SpikeBarrier_Open::Describe(gm::Fields& f) {
-    Obstacle_Trigger_Interface::Describe(f);
+void SpikeBarrier::Describe(gm::Fields& f) {
+    ObstacleTrigger::Describe(f);
     f.Field("startRotateCloclwise", startRotateCloclwise);
 }
 
-void Obstacle15_SpikeBarrier_Open::ChangeTrapStatus() { Swing(startRotateCloclwise ? -1.0f : 1.0f); }
+void SpikeBarrier::ChangeTrapStatus() { Swing(startRotateCloclwise ? -1.0f : 1.0f); }
 
 // sign −1 swings clockwise seen from above, +1 anticlockwise; the settle goes back the other way. The
 // arm swings about the post's upright axis, so the spikes sweep at the player's height.
-void Obstacle15_SpikeBarrier_Open::Swing(float sign) {
+void SpikeBarrier::Swing(float sign) {
     const gm::Vec3 e = transform().eulerAngles();
     gm::Tweens::DORotate(transform(), gm::Vec3(e.x, e.y - sign * kSwing, e.z), timer / 3, gm::RotateMode::FastBeyond360)
         .SetEase(gm::Ease::InSine)

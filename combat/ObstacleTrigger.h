@@ -3,7 +3,7 @@
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
 
-class Obstacle_Trigger_Interface : public gm::Component {
+class ObstacleTrigger : public gm::Component {
 public:
     float timer = 0;
     float timeDelay = 0;

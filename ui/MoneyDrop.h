@@ -10,7 +10,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/routine/Behaviour.h"
 
-class FXD_Money : public gm::Behaviour {
+class MoneyDrop : public gm::Behaviour {
 public:
     // Seconds of the burst, and of the pause before the flight.
     float speedOut = 0.4f;

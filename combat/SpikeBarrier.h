@@ -1,8 +1,8 @@
 #pragma once
 // A spiked barrier that swings open once, overshoots a little and settles back.
-#include "combat/Obstacle_Trigger_Interface.h"
+#include "combat/ObstacleTrigger.h"
 
-class Obstacle15_SpikeBarrier_Open : public Obstacle_Trigger_Interface {
+class SpikeBarrier : public ObstacleTrigger {
 public:
     bool startRotateCloclwise = false;
 

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "ui/StateCapText.h"
 
-class TextMutil : public gm::Component {
+class LocalisedText : public gm::Component {
 public:
     std::string key;
     TypeText typeText = TypeText::Text_UI;

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
-class Obstacle_SelfSpinner : public gm::Component {
+class SelfSpinner : public gm::Component {
 public:
     enum class SpinAxis : int32_t { x = 0, y = 1, z = 2, xyz = 3 };
 
@@ -22,4 +22,4 @@ public:
     void Describe(gm::Fields& f) override;
 };
 
-GM_ENUM_NAMES(Obstacle_SelfSpinner::SpinAxis, x, y, z, xyz)
+GM_ENUM_NAMES(SelfSpinner::SpinAxis, x, y, z, xyz)

@@ -1,4 +1,4 @@
-#include "ui/FXD_Money.h"
+#include "ui/MoneyDrop.h"
 
 #include <cmath>
 
@@ -14,9 +14,9 @@
 #include "sdk/AnalyticCommonParam.h"
 #include "ui/UI.h"
 
-GM_REGISTER_COMPONENT(FXD_Money)
+GM_REGISTER_COMPONENT(MoneyDrop)
 
-void FXD_Money::Describe(gm::Fields& f) {
+void MoneyDrop::Describe(gm::Fields& f) {
     f.Field("speedOut", speedOut).Field("speedIn", speedIn);
     f.Refuse(!(speedIn > 0), "speedIn", "must be above 0 (units per second)");
     f.Refuse(!(speedOut >= 0), "speedOut", "must not be below 0");
@@ -25,7 +25,7 @@ void FXD_Money::Describe(gm::Fields& f) {
     f.Field("outEase", outEase).Field("moveCurve", moveCurve);
 }
 
-void FXD_Money::PlayFx() {
+void MoneyDrop::PlayFx() {
     inFlight_ = 0;
     const auto& coins = transform().children();
     // A drop taken back from the pool has its coins where they landed last time: each one starts
@@ -44,7 +44,7 @@ void FXD_Money::PlayFx() {
     }
 }
 
-void FXD_Money::MoveOut(gm::GameObject& obj) {
+void MoneyDrop::MoveOut(gm::GameObject& obj) {
     const gm::Vec3 p = transform().position();
     obj.SetActive(true);
     gm::Transform& t = obj.transform();
@@ -55,7 +55,7 @@ void FXD_Money::MoveOut(gm::GameObject& obj) {
     gm::Tweens::DOLocalMoveZ(t, z, speedOut).SetEase(outEase);
 }
 
-gm::Routine FXD_Money::MoveIn(gm::Ref<gm::GameObject> obj) {
+gm::Routine MoneyDrop::MoveIn(gm::Ref<gm::GameObject> obj) {
     float t = 0;
     gm::WaitForSeconds burst{speedOut};
     co_await burst;
@@ -90,7 +90,7 @@ gm::Routine FXD_Money::MoveIn(gm::Ref<gm::GameObject> obj) {
     if (obj) Landed(*obj);
 }
 
-void FXD_Money::Landed(gm::GameObject& obj) {
+void MoneyDrop::Landed(gm::GameObject& obj) {
     obj.SetActive(false);
     if (--inFlight_ > 0) return;
     // The last coin is in: back to the origin, and to the pool.
@@ -98,7 +98,7 @@ void FXD_Money::Landed(gm::GameObject& obj) {
     gameObject()->SetActive(false);
 }
 
-int FXD_Money::CoinValue() {
+int MoneyDrop::CoinValue() {
     const float remote = DataConfigFirebase::GetTotalMoneyFirebase();
     // A damaged or absurd remote value is worth nothing extra rather than a wrapped number.
     const double whole = std::isfinite(remote) ? std::trunc(static_cast<double>(remote)) : 0.0;
@@ -106,8 +106,8 @@ int FXD_Money::CoinValue() {
     return static_cast<int>(clamped) + kCoinBase;
 }
 
-void FXD_Money::Credit(int value) {
-    Utils::SetMoney(value);
+void MoneyDrop::Credit(int value) {
+    Utils::AddMoney(value);
     if (IPlayer* p = IPlayer::Find()) {
         p->AddEarnedMoney(value);
         AnalyticCommonParam::Instance().totalEarnMoney = p->EarnedMoney();

@@ -5,10 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
-class ValiController : public gm::Component {
+class MoneyCase : public gm::Component {
 public:
     // The case opens by itself at its first activation; the factory sets it.
-    bool openVali = false;
+    bool openCase = false;
     // Kept for the templates; nothing reads it.
     bool valiRotate = false;
     // Diamonds it pays with its money (a boss's case), banked as it opens.

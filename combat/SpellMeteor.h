@@ -3,11 +3,11 @@
 // as it exists; it is gone 5 s after it appeared.
 #include <string>
 
-#include "combat/BehavierController.h"
+#include "combat/BehaviourController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
-class BulletMagic2 : public BehavierController {
+class SpellMeteor : public BehaviourController {
 public:
     int damage = 0;
     std::string tagCheck;
