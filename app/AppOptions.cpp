@@ -8,6 +8,8 @@
 #include "base/Version.h"
 #include "engine/core/Log.h"
 
+namespace gunman {
+
 namespace {
 
 // About 190 days of game time at 60 frames a second: any longer is a typing slip.
@@ -138,3 +140,5 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& op
     }
     return ParseResult::Run;
 }
+
+} // namespace gunman

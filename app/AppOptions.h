@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace gunman {
+
 struct AppOptions {
     bool headless = false;
     bool bot = false;
@@ -37,3 +39,5 @@ enum class ParseResult { Run, Exit, UsageError };
 // Prints help or the version (Exit) or a usage message (UsageError, exit code 2) itself.
 ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& options, std::ostream& out,
                             std::ostream& err);
+
+} // namespace gunman

@@ -25,6 +25,8 @@
 
 extern char** environ;
 
+namespace gunman {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -730,3 +732,5 @@ int RunBalanceCommand(const std::string& self, const std::vector<std::string>& a
     out << "The skills side by side: " << (root / "balance.html").string() << "\n";
     return code;
 }
+
+} // namespace gunman

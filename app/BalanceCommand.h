@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+namespace gunman {
+
 // self: the path of this binary (the runs are its children). Returns the exit code: 0 when every map
 // is inside its band, 1 when some map is outside it or a run failed, 2 on bad arguments.
 int RunBalanceCommand(const std::string& self, const std::vector<std::string>& args, std::ostream& out,
                       std::ostream& err);
+
+} // namespace gunman

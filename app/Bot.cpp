@@ -14,6 +14,8 @@
 #include "engine/core/Time.h"
 #include "game/GameManager.h"
 
+namespace gunman {
+
 Bot::Bot(uint64_t seed, BotRun run, BotSkill skill)
     : rng_(seed ^ 0x9e3779b97f4a7c15ull), skill_(std::move(skill)), skillRng_(seed ^ 0x5851f42d4c957f2dull), watch_(std::move(run)) {}
 
@@ -100,3 +102,4 @@ void Bot::Play(gm::Scene& scene, PlayerController& player) {
     finger_.Steer(scene, dir, dash);
 }
 
+} // namespace gunman

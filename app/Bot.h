@@ -25,6 +25,9 @@ namespace gm {
 class GameObject;
 class Scene;
 } // namespace gm
+
+namespace gunman {
+
 class GameCompleted;
 class GameManager;
 class PlayerController;
@@ -173,3 +176,5 @@ private:
     std::unordered_map<uint64_t, gm::Vec3> moverSeen_;
     std::vector<Threat> threats_;
 };
+
+} // namespace gunman

@@ -10,6 +10,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
+namespace gunman {
+
 namespace {
 
 constexpr int kStickFinger = 0;
@@ -108,3 +110,5 @@ void BotFinger::TapAt(gm::Scene& scene, const gm::Vec2& point) {
     lastTap_ = gm::Time::unscaledTime();
     scene.Service<gm::EventSystem>().Click(point, kTapFinger);
 }
+
+} // namespace gunman

@@ -11,6 +11,8 @@ class Button;
 class Scene;
 } // namespace gm
 
+namespace gunman {
+
 class BotFinger {
 public:
     // The stick is pushed this far (pixels): full speed, and past the flick distance.
@@ -46,3 +48,5 @@ private:
     double lastTap_ = -10;
     gm::Ref<gm::Button> coveredLogged_;  // the covered button last reported, so it is said once
 };
+
+} // namespace gunman

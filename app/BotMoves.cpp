@@ -20,6 +20,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 
+namespace gunman {
+
 namespace {
 
 constexpr double kDashCooldown = 1.15;  // the game's is 1 s from the start of a dash
@@ -233,7 +235,6 @@ gm::Vec3 Bot::Dash(gm::Scene& scene, const gm::Vec3& at, const std::vector<bot::
     return dashDir;
 }
 
-
 const gm::GameObject* Bot::Pursue(const std::vector<const gm::GameObject*>& candidates, const gm::Vec3& at, Pursuit& pursuit) {
     const double now = gm::Time::timeAsDouble();
     const gm::GameObject* best = nullptr;
@@ -358,3 +359,4 @@ gm::Vec3 Bot::OpenDirection(const gm::Vec3& at, const gm::Vec3& want) const {
     return bot::Turn(want, 180);
 }
 
+} // namespace gunman

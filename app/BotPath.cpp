@@ -5,6 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavigationWorld.h"
 
+namespace gunman {
+
 gm::Vec3 BotPath::Step(gm::Scene& scene, const gm::Vec3& from, const gm::Vec3& to) {
     const double now = gm::Time::timeAsDouble();
     auto* nav = scene.FindService<gm::NavigationWorld>();
@@ -25,3 +27,5 @@ gm::Vec3 BotPath::Step(gm::Scene& scene, const gm::Vec3& from, const gm::Vec3& t
     }
     return bot::Unit(corner_ - from);
 }
+
+} // namespace gunman

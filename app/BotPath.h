@@ -9,6 +9,8 @@ namespace gm {
 class Scene;
 }
 
+namespace gunman {
+
 class BotPath {
 public:
     // How often the path is asked for again while the goal stays put (seconds of game time).
@@ -29,3 +31,5 @@ private:
     double askedAt_ = -10;
     std::vector<gm::Vec3> corners_;
 };
+
+} // namespace gunman

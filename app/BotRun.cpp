@@ -3,6 +3,8 @@
 #include "app/ProcessMemory.h"
 #include "engine/core/Log.h"
 
+namespace gunman {
+
 void BotRun::NoteDeathBlow(LevelAttempt& a) {
     if (!deathPending_) return;
     deathPending_ = false;
@@ -187,3 +189,5 @@ gm::Json BotRun::ToJson() const {
     }
     return list;
 }
+
+} // namespace gunman

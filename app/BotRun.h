@@ -10,6 +10,8 @@
 #include "engine/content/Json.h"
 #include "base/GameStage.h"
 
+namespace gunman {
+
 struct LevelAttempt {
     int map = -1;
     int savedIndex = -1;  // the saved map index the scene found: 31 after map 30's win, though the wrap loads map 1
@@ -111,3 +113,5 @@ private:
     int money_ = 0;          // the saved money last seen
     int moneyAtStart_ = 0;   // ... when the attempt began
 };
+
+} // namespace gunman

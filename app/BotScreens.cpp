@@ -27,6 +27,8 @@
 #include "ui/UIController.h"
 #include "ui/UpdatePrompt.h"
 
+namespace gunman {
+
 void Bot::UseScreens(gm::Scene& scene, GameManager& game) {
     auto* ui = scene.FindObjectOfType<UIController>();
     if (!ui) return;
@@ -218,3 +220,5 @@ bool Bot::Shop(gm::Scene& scene) {
         }
     return true;
 }
+
+} // namespace gunman

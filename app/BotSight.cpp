@@ -14,6 +14,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
+namespace gunman {
+
 namespace bot {
 
 gm::Vec3 Flat(const gm::Vec3& v) { return gm::Vec3(v.x, 0, v.z); }
@@ -128,3 +130,5 @@ gm::Vec3 BossDodge(const std::vector<Enemy>& enemies, const gm::Vec3& at, float 
 }
 
 } // namespace bot
+
+} // namespace gunman

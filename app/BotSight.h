@@ -12,6 +12,9 @@ namespace gm {
 class GameObject;
 class Scene;
 } // namespace gm
+
+namespace gunman {
+
 class BaseCharacter;
 
 namespace bot {
@@ -43,3 +46,5 @@ void KeepOutOfReach(const Enemy& e, float sight, float& range, float& close);
 gm::Vec3 BossDodge(const std::vector<Enemy>& enemies, const gm::Vec3& at, float side);
 
 } // namespace bot
+
+} // namespace gunman

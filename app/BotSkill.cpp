@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace gunman {
+
 namespace {
 
 // One row per skill below the expert's (whose every slip is none).
@@ -45,3 +47,5 @@ std::optional<BotSkill> BotSkill::Named(std::string_view name) {
     }
     return std::nullopt;
 }
+
+} // namespace gunman

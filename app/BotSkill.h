@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace gunman {
+
 struct BotSkill {
     std::string name = "expert";
     double reactionSeconds = 0;    // before a new bullet, blade or boss blow is answered
@@ -30,3 +32,5 @@ struct BotSkill {
     static std::optional<BotSkill> Named(std::string_view name);
     static constexpr const char* kNames = "novice|average|expert";
 };
+
+} // namespace gunman

@@ -4,6 +4,8 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+namespace gunman {
+
 // clang-format off
 // The page keeps the time of the first frame and the last few thousand frame periods (from one
 // resumption to the next: the game's work and the browser's drawing), for the page and its test.
@@ -21,6 +23,15 @@ EM_ASYNC_JS(void, gunman_wait_for_animation_frame, (), {
 // clang-format on
 
 inline void WaitForBrowserFrame() { gunman_wait_for_animation_frame(); }
+
+} // namespace gunman
+
 #else
+
+namespace gunman {
+
 inline void WaitForBrowserFrame() {}
+
+} // namespace gunman
+
 #endif

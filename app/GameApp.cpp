@@ -52,6 +52,8 @@
 #include "ui/TitlePanel.h"
 #include "sdk/MyAdsHelperBridge.h"
 
+namespace gunman {
+
 namespace {
 
 // A headless run with no frame limit and nothing else to end it stops after this much game time.
@@ -163,8 +165,8 @@ void GameApp::StepAdverts(gm::Scene& scene, float dt) {
 }
 
 void GameApp::OnForeground(gm::Scene& scene) {
-    gm::GameObject* bridge = scene.Find(qelta::sdk::MyAdsHelperBridge::kObjectName);
-    auto* target = bridge ? bridge->GetComponent<qelta::sdk::MyAdsHelperBridge>() : nullptr;
+    gm::GameObject* bridge = scene.Find(MyAdsHelperBridge::kObjectName);
+    auto* target = bridge ? bridge->GetComponent<MyAdsHelperBridge>() : nullptr;
     if (target) target->showOpenAds("back to the foreground");
 }
 
@@ -404,8 +406,8 @@ bool GameApp::WriteReport(long frames, double simSeconds, double wallSeconds) {
                                         {"closedEarly", s.closedEarly}};
     }
     report["adverts"] = std::move(adverts);
-    const auto& remote = qelta::sdk::FIRhelper::remoteConfigState();
-    const qelta::sdk::AdsHelper* ads = qelta::sdk::AdsHelper::Instance();
+    const auto& remote = FIRhelper::remoteConfigState();
+    const AdsHelper* ads = AdsHelper::Instance();
     report["remoteConfig"] = {{"status", remote.status}, {"error", remote.error}, {"keys", remote.keys},
                               {"region", ads ? ads->chosenRegion() : std::string()}};
     gm::AnalyticsUploader* uploader = gm::AnalyticsUploader::Installed();
@@ -422,3 +424,5 @@ bool GameApp::WriteReport(long frames, double simSeconds, double wallSeconds) {
     }
     return true;
 }
+
+} // namespace gunman

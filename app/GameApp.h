@@ -11,6 +11,9 @@
 namespace gm {
 class Scene;
 }
+
+namespace gunman {
+
 class Bot;
 class BotRun;
 class LevelWatch;
@@ -99,3 +102,5 @@ private:
 
 // The whole program: parses the command line and runs.
 int RunGunman(int argc, char** argv);
+
+} // namespace gunman

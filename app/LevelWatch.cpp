@@ -32,6 +32,8 @@
 #include "game/GameManager.h"
 #include "ui/UIController.h"
 
+namespace gunman {
+
 bool LevelWatch::Look(gm::Scene& scene, bool& loaded) {
     loaded = false;
     if (over()) return false;
@@ -194,3 +196,5 @@ void LevelWatch::NoteShotsNear(gm::Scene& scene) {
         if (HurtsThePlayer(*m) && glm::distance(where, at) < kBlameReach * 2) shotsNear_.emplace_back(where, "shot " + BaseName(m->gameObject()->name));
     }
 }
+
+} // namespace gunman

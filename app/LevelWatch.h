@@ -16,6 +16,9 @@
 namespace gm {
 class Scene;
 } // namespace gm
+
+namespace gunman {
+
 class GameManager;
 
 class LevelWatch {
@@ -58,3 +61,5 @@ private:
     static constexpr double kKillLookInterval = 0.1;
     double nextKillLook_ = 0;
 };
+
+} // namespace gunman

@@ -12,6 +12,8 @@
 
 #include "base/SavedKeys.h"
 
+namespace gunman {
+
 using gm::PreferenceStore;
 using gm::PrefEntry;
 using gm::PrefType;
@@ -321,3 +323,5 @@ int RunPrefsCommand(PreferenceStore& store, const std::vector<std::string>& args
                     std::ostream& err, bool stdinIsTerminal) {
     return RunPrefsCommand(store, args, out, err, stdinIsTerminal, std::cin);
 }
+
+} // namespace gunman

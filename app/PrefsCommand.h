@@ -21,6 +21,8 @@
 
 #include "engine/prefs/PreferenceStore.h"
 
+namespace gunman {
+
 int RunPrefsCommand(gm::PreferenceStore& store, const std::vector<std::string>& args, std::ostream& out,
                     std::ostream& err, bool stdinIsTerminal, std::istream& in);
 // Reads the reset confirmation from std::cin.
@@ -29,3 +31,5 @@ int RunPrefsCommand(gm::PreferenceStore& store, const std::vector<std::string>& 
 
 // The text `list` and `get` print for an entry's value (floats shortest round-trip).
 std::string FormatPrefValue(const gm::PrefEntry& entry);
+
+} // namespace gunman

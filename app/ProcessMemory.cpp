@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace gunman {
+
 long ResidentKb() {
     long pages = 0, resident = 0;
     if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -24,3 +26,5 @@ long PeakResidentKb() {
     }
     return kb;
 }
+
+} // namespace gunman

@@ -11,6 +11,8 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "game/GameManager.h"
 
+namespace gunman {
+
 namespace fs = std::filesystem;
 
 SavedDataPerMap::SavedDataPerMap(std::shared_ptr<gm::SqlitePreferenceStore> store, std::string dir)
@@ -61,3 +63,5 @@ void SavedDataPerMap::AfterLoad(const std::string& scene) {
     kept_.insert(map);
     gm::Log::Infof("Saved data at the first load of map {} kept as {}", map, kept.string());
 }
+
+} // namespace gunman

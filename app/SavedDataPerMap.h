@@ -12,6 +12,8 @@ namespace gm {
 class SqlitePreferenceStore;
 }
 
+namespace gunman {
+
 class SavedDataPerMap {
 public:
     SavedDataPerMap(std::shared_ptr<gm::SqlitePreferenceStore> store, std::string dir);
@@ -36,3 +38,5 @@ private:
     std::set<int> kept_;
     gm::ListenerId loading_ = 0, loaded_ = 0;
 };
+
+} // namespace gunman

@@ -40,6 +40,8 @@
 #include "render/VirtualPad.h"
 #include "render/Window.h"
 
+namespace gunman {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -259,12 +261,18 @@ int GameApp::RunWindowed(bool& opened) {
                   fmt::format("; frame median {:.2f} ms, p95 {:.2f} ms", frameTimes.Median(), frameTimes.P95()), shotOk);
 }
 
+} // namespace gunman
+
 #else
+
+namespace gunman {
 
 int GameApp::RunWindowed(bool& opened) {
     opened = false;
     gm::Log::Info("This build has no window; running headless");
     return 0;
 }
+
+} // namespace gunman
 
 #endif

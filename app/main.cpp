@@ -1,3 +1,3 @@
 #include "app/GameApp.h"
 
-int main(int argc, char** argv) { return RunGunman(argc, argv); }
+int main(int argc, char** argv) { return gunman::RunGunman(argc, argv); }

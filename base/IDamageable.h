@@ -5,9 +5,13 @@ namespace gm {
 class Collider;
 }
 
+namespace gunman {
+
 class IDamageable {
 public:
     virtual ~IDamageable() = default;
     virtual void TakeHit(float damage, gm::Collider* hit) = 0;
     virtual void TakeDamage(float damage) = 0;
 };
+
+} // namespace gunman

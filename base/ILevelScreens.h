@@ -4,6 +4,8 @@
 #include "base/GameStage.h"
 #include "engine/core/Scene.h"
 
+namespace gunman {
+
 class ILevelScreens {
 public:
     virtual ~ILevelScreens() = default;
@@ -12,3 +14,5 @@ public:
 
     static ILevelScreens* Find() { return gm::FindObjectOfType<ILevelScreens>(); }
 };
+
+} // namespace gunman

@@ -4,6 +4,8 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
 
+namespace gunman {
+
 class IPlayer {
 public:
     virtual ~IPlayer() = default;
@@ -15,3 +17,5 @@ public:
     // The scene's first active player, or null (no fault: at the HUD's start he may not be live yet).
     static IPlayer* Find() { return gm::FindObjectOfType<IPlayer>(); }
 };
+
+} // namespace gunman

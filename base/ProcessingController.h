@@ -3,6 +3,8 @@
 #include "engine/content/Fields.h"
 #include "engine/routine/Behaviour.h"
 
+namespace gunman {
+
 class ProcessingController : public gm::Behaviour {
 public:
     float GetMaxValue() const { return maxValue; }
@@ -14,3 +16,5 @@ protected:
     float maxValue = 0;
     float currentValue = 0;
 };
+
+} // namespace gunman

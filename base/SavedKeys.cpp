@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace gunman {
+
 namespace SavedKeys {
 
 std::optional<SavedKey> Find(std::string_view key) {
@@ -16,3 +18,5 @@ std::optional<SavedKey> Find(std::string_view key) {
 }
 
 } // namespace SavedKeys
+
+} // namespace gunman

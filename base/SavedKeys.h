@@ -9,6 +9,8 @@
 
 #include "engine/prefs/PreferenceStore.h"
 
+namespace gunman {
+
 struct SavedKey {
     std::string_view key;
     gm::PrefType type;
@@ -107,3 +109,5 @@ inline constexpr SavedKey kAll[] = {
 std::optional<SavedKey> Find(std::string_view key);
 
 } // namespace SavedKeys
+
+} // namespace gunman

@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 
+namespace gunman {
+
 namespace {
 constexpr int kNoInt = std::numeric_limits<int>::min();
 } // namespace
@@ -42,3 +44,5 @@ std::string SavedSetting::Language() {
     gm::PlayerPrefs::SetString(LANGUAGE, "");
     return "";
 }
+
+} // namespace gunman

@@ -3,6 +3,8 @@
 // logged and replaced by the default, so the next read (and the next launch) finds a good one.
 #include <string>
 
+namespace gunman {
+
 class SavedSetting {
 public:
     // Saved keys of the desktop settings (the sound's and vibration's are with their own classes).
@@ -20,3 +22,5 @@ public:
     static inline const char* const kLanguages[] = {"", "en", "vi"};
     static std::string Language();
 };
+
+} // namespace gunman

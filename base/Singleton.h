@@ -9,6 +9,8 @@
 #include "engine/core/TypeName.h"
 #include "engine/routine/Behaviour.h"
 
+namespace gunman {
+
 template <class T>
 class Singleton : public gm::Behaviour {
 public:
@@ -44,3 +46,5 @@ public:
 protected:
     static inline gm::Ref<T> instance;
 };
+
+} // namespace gunman

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace gunman {
+
 // The places in the sound player's table that the game plays by number (the table itself is content).
 namespace SoundIndex {
 constexpr int PlayerDeath = 0;
@@ -16,3 +19,5 @@ constexpr int Click = 14;
 // The loading scene's table holds only its music.
 constexpr int LoadingMusic = 0;
 } // namespace SoundIndex
+
+} // namespace gunman

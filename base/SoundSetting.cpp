@@ -4,6 +4,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/prefs/PlayerPrefs.h"
 
+namespace gunman {
+
 bool SoundSetting::Apply() {
     const bool on = gm::PlayerPrefs::GetInt(SOUND, 1) == 1;
     gm::AudioListener::SetVolume(on ? 1.0f : 0.0f);
@@ -11,3 +13,5 @@ bool SoundSetting::Apply() {
     gm::AudioListener::SetEffectsVolume(SavedSetting::Level(EFFECTS_VOLUME, 1));
     return on;
 }
+
+} // namespace gunman

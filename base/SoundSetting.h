@@ -4,6 +4,8 @@
 // and "EffectsVolume" (0 to 1, 1 unless saved) set the music's and the effects' volumes.
 #include <string>
 
+namespace gunman {
+
 class SoundSetting {
 public:
     static inline const std::string SOUND = "Sound";
@@ -14,3 +16,5 @@ public:
     // volumes from theirs. True when sound is on.
     static bool Apply();
 };
+
+} // namespace gunman

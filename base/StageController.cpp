@@ -8,6 +8,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsTransaction.h"
 
+namespace gunman {
+
 gm::Event<> StageController::OnAddStage;
 
 namespace {
@@ -124,3 +126,5 @@ void StageController::ResetStage() {
 }
 
 void StageController::SaveData() { currentStageData(); }
+
+} // namespace gunman

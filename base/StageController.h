@@ -8,6 +8,8 @@
 #include "base/SavedKeys.h"
 #include "base/StageData.h"
 
+namespace gunman {
+
 class StageController : public gm::Component {
 public:
     // Raised after every AddStage; starts with one empty handler.
@@ -35,3 +37,5 @@ private:
     static void Save(const StageData& data);
     void SaveData();
 };
+
+} // namespace gunman

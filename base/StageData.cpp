@@ -6,6 +6,8 @@
 
 #include "engine/core/BoundedJson.h"
 
+namespace gunman {
+
 namespace {
 
 std::optional<int> ReadInt(const nlohmann::ordered_json& object, const char* name) {
@@ -47,3 +49,5 @@ std::optional<StageData> StageData::FromJson(std::string_view text, bool* comple
     data.level = level.value_or(data.level);
     return data;
 }
+
+} // namespace gunman

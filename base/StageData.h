@@ -5,11 +5,12 @@
 #include <string>
 #include <string_view>
 
+namespace gunman {
+
 class StageData {
 public:
     int stage = 1;
     int level = 1;
-
 
     std::string ToJson() const;
     // Empty when the text is not an object with an integer "stage" or "level" member; a missing or
@@ -17,3 +18,5 @@ public:
     // complete (when given) tells whether both members were read.
     static std::optional<StageData> FromJson(std::string_view text, bool* complete = nullptr);
 };
+
+} // namespace gunman

@@ -5,6 +5,8 @@
 #include "engine/core/Saturate.h"
 #include "engine/prefs/PlayerPrefs.h"
 
+namespace gunman {
+
 namespace {
 
 using gm::SaturatedAdd;
@@ -92,3 +94,5 @@ std::string Utils::ConvertMoneyToString(int64_t money) {
     if (money >= 1000) return std::to_string(money / 1000) + "K";
     return std::to_string(money);
 }
+
+} // namespace gunman

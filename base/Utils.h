@@ -9,6 +9,8 @@
 #include "engine/core/Random.h"
 #include "base/SavedKeys.h"
 
+namespace gunman {
+
 class Utils {
 public:
     // Draws use the game's one generator (gm::Random), so a seeded run replays the same numbers.
@@ -90,3 +92,5 @@ public:
     // 1999 -> "1K", 2500000 -> "2M"; below 1000 (and every negative amount) in full.
     static std::string ConvertMoneyToString(int64_t money);
 };
+
+} // namespace gunman

@@ -1,5 +1,7 @@
 #include "base/Version.h"
 
+namespace gunman {
+
 std::string GameVersionLine() {
     std::string line = std::string("gunman ") + GameVersion();
     if (*GameCommit()) line += std::string(" (commit ") + GameCommit() + ")";
@@ -16,3 +18,5 @@ std::string GameBuild() {
 #endif
     return build;
 }
+
+} // namespace gunman

@@ -3,6 +3,8 @@
 // was built from ("" when built outside git; "-modified" follows a commit with local changes).
 #include <string>
 
+namespace gunman {
+
 const char* GameVersion();
 const char* GameCommit();
 // CMake's build type ("Release", "RelWithDebInfo", ...).
@@ -11,3 +13,5 @@ const char* GameBuildType();
 std::string GameVersionLine();
 // "Release, commit 0123456789ab, GCC 12.2.0": what the crash report says of the build.
 std::string GameBuild();
+
+} // namespace gunman

@@ -3,6 +3,8 @@
 #include "base/SavedSetting.h"
 #include "engine/core/Haptics.h"
 
+namespace gunman {
+
 namespace {
 constexpr float kHitStrength = 0.45f;
 constexpr int kHitMilliseconds = 120;
@@ -21,3 +23,5 @@ void VibrationSetting::Hit() {
 void VibrationSetting::Death() {
     if (On()) gm::Haptics::Pulse(kDeathStrength, kDeathMilliseconds);
 }
+
+} // namespace gunman

@@ -3,6 +3,8 @@
 // a death rumble the player's pad.
 #include <string>
 
+namespace gunman {
+
 class VibrationSetting {
 public:
     static inline const std::string VIBRATION = "Vibration";
@@ -13,3 +15,5 @@ public:
     static void Hit();
     static void Death();
 };
+
+} // namespace gunman

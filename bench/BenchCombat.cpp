@@ -28,6 +28,8 @@
 #include "game/ObjectPooling.h"
 #include "base/Utils.h"
 
+using namespace gunman;
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60;

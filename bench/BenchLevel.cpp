@@ -29,6 +29,8 @@
 #include "characters/Player.h"
 #include "game/CreateController.h"
 
+using namespace gunman;
+
 namespace {
 
 // dropEvery: frames between money drops beside the player (0: none).

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/fx/ParticleSystem.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(AnimEvent)
 GM_ANIMATION_EVENT(AnimEvent, PlayLeft)
 GM_ANIMATION_EVENT(AnimEvent, PlayRight)
@@ -33,3 +35,5 @@ void AnimEvent::Shot() {
     }
     boss->ShotAddForce();
 }
+
+} // namespace gunman

@@ -7,6 +7,9 @@
 namespace gm {
 class ParticleSystem;
 }
+
+namespace gunman {
+
 class BossFlame;
 
 class AnimEvent : public gm::Component {
@@ -23,3 +26,5 @@ private:
     gm::Ref<gm::ParticleSystem> right;
     gm::Ref<BossFlame> bossFlame;
 };
+
+} // namespace gunman

@@ -3,6 +3,8 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 
+namespace gunman {
+
 namespace BossAim {
 
 gm::GameObject* Launch(const gm::PrefabRef& prefab, const gm::GameObject* from, const gm::Vec3& target, float offset,
@@ -25,3 +27,5 @@ gm::Vec3 LessParent(const gm::Transform& node, const gm::Vec3& point) {
 }
 
 } // namespace BossAim
+
+} // namespace gunman

@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
 
+namespace gunman {
+
 namespace BossAim {
 
 // A new copy of the template at `from`, turned to look at `target`, levelled to its heading and
@@ -25,3 +27,5 @@ T* Launch(const gm::PrefabRef& prefab, const gm::GameObject* from, const gm::Vec
 gm::Vec3 LessParent(const gm::Transform& node, const gm::Vec3& point);
 
 } // namespace BossAim
+
+} // namespace gunman

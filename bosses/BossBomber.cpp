@@ -9,6 +9,8 @@
 #include "engine/core/Random.h"
 #include "engine/nav/NavMeshAgent.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(BossBomber)
 GM_ANIMATION_EVENT(BossBomber, CreateBomb)
 
@@ -56,3 +58,5 @@ void BossBomber::OnTargetDeath() {
     state = State::Win;
     if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Idle", 0.1f);
 }
+
+} // namespace gunman

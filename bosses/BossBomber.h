@@ -5,6 +5,8 @@
 #include "bosses/BossController.h"
 #include "engine/content/Prefab.h"
 
+namespace gunman {
+
 class BossBomber : public BossController {
 public:
     bool isMovement = true;
@@ -32,3 +34,5 @@ private:
     void AttackBehavior();
     void _CreateBomb(float offset);
 };
+
+} // namespace gunman

@@ -15,6 +15,8 @@
 #include "ui/UI.h"
 #include "ui/UIController.h"
 
+namespace gunman {
+
 void BossController::Update() {
     EnemyController::Update();
     if (!isDead) FillBossBar();
@@ -142,3 +144,5 @@ void BossController::DropCase() {
     const BossReward* reward = GetComponent<BossReward>();
     factory->CreateVali(transform().position(), true, reward ? reward->diamonds : 0);
 }
+
+} // namespace gunman

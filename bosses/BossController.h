@@ -5,6 +5,8 @@
 // hooks below.
 #include "characters/EnemyController.h"
 
+namespace gunman {
+
 class BossController : public EnemyController {
 public:
     void Update() override;
@@ -51,3 +53,5 @@ private:
     void DropCase();
     bool warnedNoPlayer_ = false;
 };
+
+} // namespace gunman

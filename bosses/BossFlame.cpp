@@ -11,6 +11,8 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(BossFlame)
 GM_ANIMATION_EVENT(BossFlame, ShotNormal)
 GM_ANIMATION_EVENT(BossFlame, ShotAddForce)
@@ -75,3 +77,5 @@ void BossFlame::OnTargetDeath() {
     state = State::Win;
     if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Idle", 0.1f);
 }
+
+} // namespace gunman

@@ -5,6 +5,8 @@
 #include "bosses/BossController.h"
 #include "engine/content/Prefab.h"
 
+namespace gunman {
+
 class BossFlame : public BossController {
 public:
     bool isMovement = true;
@@ -29,3 +31,5 @@ private:
     void WakeUp() override;
     void AttackBehavior();
 };
+
+} // namespace gunman

@@ -20,6 +20,8 @@
 #include "engine/tween/Tweens.h"
 #include "base/SoundIndex.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(BossGolem)
 
 namespace {
@@ -212,3 +214,5 @@ gm::Routine BossGolem::UpdatePathFinder() {
         co_await wait;
     }
 }
+
+} // namespace gunman

@@ -9,6 +9,8 @@ class ParticleSystem;
 class Rigidbody;
 } // namespace gm
 
+namespace gunman {
+
 class BossGolem : public BossController {
 public:
     static constexpr float kSpeedBonusMin = 3;
@@ -68,3 +70,5 @@ private:
     float speed = 0;
     gm::Ref<gm::Rigidbody> rb;
 };
+
+} // namespace gunman

@@ -8,6 +8,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "base/SoundIndex.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(BossKnife)
 
 void BossKnife::Awake() {
@@ -51,3 +53,5 @@ void BossKnife::CheckDistanceAttack() {
     DealBlow();
     AnimateBlow();
 }
+
+} // namespace gunman

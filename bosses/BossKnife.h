@@ -3,6 +3,8 @@
 // from a few units away, at most once per timeBetweenAttacks.
 #include "bosses/BossController.h"
 
+namespace gunman {
+
 class BossKnife : public BossController {
 public:
     static constexpr float kRefresh = 0.25f;
@@ -19,3 +21,5 @@ public:
 private:
     float speed = 0;
 };
+
+} // namespace gunman

@@ -14,6 +14,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(BossMagic)
 GM_ANIMATION_EVENT(BossMagic, CreateBomb)
 GM_ANIMATION_EVENT(BossMagic, CreateBomb2)
@@ -91,3 +93,5 @@ void BossMagic::CreateBomb3() {
         if (auto* b = bolt ? bolt->GetComponent<SpellBolt>() : nullptr) b->damage = static_cast<int>(damage);
     }
 }
+
+} // namespace gunman

@@ -5,6 +5,8 @@
 #include "bosses/BossController.h"
 #include "engine/content/Prefab.h"
 
+namespace gunman {
+
 class BossMagic : public BossController {
 public:
     gm::PrefabRef bombObj;
@@ -42,3 +44,5 @@ private:
     void WakeUp() override { canAttack = true; }
     void AttackBehavior();
 };
+
+} // namespace gunman

@@ -6,6 +6,10 @@
 #include "bosses/BossNovaSuper.h"
 #include "base/Singleton.h"
 
+namespace gunman {
+
 class Flame : public Singleton<BossFlame> {};
 class Nova : public Singleton<BossNova> {};
 class NovaSuper : public Singleton<BossNovaSuper> {};
+
+} // namespace gunman

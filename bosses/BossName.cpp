@@ -7,6 +7,8 @@
 #include "engine/core/Scene.h"
 #include "ui/LocalisedText.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(BossName)
 
 void BossName::Describe(gm::Fields& f) { f.Field("nameKey", nameKey); }
@@ -23,3 +25,5 @@ void BossName::Start() {
         label->setText(nameKey);
     }
 }
+
+} // namespace gunman

@@ -5,6 +5,8 @@
 
 #include "engine/core/Component.h"
 
+namespace gunman {
+
 class BossName : public gm::Component {
 public:
     std::string nameKey;
@@ -16,3 +18,5 @@ public:
     void Start() override;
     void Describe(gm::Fields& f) override;
 };
+
+} // namespace gunman

@@ -13,6 +13,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/CreateController.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(BossNinja)
 GM_ANIMATION_EVENT(BossNinja, Attack)
 
@@ -140,3 +142,5 @@ void BossNinja::Attack() {
 
 // Only its own moves stop: the traps and the HUD keep theirs.
 void BossNinja::StopBehaviour() { gm::Tweens::KillTweens(transform()); }
+
+} // namespace gunman

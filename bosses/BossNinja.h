@@ -11,6 +11,8 @@ namespace gm {
 class ParticleSystem;
 }
 
+namespace gunman {
+
 class BossNinja : public BossController {
 public:
     gm::PrefabRef dartTemplate;
@@ -50,3 +52,5 @@ private:
     bool pathChecked_ = false;
     bool pathOk_ = false;
 };
+
+} // namespace gunman

@@ -3,6 +3,8 @@
 #include "combat/CombatUtil.h"
 #include "engine/content/ComponentRegistry.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(BossNova)
 
 void BossNova::Start() {
@@ -22,3 +24,5 @@ void BossNova::CheckDistanceAttack() {
     transform().LookAt(target);
     CharacterAttack();
 }
+
+} // namespace gunman

@@ -3,6 +3,8 @@
 // timeDelayAttack seconds.
 #include "bosses/BossController.h"
 
+namespace gunman {
+
 class BossNova : public BossController {
 public:
     void Start() override;
@@ -10,3 +12,5 @@ public:
     void CharacterAttack() override { Attack(positionAttack, nullptr); }
     void CheckDistanceAttack() override;
 };
+
+} // namespace gunman

@@ -12,6 +12,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/tween/Tweens.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(BossNovaSuper)
 GM_ANIMATION_EVENT(BossNovaSuper, ResetAttack)
 
@@ -97,3 +99,5 @@ void BossNovaSuper::OnTargetDeath() {
     StopBehaviour();
     EnemyController::OnTargetDeath();
 }
+
+} // namespace gunman

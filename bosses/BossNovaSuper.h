@@ -4,6 +4,8 @@
 // pauses a second.
 #include "bosses/BossController.h"
 
+namespace gunman {
+
 class BossNovaSuper : public BossController {
 public:
     float randomDistance = 20;
@@ -35,3 +37,5 @@ private:
     float Pace();
     bool slowWarned_ = false;
 };
+
+} // namespace gunman

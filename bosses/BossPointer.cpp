@@ -12,6 +12,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/visual/Camera.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(BossPointer)
 
 void BossPointer::Describe(gm::Fields& f) { f.Field("margin", margin); }
@@ -46,3 +48,5 @@ void BossPointer::LateUpdate() {
     transform().SetLocalEulerAngles(gm::Vec3(0, 0, std::atan2(towards.y, towards.x) * 57.29578f - 90));
     Show(true);
 }
+
+} // namespace gunman

@@ -4,6 +4,8 @@
 // view, dead or absent. Sits on a HUD node anchored at the canvas's bottom-left corner.
 #include "engine/core/Component.h"
 
+namespace gunman {
+
 class BossPointer : public gm::Component {
 public:
     float margin = 70;  // pixels between the arrow and the screen's edge
@@ -14,3 +16,5 @@ public:
 private:
     void Show(bool shown);
 };
+
+} // namespace gunman

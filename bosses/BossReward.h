@@ -3,9 +3,13 @@
 // diamonds are the shop's second currency and nothing else in the game earns them.
 #include "engine/core/Component.h"
 
+namespace gunman {
+
 class BossReward : public gm::Component {
 public:
     int diamonds = 0;
 
     void Describe(gm::Fields& f) override;
 };
+
+} // namespace gunman

@@ -9,6 +9,8 @@
 #include "engine/tween/Tweens.h"
 #include "base/SoundIndex.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(BossSpear)
 
 void BossSpear::Describe(gm::Fields& f) {
@@ -79,3 +81,5 @@ void BossSpear::Thrust() {
 void BossSpear::StopBehaviour() {
     if (gm::BoxCollider* box = hitBoxAttack.Get()) gm::Tweens::KillTweens(box->transform());
 }
+
+} // namespace gunman

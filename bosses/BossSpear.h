@@ -8,6 +8,8 @@ namespace gm {
 class BoxCollider;
 }
 
+namespace gunman {
+
 class BossSpear : public BossController {
 public:
     static constexpr float kRefresh = 0.65f;
@@ -38,3 +40,5 @@ private:
     float speed = 0;
     float restZ_ = 0;
 };
+
+} // namespace gunman

@@ -14,6 +14,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(BossWolverine)
 GM_ANIMATION_EVENT(BossWolverine, CreateBomb)
 
@@ -62,3 +64,5 @@ void BossWolverine::OnTargetDeath() {
     state = State::Win;
     if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Idle", 0.1f);
 }
+
+} // namespace gunman

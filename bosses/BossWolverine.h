@@ -4,6 +4,8 @@
 #include "bosses/BossController.h"
 #include "engine/content/Prefab.h"
 
+namespace gunman {
+
 class BossWolverine : public BossController {
 public:
     gm::PrefabRef bombObj;
@@ -27,3 +29,5 @@ private:
     gm::ObjectId lastTouched_{};
     long long lastTouchFrame_ = -1;
 };
+
+} // namespace gunman

@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(WeaponNova)
 GM_REGISTER_COMPONENT(WeaponNovaSuper)
 GM_REGISTER_COMPONENT(WeaponPoison)
@@ -37,3 +39,5 @@ void HandOver(WeaponEnemy& mount) {
 void WeaponNova::SetCurrentGun() { HandOver<BossNova>(*this); }
 void WeaponNovaSuper::SetCurrentGun() { HandOver<BossNovaSuper>(*this); }
 void WeaponPoison::SetCurrentGun() { HandOver<BossFlame>(*this); }
+
+} // namespace gunman

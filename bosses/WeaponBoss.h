@@ -3,6 +3,8 @@
 // its own object or among its parents, else the scene's one.
 #include "characters/WeaponEnemy.h"
 
+namespace gunman {
+
 class WeaponNova : public WeaponEnemy {
 public:
     void Awake() override { EquipWeapon(gunMode); }
@@ -23,3 +25,5 @@ public:
     void EquipWeapon(GunMode mode) override { WeaponEnemy::EquipWeapon(mode); }
     void SetCurrentGun() override;
 };
+
+} // namespace gunman

@@ -4,6 +4,8 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(AnimationEvent)
 GM_ANIMATION_EVENT(AnimationEvent, Invoke)
 
@@ -21,3 +23,5 @@ void AnimationEvent::Invoke(int idx) {
     if (idx < 0 || idx >= static_cast<int>(action.size())) return;
     action[static_cast<size_t>(idx)].Raise();
 }
+
+} // namespace gunman

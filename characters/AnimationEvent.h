@@ -14,6 +14,8 @@ namespace gm {
 class Fields;
 }
 
+namespace gunman {
+
 struct AnimationAction {
     gm::Ref<gm::GameObject> target;
     std::string function;
@@ -31,3 +33,5 @@ public:
 
     void Describe(gm::Fields& f) override;
 };
+
+} // namespace gunman

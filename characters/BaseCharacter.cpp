@@ -11,6 +11,8 @@
 #include "engine/ui/Image.h"
 #include "game/CreateController.h"
 
+namespace gunman {
+
 void BaseCharacter::Describe(gm::Fields& f) {
     HealthController::Describe(f);
     f.Field("state", state).Field("currentGun", currentGun).Field("healthImg", healthImg);
@@ -67,3 +69,5 @@ void BaseCharacter::Die(int _indexSound) {
     if (CreateController* factory = CreateController::Instance())
         factory->CreateDecalBlood(transform().position());
 }
+
+} // namespace gunman

@@ -19,6 +19,9 @@ class Image;
 class NavMeshAgent;
 class ParticleSystem;
 } // namespace gm
+
+namespace gunman {
+
 class Gun;
 
 class BaseCharacter : public HealthController {
@@ -70,3 +73,5 @@ protected:
     bool canAttack = true;
     Points visibleTargets;
 };
+
+} // namespace gunman

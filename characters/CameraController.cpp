@@ -13,6 +13,8 @@
 #include "engine/visual/Camera.h"
 #include "game/GameManager.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(CameraController)
 
 void CameraController::Describe(gm::Fields& f) {
@@ -117,3 +119,5 @@ float CameraController::FramedAhead(float wantZ) {
     constexpr float kPastFloor = 1.5f;
     return std::max(startZ_, std::min(wantZ, farZ + kPastFloor - reach));
 }
+
+} // namespace gunman

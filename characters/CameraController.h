@@ -16,6 +16,8 @@ namespace gm {
 class Collider;
 }
 
+namespace gunman {
+
 class CameraController : public gm::Component {
 public:
     gm::Ref<gm::GameObject> Target;
@@ -45,3 +47,5 @@ private:
     float startZ_ = 0;
     gm::Vec2 m_Velocity2{0};
 };
+
+} // namespace gunman

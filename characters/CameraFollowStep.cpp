@@ -4,6 +4,8 @@
 
 #include "characters/CameraController.h"
 
+namespace gunman {
+
 void CameraFollowStep::Add(CameraController& rig) {
     for (auto& r : rigs_)
         if (r.Get() == &rig) return;
@@ -21,3 +23,5 @@ void CameraFollowStep::RunPhase(gm::ScenePhase phase) {
     for (const auto& r : rigs)
         if (CameraController* rig = r.Get(); rig && rig->started() && rig->isActiveAndEnabled()) rig->Follow();
 }
+
+} // namespace gunman

@@ -9,6 +9,9 @@
 namespace gm {
 class Scene;
 }
+
+namespace gunman {
+
 class CameraController;
 
 class CameraFollowStep : public gm::SceneService {
@@ -22,3 +25,5 @@ public:
 private:
     std::vector<gm::Ref<CameraController>> rigs_;
 };
+
+} // namespace gunman

@@ -7,6 +7,8 @@
 #include "engine/content/Fields.h"
 #include "engine/fx/ParticleSystem.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(DashFx)
 GM_ANIMATION_EVENT(DashFx, PlayFx)
 GM_ANIMATION_EVENT(DashFx, ResetFx)
@@ -29,3 +31,5 @@ void DashFx::Update() {
     const float yaw = std::atan2(forward.x, forward.z) * gm::math::Rad2Deg;
     transform().SetRotation(gm::math::Euler(0, yaw, 0));
 }
+
+} // namespace gunman

@@ -10,6 +10,8 @@ namespace gm {
 class ParticleSystem;
 }
 
+namespace gunman {
+
 class DashFx : public gm::Component {
 public:
     static constexpr float kTrailRate = 1.4f;
@@ -27,3 +29,5 @@ public:
 
     void Describe(gm::Fields& f) override;
 };
+
+} // namespace gunman

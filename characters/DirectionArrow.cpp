@@ -7,6 +7,8 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(DirectionArrow)
 
 void DirectionArrow::Start() {
@@ -38,3 +40,5 @@ void DirectionArrow::UpdateArrow(const gm::Vec2& value) {
 }
 
 void DirectionArrow::Hide() { gameObject()->SetActive(false); }
+
+} // namespace gunman

@@ -4,6 +4,8 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
 
+namespace gunman {
+
 class Joystick;
 
 class DirectionArrow : public gm::Component {
@@ -17,3 +19,5 @@ public:
 private:
     gm::Ref<Joystick> joystick;
 };
+
+} // namespace gunman

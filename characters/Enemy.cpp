@@ -2,7 +2,11 @@
 
 #include "engine/content/ComponentRegistry.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(Enemy)
 GM_REGISTER_COMPONENT(EnemyShooter)
 GM_REGISTER_COMPONENT(EnemyTanker)
 GM_REGISTER_COMPONENT(EnemyKnife)
+
+} // namespace gunman

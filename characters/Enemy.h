@@ -7,7 +7,11 @@
 #include "characters/EnemyTankerController.h"
 #include "base/Singleton.h"
 
+namespace gunman {
+
 class Enemy : public Singleton<EnemyController> {};
 class EnemyShooter : public Singleton<EnemyShooterController> {};
 class EnemyTanker : public Singleton<EnemyTankerController> {};
 class EnemyKnife : public Singleton<EnemyKnifeController> {};
+
+} // namespace gunman

@@ -11,6 +11,8 @@
 #include "base/SoundIndex.h"
 #include "base/Utils.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(EnemyBonusController)
 
 void EnemyBonusController::Awake() {
@@ -66,3 +68,5 @@ gm::Routine EnemyBonusController::DelaySpawnVali() {
     co_await wait;
     if (CreateController* factory = CreateController::Instance()) factory->CreateMoney(transform().position());
 }
+
+} // namespace gunman

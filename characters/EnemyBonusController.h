@@ -3,6 +3,8 @@
 // always leaves money two seconds later.
 #include "characters/EnemyController.h"
 
+namespace gunman {
+
 class EnemyBonusController : public EnemyController {
 public:
     static constexpr float kSpeedBonusMax = 2.5f;
@@ -25,3 +27,5 @@ private:
     gm::Vec3 movement{0};
     float timeLeft = 0;
 };
+
+} // namespace gunman

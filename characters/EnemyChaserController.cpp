@@ -6,6 +6,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "base/SoundIndex.h"
 
+namespace gunman {
+
 void EnemyChaserController::Describe(gm::Fields& f) {
     EnemyController::Describe(f);
     f.Field("pathRefresh", pathRefresh).Field("reachSquared", reachSquared);
@@ -43,3 +45,5 @@ void EnemyChaserController::CheckDistanceAttack() {
         DealBlow();
     }
 }
+
+} // namespace gunman

@@ -5,6 +5,8 @@
 // whether the blow lands before its swing and sound are shown.
 #include "characters/EnemyController.h"
 
+namespace gunman {
+
 class EnemyChaserController : public EnemyController {
 public:
     float pathRefresh = 0.25f;
@@ -23,3 +25,5 @@ public:
 
     void Describe(gm::Fields& f) override;
 };
+
+} // namespace gunman

@@ -19,6 +19,8 @@
 #include "base/Utils.h"
 #include "base/SoundIndex.h"
 
+namespace gunman {
+
 void EnemyController::Describe(gm::Fields& f) {
     BaseCharacter::Describe(f);
     f.Field("isDead", isDead).Field("typeEnemy", typeEnemy).Field("damage", damage);
@@ -157,3 +159,5 @@ void EnemyController::DealBlow() {
 void EnemyController::AnimateBlow() {
     if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Attack", 0.1f);
 }
+
+} // namespace gunman

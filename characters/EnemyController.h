@@ -4,6 +4,8 @@
 #include "characters/BaseCharacter.h"
 #include "characters/TypeEnemy.h"
 
+namespace gunman {
+
 class EnemyController : public BaseCharacter {
 public:
     bool isDead = false;
@@ -62,3 +64,5 @@ protected:
     float myColRadius = 0;
     float targetColRadius = 1;
 };
+
+} // namespace gunman

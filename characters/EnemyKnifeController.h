@@ -3,4 +3,8 @@
 // numbers are its template's (Enemy/Knife).
 #include "characters/EnemyChaserController.h"
 
+namespace gunman {
+
 class EnemyKnifeController final : public EnemyChaserController {};
+
+} // namespace gunman

@@ -3,6 +3,8 @@
 #include "combat/CombatUtil.h"
 #include "engine/content/ComponentRegistry.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(EnemyShooterController)
 
 void EnemyShooterController::Start() {
@@ -20,3 +22,5 @@ void EnemyShooterController::CheckDistanceAttack() {
     transform().LookAt(target);
     CharacterAttack();
 }
+
+} // namespace gunman

@@ -2,6 +2,8 @@
 // The shooter: stands still, turns to the player and fires while the player is in sight and in range.
 #include "characters/EnemyController.h"
 
+namespace gunman {
+
 class EnemyShooterController : public EnemyController {
 public:
     void Start() override;
@@ -10,3 +12,5 @@ public:
     void CharacterDestroy() override { RegularDeath(); }
     void CheckDistanceAttack() override;
 };
+
+} // namespace gunman

@@ -2,4 +2,8 @@
 
 #include "engine/content/ComponentRegistry.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(EnemyTankerController)
+
+} // namespace gunman

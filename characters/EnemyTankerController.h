@@ -3,4 +3,8 @@
 // (Enemy/Tanker).
 #include "characters/EnemyChaserController.h"
 
+namespace gunman {
+
 class EnemyTankerController final : public EnemyChaserController {};
+
+} // namespace gunman

@@ -1,6 +1,8 @@
 #include "characters/HealthController.h"
 #include "engine/visual/ModelRenderer.h"
 
+namespace gunman {
+
 void HealthController::ShowHit(float _damage) {
     if (_damage <= 0) return;
     if (gm::ModelRenderer* model = GetComponentInChildren<gm::ModelRenderer>()) model->Hit(_damage);
@@ -20,3 +22,5 @@ void HealthController::Kill() {
     currentValue = 0;
     if (!deadEvent.Empty()) deadEvent.Invoke();
 }
+
+} // namespace gunman

@@ -6,6 +6,8 @@
 #include "base/ProcessingController.h"
 #include "engine/core/Event.h"
 
+namespace gunman {
+
 class HealthController : public ProcessingController, public IDamageable {
 public:
     using OnDead = gm::Event<>;
@@ -25,3 +27,5 @@ protected:
 private:
     bool died_ = false;
 };
+
+} // namespace gunman

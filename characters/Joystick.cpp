@@ -6,6 +6,8 @@
 #include "engine/content/Fields.h"
 #include "engine/ui/RectTransform.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(Joystick)
 
 void Joystick::Describe(gm::Fields& f) {
@@ -75,3 +77,5 @@ void Joystick::Release() {
     if (gm::RectTransform* base = background.Get()) base->anchoredPosition = backgroundRest_;
     if (gm::RectTransform* knob = handle.Get()) knob->anchoredPosition = handleRest_;
 }
+
+} // namespace gunman

@@ -16,9 +16,16 @@ namespace gm {
 class RectTransform;
 }
 
+namespace gunman {
+
 // Which stick axes move the handle.
 enum class AxisOptions : int32_t { Both = 0, Horizontal = 1, Vertical = 2 };
-GM_ENUM_NAMES(AxisOptions, Both, Horizontal, Vertical)
+
+} // namespace gunman
+
+GM_ENUM_NAMES(gunman::AxisOptions, Both, Horizontal, Vertical)
+
+namespace gunman {
 
 class Joystick : public gm::Component,
                  public gm::IPointerDownHandler,
@@ -79,3 +86,5 @@ private:
     gm::Vec2 backgroundRest_{0, 0};
     gm::Vec2 handleRest_{0, 0};
 };
+
+} // namespace gunman

@@ -8,6 +8,8 @@
 #include "ui/UI.h"
 #include "ui/UIController.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(MapController)
 
 void MapController::Describe(gm::Fields& f) {
@@ -65,3 +67,5 @@ void MapController::SetUIGameMode() {
     if (mode < static_cast<int32_t>(GameMode::Normal) || mode > static_cast<int32_t>(GameMode::Boss)) return;
     if (UIController* ui = UI::Instance()) ui->UpdateUIGameMode(gameMode);
 }
+
+} // namespace gunman

@@ -7,6 +7,8 @@
 #include "base/GameMode.h"
 #include "base/Singleton.h"
 
+namespace gunman {
+
 class EnemyController;
 class MoneyCase;
 
@@ -37,3 +39,5 @@ public:
     static bool Fighting(const EnemyController& enemy);
     void Describe(gm::Fields& f) override;
 };
+
+} // namespace gunman

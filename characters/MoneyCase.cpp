@@ -10,6 +10,8 @@
 #include "base/Utils.h"
 #include "ui/UI.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(MoneyCase)
 
 namespace {
@@ -54,3 +56,5 @@ void MoneyCase::OnTriggerEnter(gm::Collider& other) {
                 gm::Tweens::DOScale(v->transform(), 0.0f, kShrinkTime).SetDelay(kShrinkDelay).SetEase(gm::Ease::OutElastic);
         });
 }
+
+} // namespace gunman

@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+namespace gunman {
+
 class MoneyCase : public gm::Component {
 public:
     // The case opens by itself at its first activation; the factory sets it.
@@ -34,3 +36,5 @@ private:
     gm::Ref<gm::GameObject> content;
     bool opened = false;
 };
+
+} // namespace gunman

@@ -3,4 +3,8 @@
 #include "characters/PlayerController.h"
 #include "base/Singleton.h"
 
+namespace gunman {
+
 class Player : public Singleton<PlayerController> {};
+
+} // namespace gunman

@@ -33,6 +33,8 @@
 #include "ui/UI.h"
 #include "base/SoundIndex.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(PlayerController)
 
 namespace {
@@ -117,7 +119,7 @@ void PlayerController::OnStickValue(gm::Vec2 v) {
             CombatUtil::SetStage(GameStage::Ready);
             isStartGame = true;
             LogEventApi::Instance()->LogEvent(MyEventLog::play_level);
-            qelta::sdk::FIRhelper::logEvent(fmt::format("stage_{:03}_level_{:03}_play", StageController::GetCurrentStage(),
+            FIRhelper::logEvent(fmt::format("stage_{:03}_level_{:03}_play", StageController::GetCurrentStage(),
                                                         StageController::GetCurrentLevel()));
             if (UIController* ui = UI::Instance()) {
                 HideObjectOf(ui->btnShop);
@@ -369,3 +371,5 @@ void PlayerController::CharacterDestroy() {
     CombatUtil::SetStage(GameStage::GameOver);
     if (GameManager* manager = GameManager::Instance()) manager->CheckAdsShowPopup(true);
 }
+
+} // namespace gunman

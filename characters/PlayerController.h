@@ -13,6 +13,9 @@ class CapsuleCollider;
 class CharacterController;
 class ParticleSystem;
 } // namespace gm
+
+namespace gunman {
+
 class EnemyController;
 class Joystick;
 
@@ -85,3 +88,5 @@ private:
     bool isStartGame = false;
     bool movementBound_ = false;
 };
+
+} // namespace gunman

@@ -6,6 +6,8 @@
 #include "engine/tween/Tweens.h"
 #include "base/StageController.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(ScaleObject)
 
 void ScaleObject::Awake() { restScale_ = transform().localScale(); }
@@ -28,3 +30,5 @@ void ScaleObject::OnDisable() {
     pulse_.Kill();
     transform().SetLocalScale(restScale_);
 }
+
+} // namespace gunman

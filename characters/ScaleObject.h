@@ -5,6 +5,8 @@
 #include "engine/core/MathUtil.h"
 #include "engine/tween/Tween.h"
 
+namespace gunman {
+
 class ScaleObject : public gm::Component {
 public:
     static constexpr const char* kNotifyClip = "FXD_ShopNotify_ShowIn";
@@ -18,3 +20,5 @@ private:
     gm::Tween pulse_;
     gm::Vec3 restScale_{1};
 };
+
+} // namespace gunman

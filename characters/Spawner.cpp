@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(Spawner)
 
 void Spawner::Describe(gm::Fields& f) {
@@ -44,3 +46,5 @@ void Spawner::OnEnemyDeath() {
     const int before = enemiesRemainingAlive--;
     if (before == 1) NextWave();
 }
+
+} // namespace gunman

@@ -9,6 +9,8 @@
 #include "engine/core/Ref.h"
 #include "characters/Wave.h"
 
+namespace gunman {
+
 class Spawner : public gm::Component {
 public:
     gm::PrefabRef enemyKife;
@@ -26,3 +28,5 @@ public:
     void NextWave();
     void Describe(gm::Fields& f) override;
 };
+
+} // namespace gunman

@@ -4,5 +4,10 @@
 
 #include "engine/content/EnumNames.h"
 
+namespace gunman {
+
 enum class State : int32_t { Idle = 0, Attack = 1, Run = 2, Dash = 3, Die = 4, Win = 5 };
-GM_ENUM_NAMES(State, Idle, Attack, Run, Dash, Die, Win)
+
+} // namespace gunman
+
+GM_ENUM_NAMES(gunman::State, Idle, Attack, Run, Dash, Die, Win)

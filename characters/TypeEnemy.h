@@ -3,5 +3,10 @@
 
 #include "engine/content/EnumNames.h"
 
+namespace gunman {
+
 enum class TypeEnemy : int32_t { Knife = 0, Shooter = 1 };
-GM_ENUM_NAMES(TypeEnemy, Knife, Shooter)
+
+} // namespace gunman
+
+GM_ENUM_NAMES(gunman::TypeEnemy, Knife, Shooter)

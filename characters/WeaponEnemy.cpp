@@ -5,6 +5,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/ComponentRegistry.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(WeaponEnemy)
 GM_REGISTER_COMPONENT(WeaponShooter)
 
@@ -24,3 +26,5 @@ void WeaponShooter::SetCurrentGun() {
     holder->currentGun = firing;
     holder->timeDelayAttack = firing->fireRate;
 }
+
+} // namespace gunman

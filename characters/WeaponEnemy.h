@@ -5,6 +5,8 @@
 
 #include "combat/WeaponController.h"
 
+namespace gunman {
+
 class WeaponEnemy : public WeaponController {
 public:
     gm::Ref<gm::Animator> anim;
@@ -24,3 +26,5 @@ public:
     void EquipWeapon(GunMode mode) override { WeaponEnemy::EquipWeapon(mode); }
     void SetCurrentGun() override;
 };
+
+} // namespace gunman

@@ -10,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "base/Utils.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(WeaponPlayer)
 
 namespace {
@@ -50,3 +52,5 @@ void WeaponPlayer::EquipWeapon(GunMode mode) {
     player->currentGun = firing;
     player->timeDelayAttack = firing->fireRate;
 }
+
+} // namespace gunman

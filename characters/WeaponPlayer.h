@@ -4,6 +4,8 @@
 
 #include "combat/WeaponController.h"
 
+namespace gunman {
+
 class WeaponPlayer : public WeaponController {
 public:
     gm::Ref<gm::Animator> anim;
@@ -17,3 +19,5 @@ public:
     void EquipWeapon(GunMode mode);
     void Describe(gm::Fields& f) override;
 };
+
+} // namespace gunman

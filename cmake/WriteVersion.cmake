@@ -20,9 +20,13 @@ endif()
 set(text "// Generated at build time (cmake/WriteVersion.cmake).
 #include \"base/Version.h\"
 
+namespace gunman {
+
 const char* GameVersion() { return \"${VERSION}\"; }
 const char* GameCommit() { return \"${commit}\"; }
 const char* GameBuildType() { return \"${BUILD_TYPE}\"; }
+
+} // namespace gunman
 ")
 if(EXISTS ${OUT})
   file(READ ${OUT} old)

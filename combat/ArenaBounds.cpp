@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
+namespace gunman {
+
 void ArenaBounds::Take(const gm::GameObject& map) {
     std::vector<gm::Collider*> colliders;
     map.GetComponentsInChildren<gm::Collider>(colliders, true);
@@ -40,3 +42,5 @@ bool ArenaBounds::Outside(const gm::Vec3& point) {
     gm::Scene* scene = gm::Scene::Active();
     return scene && !scene->Service<ArenaBounds>().Contains(point);
 }
+
+} // namespace gunman

@@ -14,6 +14,8 @@ class GameObject;
 class Scene;
 }
 
+namespace gunman {
+
 class ArenaBounds : public gm::SceneService {
 public:
     static constexpr float kMargin = 2;
@@ -34,3 +36,5 @@ private:
     static inline const gm::Bounds kNoMap{gm::Vec3(0), gm::Vec3(2 * kNoMapHalfExtent)};
     std::optional<gm::Bounds> taken_;
 };
+
+} // namespace gunman

@@ -6,6 +6,8 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/SphereCollider.h"
 
+namespace gunman {
+
 void BehaviourController::MoveSwept(const gm::Vec3& _direction) {
     const gm::Vec3 from = transform().position();
     Move(_direction);
@@ -25,3 +27,5 @@ gm::SphereCollider* BehaviourController::TriggerSphere() {
     }
     return sphere_.Get();
 }
+
+} // namespace gunman

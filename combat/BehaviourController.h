@@ -8,6 +8,8 @@ class Collider;
 class SphereCollider;
 }
 
+namespace gunman {
+
 class BehaviourController : public MoveController {
 public:
     virtual void OnCollision(gm::Collider* _hit) {}
@@ -26,3 +28,5 @@ private:
     gm::Ref<gm::SphereCollider> sphere_;
     bool sphereLooked_ = false;
 };
+
+} // namespace gunman

@@ -8,6 +8,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "base/SoundIndex.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(BulletAddForce)
 
 namespace {
@@ -48,3 +50,5 @@ void BulletAddForce::Burst() {
     if (poisonExplo) gm::Instantiate(poisonExplo, gm::Vec3(p.x, 0, p.z), gm::Quat(1, 0, 0, 0));
     gameObject()->SetActive(false);
 }
+
+} // namespace gunman

@@ -11,6 +11,8 @@ namespace gm {
 class Rigidbody;
 }
 
+namespace gunman {
+
 class BulletAddForce : public BehaviourController {
 public:
     int damage = 0;
@@ -28,3 +30,5 @@ private:
     void Burst();
     gm::Ref<gm::Rigidbody> rb;
 };
+
+} // namespace gunman

@@ -9,6 +9,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "base/SoundIndex.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(BulletBomb)
 
 namespace {
@@ -65,3 +67,5 @@ void BulletBomb::DestroyBomb() {
     if (bombExplotion) gm::Instantiate(bombExplotion, gm::Vec3(p.x, kBlastHeight, p.z), gm::Quat(1, 0, 0, 0));
     scene().Destroy(gameObject());
 }
+
+} // namespace gunman

@@ -12,6 +12,8 @@ namespace gm {
 class Rigidbody;
 }
 
+namespace gunman {
+
 class BulletBomb : public BehaviourController {
 public:
     int damage = 0;
@@ -36,3 +38,5 @@ private:
     gm::Ref<gm::Rigidbody> rb;
     bool exploded_ = false;
 };
+
+} // namespace gunman

@@ -5,6 +5,8 @@
 #include "engine/physics/Collider.h"
 #include "game/CreateController.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(BulletController)
 
 void BulletController::Describe(gm::Fields& f) {
@@ -35,3 +37,5 @@ void BulletController::Hit(gm::Collider& other) {
     }
     gameObject()->SetActive(false);
 }
+
+} // namespace gunman

@@ -6,6 +6,8 @@
 
 #include "combat/BehaviourController.h"
 
+namespace gunman {
+
 class BulletController : public BehaviourController {
 public:
     int damage = 0;
@@ -19,3 +21,5 @@ public:
 private:
     void Hit(gm::Collider& other);
 };
+
+} // namespace gunman

@@ -6,6 +6,8 @@
 #include "game/AudioManager.h"
 #include "game/GameManager.h"
 
+namespace gunman {
+
 void CombatUtil::PlaySound(int index) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(index);
 }
@@ -28,3 +30,5 @@ GameStage CombatUtil::Stage() {
 void CombatUtil::SetStage(GameStage stage) {
     if (GameManager* manager = GameManager::Instance()) manager->gameStage = stage;
 }
+
+} // namespace gunman

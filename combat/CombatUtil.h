@@ -4,6 +4,8 @@
 #include "engine/core/MathUtil.h"
 #include "base/GameStage.h"
 
+namespace gunman {
+
 class GameManager;
 
 class CombatUtil {
@@ -17,3 +19,5 @@ public:
     static GameStage Stage();
     static void SetStage(GameStage stage);
 };
+
+} // namespace gunman

@@ -8,6 +8,8 @@
 #include "game/CreateController.h"
 #include "base/SoundIndex.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(Darts)
 
 namespace {
@@ -37,3 +39,5 @@ void Darts::OnTriggerEnter(gm::Collider& other) {
     }
     if (other.CompareTag("Block") || other.CompareTag("Obstacle")) gameObject()->SetActive(false);
 }
+
+} // namespace gunman

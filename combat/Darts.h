@@ -5,6 +5,8 @@
 
 #include "combat/BehaviourController.h"
 
+namespace gunman {
+
 class Darts : public BehaviourController {
 public:
     float damage = 0;
@@ -14,3 +16,5 @@ public:
     void OnTriggerEnter(gm::Collider& other) override;
     void Describe(gm::Fields& f) override;
 };
+
+} // namespace gunman

@@ -9,6 +9,8 @@
 #include <cmath>
 #include "base/SoundIndex.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(DoorAnim)
 
 void DoorAnim::Start() {
@@ -48,3 +50,5 @@ void DoorAnim::Update() {
     leaf->SetEnabled(true);
     passer = nullptr;
 }
+
+} // namespace gunman

@@ -10,6 +10,8 @@ class Animator;
 class Collider;
 } // namespace gm
 
+namespace gunman {
+
 class DoorAnim : public gm::Component {
 public:
     bool isTrigger = false;
@@ -36,3 +38,5 @@ private:
     gm::Ref<gm::GameObject> passer;  // the player, until the leaf is solid
     float entrySide = 0;             // the sign of his local z as he came in
 };
+
+} // namespace gunman

@@ -9,6 +9,8 @@ class Animator;
 class BoxCollider;
 } // namespace gm
 
+namespace gunman {
+
 class ElevatorController : public Singleton<ElevatorController> {
 public:
     gm::Ref<gm::BoxCollider> box;
@@ -17,3 +19,5 @@ public:
     void Start() override;
     void Describe(gm::Fields& f) override { f.Field("box", box); }
 };
+
+} // namespace gunman

@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(Explosion)
 
 void Explosion::Start() { timer = timeDestroy; }
@@ -26,3 +28,5 @@ gm::Routine Explosion::coActiveObject() {
         }
     }
 }
+
+} // namespace gunman

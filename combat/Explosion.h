@@ -5,6 +5,8 @@
 #include "engine/routine/Routine.h"
 #include "engine/routine/Behaviour.h"
 
+namespace gunman {
+
 class Explosion : public gm::Behaviour {
 public:
     float timeDestroy = 1;
@@ -16,3 +18,5 @@ public:
 
     gm::Routine coActiveObject();
 };
+
+} // namespace gunman

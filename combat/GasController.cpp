@@ -6,6 +6,8 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(GasController)
 
 void GasController::Describe(gm::Fields& f) { f.Field("explosion", explosion); }
@@ -25,3 +27,5 @@ void GasController::OnTriggerEnter(gm::Collider& other) {
     CombatUtil::ShakeCamera(0.5f, 0.5f, 10, 90, true);
     scene().Destroy(gameObject(), kRemoveDelay);
 }
+
+} // namespace gunman

@@ -10,6 +10,8 @@ class Collider;
 class ParticleSystem;
 } // namespace gm
 
+namespace gunman {
+
 class GasController : public gm::Component {
 public:
     gm::Ref<gm::ParticleSystem> explosion;
@@ -24,3 +26,5 @@ private:
     gm::Ref<gm::Collider> col;
     gm::Vec3 m_Size{0};
 };
+
+} // namespace gunman

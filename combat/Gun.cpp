@@ -11,6 +11,8 @@
 #include "game/AudioManager.h"
 #include "game/CreateController.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(Gun)
 
 void Gun::Describe(gm::Fields& f) {
@@ -68,3 +70,5 @@ void Gun::PlayShotEffects() {
     if (AudioManager* audio = AudioManager::Instance())
         if (gm::AudioSource* source = audio->sfxSource.Get()) source->PlayOneShot(sfx_Shot);
 }
+
+} // namespace gunman

@@ -14,6 +14,8 @@ namespace gm {
 class ParticleSystem;
 }
 
+namespace gunman {
+
 class Gun : public gm::Component {
 public:
     using Points = std::vector<gm::Ref<gm::GameObject>>;
@@ -47,3 +49,5 @@ public:
 private:
     void PlayShotEffects();
 };
+
+} // namespace gunman

@@ -2,6 +2,8 @@
 
 #include "engine/content/ComponentRegistry.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(Pistols)
 GM_REGISTER_COMPONENT(Aka)
 GM_REGISTER_COMPONENT(Aka47)
@@ -14,3 +16,5 @@ GM_REGISTER_COMPONENT(Circle)
 GM_REGISTER_COMPONENT(GunKnife)
 GM_REGISTER_COMPONENT(Laze)
 GM_REGISTER_COMPONENT(Poison)
+
+} // namespace gunman

@@ -3,6 +3,8 @@
 // the kind it carries.
 #include "combat/Gun.h"
 
+namespace gunman {
+
 class Pistols : public Gun {};
 class Aka : public Gun {};
 class Aka47 : public Gun {};
@@ -21,3 +23,5 @@ public:
 };
 class Laze : public Gun {};
 class Poison : public Gun {};
+
+} // namespace gunman

@@ -4,6 +4,8 @@
 
 #include "engine/content/EnumNames.h"
 
+namespace gunman {
+
 enum class GunMode : int32_t {
     Pistol = 0,
     Aka = 1,
@@ -19,8 +21,16 @@ enum class GunMode : int32_t {
     Poison = 11,
     Shotgun2 = 12,
 };
-GM_ENUM_NAMES(GunMode, Pistol, Aka, Aka47, Sniper, Gattling, Shotgun, AG_043, Bennelli, Circle, GunKnife, Laze,
+
+} // namespace gunman
+
+GM_ENUM_NAMES(gunman::GunMode, Pistol, Aka, Aka47, Sniper, Gattling, Shotgun, AG_043, Bennelli, Circle, GunKnife, Laze,
               Poison, Shotgun2)
 
+namespace gunman {
+
 enum class FireMode : int32_t { Auto = 0, Burst = 1, Single = 2 };
-GM_ENUM_NAMES(FireMode, Auto, Burst, Single)
+
+} // namespace gunman
+
+GM_ENUM_NAMES(gunman::FireMode, Auto, Burst, Single)

@@ -3,6 +3,8 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(LockDoor)
 
 void LockDoor::Start() { boxCollider = GetComponent<gm::BoxCollider>(); }
@@ -18,3 +20,5 @@ void LockDoor::Unlock() {
     if (gm::BoxCollider* box = boxCollider.Get()) box->SetEnabled(false);
     isLock = true;
 }
+
+} // namespace gunman

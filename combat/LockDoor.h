@@ -8,6 +8,8 @@ namespace gm {
 class BoxCollider;
 }
 
+namespace gunman {
+
 class LockDoor : public Singleton<LockDoor> {
 public:
     float angleDoor = 0;
@@ -22,3 +24,5 @@ public:
 private:
     gm::Ref<gm::BoxCollider> boxCollider;
 };
+
+} // namespace gunman

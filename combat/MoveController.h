@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
 
+namespace gunman {
+
 class MoveController : public gm::Component {
 public:
     float speed = 0;
@@ -13,3 +15,5 @@ public:
 protected:
     virtual void Move(const gm::Vec3& _direction);
 };
+
+} // namespace gunman

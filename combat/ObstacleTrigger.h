@@ -3,6 +3,8 @@
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
 
+namespace gunman {
+
 class ObstacleTrigger : public gm::Component {
 public:
     float timer = 0;
@@ -11,3 +13,5 @@ public:
     virtual void ChangeTrapStatus() {}
     void Describe(gm::Fields& f) override { f.Field("timer", timer).Field("timeDelay", timeDelay); }
 };
+
+} // namespace gunman

@@ -6,6 +6,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 
+namespace gunman {
+
 namespace {
 
 bool InPlay(const gm::Component& c) { return c.isActiveAndEnabled() && !c.gameObject()->isDestroying(); }
@@ -58,3 +60,5 @@ void ProjectileSweep::RunPhase(gm::ScenePhase phase) {
     }
     running_.clear();
 }
+
+} // namespace gunman

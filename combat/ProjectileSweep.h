@@ -17,6 +17,8 @@ class Scene;
 class SphereCollider;
 }
 
+namespace gunman {
+
 class ProjectileSweep : public gm::SceneService {
 public:
     explicit ProjectileSweep(gm::Scene&) {}
@@ -33,3 +35,5 @@ private:
     };
     std::vector<Path> paths_, running_;
 };
+
+} // namespace gunman

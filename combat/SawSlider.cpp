@@ -4,6 +4,8 @@
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(SawSlider)
 
 void SawSlider::Describe(gm::Fields& f) {
@@ -34,3 +36,5 @@ void SawSlider::SlideLeft() {
         .SetDelay(kRestBeforeSlide)
         .OnComplete([this] { SlideRight(); });
 }
+
+} // namespace gunman

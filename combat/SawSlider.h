@@ -4,6 +4,8 @@
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
 
+namespace gunman {
+
 class SawSlider : public gm::Component {
 public:
     bool moving = false;
@@ -22,3 +24,5 @@ private:
     void SlideRight();
     void SlideLeft();
 };
+
+} // namespace gunman

@@ -3,6 +3,8 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(SelfSpinner)
 
 void SelfSpinner::Describe(gm::Fields& f) {
@@ -25,3 +27,5 @@ void SelfSpinner::Start() {
         .SetEase(gm::Ease::Linear)
         .SetLoops(-1, gm::LoopType::Restart);
 }
+
+} // namespace gunman

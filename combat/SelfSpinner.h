@@ -7,6 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+namespace gunman {
+
 class SelfSpinner : public gm::Component {
 public:
     enum class SpinAxis : int32_t { x = 0, y = 1, z = 2, xyz = 3 };
@@ -22,4 +24,6 @@ public:
     void Describe(gm::Fields& f) override;
 };
 
-GM_ENUM_NAMES(SelfSpinner::SpinAxis, x, y, z, xyz)
+} // namespace gunman
+
+GM_ENUM_NAMES(gunman::SelfSpinner::SpinAxis, x, y, z, xyz)

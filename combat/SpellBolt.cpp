@@ -7,6 +7,8 @@
 #include "engine/physics/Collider.h"
 #include "base/SoundIndex.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(SpellBolt)
 
 namespace {
@@ -35,3 +37,5 @@ void SpellBolt::OnTriggerEnter(gm::Collider& other) {
         scene().Destroy(gameObject());
     }
 }
+
+} // namespace gunman

@@ -3,6 +3,8 @@
 // has left the arena.
 #include "combat/BehaviourController.h"
 
+namespace gunman {
+
 class SpellBolt : public BehaviourController {
 public:
     int damage = 0;
@@ -12,3 +14,5 @@ public:
     void OnTriggerEnter(gm::Collider& other) override;
     void Describe(gm::Fields& f) override;
 };
+
+} // namespace gunman

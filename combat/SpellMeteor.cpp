@@ -8,6 +8,8 @@
 #include "engine/tween/Tweens.h"
 #include "base/SoundIndex.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(SpellMeteor)
 
 namespace {
@@ -41,3 +43,5 @@ void SpellMeteor::OnTriggerEnter(gm::Collider& other) {
         gameObject()->SetActive(false);
     }
 }
+
+} // namespace gunman

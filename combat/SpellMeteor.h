@@ -7,6 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+namespace gunman {
+
 class SpellMeteor : public BehaviourController {
 public:
     int damage = 0;
@@ -22,3 +24,5 @@ public:
     void OnTriggerEnter(gm::Collider& other) override;
     void Describe(gm::Fields& f) override;
 };
+
+} // namespace gunman

@@ -3,6 +3,8 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(SpikeBarrier)
 
 void SpikeBarrier::Describe(gm::Fields& f) {
@@ -26,3 +28,5 @@ void SpikeBarrier::Swing(float sign) {
                 .SetEase(gm::Ease::OutCubic);
         });
 }
+
+} // namespace gunman

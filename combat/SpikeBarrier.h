@@ -2,6 +2,8 @@
 // A spiked barrier that swings open once, overshoots a little and settles back.
 #include "combat/ObstacleTrigger.h"
 
+namespace gunman {
+
 class SpikeBarrier : public ObstacleTrigger {
 public:
     bool startRotateCloclwise = false;
@@ -16,3 +18,5 @@ public:
 private:
     void Swing(float sign);
 };
+
+} // namespace gunman

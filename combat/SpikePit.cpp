@@ -3,6 +3,8 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(SpikePit)
 
 void SpikePit::Describe(gm::Fields& f) {
@@ -22,3 +24,5 @@ void SpikePit::Slide(float offset, void (SpikePit::*next)()) {
         .OnComplete([this, next] { (this->*next)(); })
         .SetLink(*this);
 }
+
+} // namespace gunman

@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+namespace gunman {
+
 class SpikePit : public gm::Component {
 public:
     gm::Ref<gm::GameObject> objMovement;
@@ -19,3 +21,5 @@ private:
     void SlideRight();
     void Slide(float offset, void (SpikePit::*next)());
 };
+
+} // namespace gunman

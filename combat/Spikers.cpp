@@ -5,6 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(Spikers)
 
 void Spikers::Describe(gm::Fields& f) {
@@ -29,3 +31,5 @@ void Spikers::OnTriggerEnter(gm::Collider& other) {
     if (gm::GameObject* pivot = pivotTransform.Get()) pivot->transform().SetPosition(posSpikes);
     gameObject()->SetActive(true);
 }
+
+} // namespace gunman

@@ -4,6 +4,8 @@
 #include "combat/SelfSpinner.h"
 #include "engine/core/MathUtil.h"
 
+namespace gunman {
+
 class Spikers : public SelfSpinner {
 public:
     gm::Vec3 posSpikes{0};
@@ -15,3 +17,5 @@ public:
     void OnTriggerEnter(gm::Collider& other) override;
     void Describe(gm::Fields& f) override;
 };
+
+} // namespace gunman

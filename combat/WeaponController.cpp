@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(WeaponController)
 
 std::string WeaponController::GunPath(GunMode mode) {
@@ -53,3 +55,5 @@ Gun* WeaponController::Mount(GunMode mode, bool twin, const std::vector<gm::Ref<
     }
     return firing;
 }
+
+} // namespace gunman

@@ -12,6 +12,9 @@
 namespace gm {
 class Animator;
 }
+
+namespace gunman {
+
 class Gun;
 
 class WeaponController : public gm::Component {
@@ -33,3 +36,5 @@ protected:
     static Gun* Mount(GunMode mode, bool twin, const std::vector<gm::Ref<gm::GameObject>>& gun,
                       gm::Ref<Gun>& primaryGun, const gm::Ref<gm::Animator>& anim);
 };
+
+} // namespace gunman

@@ -3,6 +3,8 @@
 #include "engine/content/Fields.h"
 #include "base/Singleton.h"
 
+namespace gunman {
+
 class WeaponEventAnimPoison : public Singleton<WeaponEventAnimPoison> {
 public:
     bool isShot = false;
@@ -11,3 +13,5 @@ public:
     void EndShot() { isShot = false; }
     void Describe(gm::Fields& f) override { f.Field("isShot", isShot); }
 };
+
+} // namespace gunman

@@ -4,6 +4,8 @@
 
 #include "config/DataConfigFirebase.h"
 
+namespace gunman {
+
 using D = DataConfigFirebase;
 
 namespace {
@@ -59,3 +61,5 @@ void AdaptiveDifficulty::GetInfoConfigFirebase(float& _damageEnemy, float& _valu
     Scale(_speedEnemy, D::GetValueSpeedEnemyConfigFirebase());
     Scale(_speedBulletEnemy, D::GetValueSpeedWeaponEnemyConfigFirebase());
 }
+
+} // namespace gunman

@@ -3,6 +3,8 @@
 // levels, and scales every enemy created afterwards by that class's percentage.
 #include <cstdint>
 
+namespace gunman {
+
 class AdaptiveDifficulty {
 public:
     enum class TypeOfPlayer : int32_t { VeryEasy = 0, Easy = 1, Medium = 2, Hard = 3, VeryHard = 4 };
@@ -18,3 +20,5 @@ public:
     static void GetInfoConfigFirebase(float& _damageEnemy, float& _valuehealthEnemy, float& _speedEnemy,
                                       float& _speedBulletEnemy);
 };
+
+} // namespace gunman

@@ -2,6 +2,8 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 
+namespace gunman {
+
 using gm::PlayerPrefs;
 using D = DataConfigFirebase;
 
@@ -47,3 +49,5 @@ float D::GetPercentTypePlayerVeryHard() { return PlayerPrefs::GetFloat(PERCENT_T
 
 void D::SetTotalLevelPassFirebase(int count) { PlayerPrefs::SetInt(TOTAL_LEVEL_PASS_CONFIG_FIREBASE, count); }
 int D::GetTotalLevelPassFirebase() { return PlayerPrefs::GetInt(TOTAL_LEVEL_PASS_CONFIG_FIREBASE, 3); }
+
+} // namespace gunman

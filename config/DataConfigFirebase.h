@@ -6,6 +6,8 @@
 
 #include "base/SavedKeys.h"
 
+namespace gunman {
+
 class DataConfigFirebase {
 public:
     static inline const std::string MONEY_DATA_CONFIG_FIREBASE = SavedKeys::kMoneyConfig.str();
@@ -71,3 +73,5 @@ public:
     static void SetTotalLevelPassFirebase(int count);
     static int GetTotalLevelPassFirebase();
 };
+
+} // namespace gunman

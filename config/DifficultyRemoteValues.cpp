@@ -5,6 +5,8 @@
 #include "config/DataConfigFirebase.h"
 #include "config/RemoteValueRanges.h"
 
+namespace gunman {
+
 using D = DataConfigFirebase;
 
 namespace {
@@ -39,3 +41,5 @@ void DifficultyRemoteValues::Apply(const std::function<std::string(std::string_v
         if (auto value = RemoteValueRanges::FromText("remote value", remote.key, text)) remote.write(*value);
     }
 }
+
+} // namespace gunman

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace gunman {
+
 class DifficultyRemoteValues {
 public:
     // remoteText gives a value's text by key, empty when the remote side did not send it. Missing and
@@ -14,3 +16,5 @@ public:
     // "TotalLevelPass".
     static void Apply(const std::function<std::string(std::string_view key)>& remoteText);
 };
+
+} // namespace gunman

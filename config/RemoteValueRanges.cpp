@@ -10,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Printable.h"
 
+namespace gunman {
+
 namespace {
 
 using Kind = RemoteValueRanges::Kind;
@@ -131,3 +133,5 @@ std::optional<int> RemoteValueRanges::FromJson(std::string_view owner, std::stri
 std::optional<int> RemoteValueRanges::Check(std::string_view key, const nlohmann::ordered_json& value, std::string& why) {
     return Checked(key, NumberIn(value), why);
 }
+
+} // namespace gunman

@@ -15,6 +15,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+namespace gunman {
+
 class RemoteValueRanges {
 public:
     enum class Kind { Percent, Money, Count, Seconds, Choice };
@@ -35,3 +37,5 @@ public:
     // The same without the line: why says what is wrong ("is not a whole number", "is outside 0..9 (a choice)").
     static std::optional<int> Check(std::string_view key, const nlohmann::ordered_json& value, std::string& why);
 };
+
+} // namespace gunman

@@ -15,6 +15,8 @@
 #include "sdk/ObjectAdsCf.h"
 #include "sdk/RemoteConfigStep.h"
 
+using namespace gunman;
+
 namespace {
 
 // The facade's advert helper, made once: the step fills its region table. The scene is never torn
@@ -22,7 +24,7 @@ namespace {
 void MakeFacade() {
     static gm::Scene* scene = new gm::Scene("Loading");
     gm::Scene::SetActive(scene);
-    scene->CreateObject("AdsHelper")->AddComponent<qelta::sdk::AdsHelper>();
+    scene->CreateObject("AdsHelper")->AddComponent<AdsHelper>();
 }
 
 } // namespace
@@ -38,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     gm::PlayerPrefs::DeleteAll();
-    qelta::sdk::RemoteConfigStep::Run(values);
-    const qelta::sdk::ObjectAdsCf cf = qelta::sdk::ObjectAdsCf::Load();
+    RemoteConfigStep::Run(values);
+    const ObjectAdsCf cf = ObjectAdsCf::Load();
     constexpr int kDayMs = 24 * 60 * 60 * 1000;
     if (cf.fullDeltatime < 0 || cf.giftDeltatime < 0 || cf.fullDeltatime > kDayMs || cf.giftDeltatime > kDayMs)
         __builtin_trap();

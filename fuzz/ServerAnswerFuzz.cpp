@@ -11,13 +11,15 @@
 #include "net/LogInstallOb.h"
 #include "net/LoginResultOb.h"
 
+using namespace gunman;
+
 namespace {
 
 template <class Record>
 void Decode(const std::string& text) {
     Record record;
     try {
-        Myapi::ApiRecordReader::Decode(text, record, "answer");
+        ApiRecordReader::Decode(text, record, "answer");
     } catch (const std::exception&) {
         // Refused answers become the call's error.
     }
@@ -32,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Decode<LoginResultOb>(text);
     Decode<GetOtherResultOb>(text);
     Decode<LogInstallOb>(text);
-    Decode<Myapi::ApiResultOb>(text);
+    Decode<ApiResultOb>(text);
     return 0;
 }

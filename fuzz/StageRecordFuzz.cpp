@@ -6,6 +6,8 @@
 
 #include "base/StageData.h"
 
+using namespace gunman;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     auto record = StageData::FromJson(text);

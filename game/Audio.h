@@ -3,6 +3,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/content/Fields.h"
 
+namespace gunman {
+
 class Audio {
 public:
     gm::AudioClipPtr sound;
@@ -11,3 +13,5 @@ public:
 
     void Describe(gm::Fields& f) { f.Field("sound", sound).Field("volume", volume).Field("isloop", isloop); }
 };
+
+} // namespace gunman

@@ -9,6 +9,8 @@
 #include "engine/ui/Button.h"
 #include "base/SoundSetting.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(AudioManager)
 
 void AudioManager::Describe(gm::Fields& f) {
@@ -66,3 +68,5 @@ void AudioManager::PlayMusic(int index) {
 void AudioManager::PauseAudio() { gm::AudioListener::SetPause(true); }
 
 void AudioManager::ResumeAudio() { gm::AudioListener::SetPause(false); }
+
+} // namespace gunman

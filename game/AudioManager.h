@@ -11,6 +11,8 @@ namespace gm {
 class AudioSource;
 }
 
+namespace gunman {
+
 class AudioManager : public Singleton<AudioManager> {
 public:
     std::vector<Audio> audio;
@@ -35,3 +37,5 @@ private:
     // The entry, or null (logged) for an index outside the table.
     const Audio* Entry(int index) const;
 };
+
+} // namespace gunman

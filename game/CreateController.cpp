@@ -3,6 +3,8 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(CreateController)
 
 void CreateController::Describe(gm::Fields& f) {
@@ -11,3 +13,5 @@ void CreateController::Describe(gm::Fields& f) {
     f.Field("templateDecalBlood", templateDecalBlood).Field("templateMoney", templateMoney);
     f.Field("templateHealth", templateHealth);
 }
+
+} // namespace gunman

@@ -9,6 +9,8 @@
 #include "game/ObjectPooling.h"
 #include "base/Singleton.h"
 
+namespace gunman {
+
 class MoneyCase;
 
 class CreateController : public Singleton<CreateController> {
@@ -114,3 +116,5 @@ private:
         return made;
     }
 };
+
+} // namespace gunman

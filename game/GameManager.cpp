@@ -24,9 +24,7 @@
 #include "sdk/FIRhelper.h"
 #include "sdk/GameHelper.h"
 
-using qelta::sdk::AdsHelper;
-using qelta::sdk::FIRhelper;
-using qelta::sdk::GameHelper;
+namespace gunman {
 
 GM_REGISTER_COMPONENT(GameManager)
 
@@ -226,3 +224,5 @@ gm::Routine GameManager::DelayResetScene(float timeDelay) {
     co_await wait;
     gm::SceneManager::LoadScene(scenes::kGame);
 }
+
+} // namespace gunman

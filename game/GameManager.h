@@ -18,6 +18,8 @@ namespace gm {
 class RectTransform;
 }
 
+namespace gunman {
+
 class GameManager : public Singleton<GameManager> {
 public:
     GameStage gameStage = GameStage::Start;
@@ -76,3 +78,5 @@ private:
     // Starts the HUD's popup switch on the HUD object.
     void OpenPopup(GameStage stage, float timeDelay);
 };
+
+} // namespace gunman

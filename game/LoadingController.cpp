@@ -17,6 +17,8 @@
 #include "engine/ui/Text.h"
 #include "sdk/GameHelper.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(LoadingController)
 
 void LoadingController::Describe(gm::Fields& f) { f.Field("loadingText", loadingText).Field("progressFill", progressFill); }
@@ -42,7 +44,7 @@ gm::Routine LoadingController::Starting() {
     // the same frames on every run and a headless run stays reproducible however busy the machine is.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(kIdentityWaitSeconds);
     for (;;) {
-        const qelta::sdk::GameHelper* helper = qelta::sdk::GameHelper::Instance();
+        const GameHelper* helper = GameHelper::Instance();
         if (!helper || helper->IdentityKnown()) break;
         if (std::chrono::steady_clock::now() >= giveUp) {
             gm::Log::Warningf("Loading: the device identity did not arrive within {} s; going on without it",
@@ -74,3 +76,5 @@ gm::Routine LoadingController::Loading() {
         co_await wait;
     }
 }
+
+} // namespace gunman

@@ -13,6 +13,8 @@ class Image;
 class Text;
 }
 
+namespace gunman {
+
 class LoadingController : public gm::Behaviour {
 public:
     gm::Ref<gm::Text> loadingText;
@@ -44,3 +46,5 @@ private:
 
     float elapsed_ = 0;
 };
+
+} // namespace gunman

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 
-namespace Torvane {
+namespace gunman {
 
 GM_REGISTER_COMPONENT(MenuController)
 
@@ -19,4 +19,4 @@ void MenuController::Quit() {
     std::exit(0);
 }
 
-} // namespace Torvane
+} // namespace gunman

@@ -2,7 +2,7 @@
 // Button actions of a menu: play, and quit the application.
 #include "engine/core/Component.h"
 
-namespace Torvane {
+namespace gunman {
 
 class MenuController : public gm::Component {
 public:
@@ -12,4 +12,4 @@ public:
     static void Quit();
 };
 
-} // namespace Torvane
+} // namespace gunman

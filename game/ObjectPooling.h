@@ -12,6 +12,8 @@
 #include "engine/core/TypeName.h"
 #include "base/Singleton.h"
 
+namespace gunman {
+
 class ObjectPooling : public Singleton<ObjectPooling> {
 public:
     using PoolList = std::vector<gm::Ref<gm::Component>>;
@@ -70,3 +72,5 @@ private:
         return c;
     }
 };
+
+} // namespace gunman

@@ -10,7 +10,7 @@
 #include "engine/http/AwaitHttp.h"
 #include "engine/platform/Settings.h"
 
-namespace Myapi {
+namespace gunman {
 
 GM_REGISTER_COMPONENT(ApiManager)
 
@@ -104,4 +104,4 @@ gm::Routine ApiManager::Send(gm::HttpRequest request, Result result) {
     }
 }
 
-} // namespace Myapi
+} // namespace gunman

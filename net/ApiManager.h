@@ -13,7 +13,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/routine/Behaviour.h"
 
-namespace Myapi {
+namespace gunman {
 
 class BaseApi;
 
@@ -72,4 +72,4 @@ private:
     static gm::Ref<ApiManager> instance_;
 };
 
-} // namespace Myapi
+} // namespace gunman

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 
-namespace Myapi {
+namespace gunman {
 
 ApiRecordReader::ApiRecordReader(const nlohmann::json& object, std::string record)
     : object_(object), record_(std::move(record)) {}
@@ -39,4 +39,4 @@ ApiRecordReader& ApiRecordReader::Field(const char* key, std::string& value) {
     return *this;
 }
 
-} // namespace Myapi
+} // namespace gunman

@@ -3,7 +3,7 @@
 // purpose: keys without a field are ignored, absent or null keys keep the field's default, and a
 // value of the wrong type keeps the default and is logged. A record lists its fields once:
 //
-//   void Read(Myapi::ApiRecordReader& r) { r.Field("message", message).Field("status", status); }
+//   void Read(ApiRecordReader& r) { r.Field("message", message).Field("status", status); }
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace Myapi {
+namespace gunman {
 
 class ApiRecordReader {
 public:
@@ -60,4 +60,4 @@ private:
     std::string record_;
 };
 
-} // namespace Myapi
+} // namespace gunman

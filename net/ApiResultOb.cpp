@@ -1,7 +1,7 @@
 #include "net/ApiResultOb.h"
 
-namespace Myapi {
+namespace gunman {
 
 void ApiResultOb::Read(ApiRecordReader& r) { r.Field("message", message).Field("status", status); }
 
-} // namespace Myapi
+} // namespace gunman

@@ -4,7 +4,7 @@
 
 #include "net/ApiRecordReader.h"
 
-namespace Myapi {
+namespace gunman {
 
 struct ApiResultOb {
     std::string message;
@@ -13,4 +13,4 @@ struct ApiResultOb {
     void Read(ApiRecordReader& r);
 };
 
-} // namespace Myapi
+} // namespace gunman

@@ -5,7 +5,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Printable.h"
 
-namespace Myapi {
+namespace gunman {
 
 ApiManager::Result BaseApi::Outcome() {
     std::weak_ptr<BaseApi> self = weak_from_this();
@@ -48,4 +48,4 @@ void BaseApi::PostRequest(std::string url, std::vector<std::uint8_t> data) {
     if (ApiManager* manager = Runner()) manager->postRequest(std::move(url), std::move(data), Outcome());
 }
 
-} // namespace Myapi
+} // namespace gunman

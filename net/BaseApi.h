@@ -9,7 +9,7 @@
 
 #include "net/ApiManager.h"
 
-namespace Myapi {
+namespace gunman {
 
 class BaseApi : public std::enable_shared_from_this<BaseApi> {
 public:
@@ -32,4 +32,4 @@ private:
     ApiManager* Runner();
 };
 
-} // namespace Myapi
+} // namespace gunman

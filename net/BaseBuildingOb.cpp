@@ -1,5 +1,9 @@
 #include "net/BaseBuildingOb.h"
 
-void BaseBuildingOb::Read(Myapi::ApiRecordReader& r) {
+namespace gunman {
+
+void BaseBuildingOb::Read(ApiRecordReader& r) {
     r.Field("id", id).Field("level", level).Field("levellost", levellost);
 }
+
+} // namespace gunman

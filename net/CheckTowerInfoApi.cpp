@@ -2,10 +2,12 @@
 
 #include "engine/http/HttpRequest.h"
 
-using Myapi::ApiManager;
+namespace gunman {
 
 void CheckTowerInfoApi::Check(std::string userId, std::function<void(const LoginResultOb*)> callback) {
     callBack = std::move(callback);
     std::string rest = ApiManager::GetTowerInfo + "&userid=" + gm::HttpRequest::FormEscape(userId);
     PostRequest(ApiManager::ServiceUrl(ApiManager::baseAppUrl(), rest));
 }
+
+} // namespace gunman

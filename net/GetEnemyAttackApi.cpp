@@ -3,7 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/http/HttpRequest.h"
 
-using Myapi::ApiManager;
+namespace gunman {
 
 void GetEnemyAttackApi::Get(std::string userId, std::function<void(const GetOtherResultOb*)> callback) {
     callBack = std::move(callback);
@@ -20,3 +20,5 @@ void GetEnemyAttackApi::Process(const GetOtherResultOb& data) {
     named.otherusername = "Player" + std::to_string(gm::Random::Range(1, 1000));
     Answer(&named);
 }
+
+} // namespace gunman

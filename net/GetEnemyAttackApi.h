@@ -5,6 +5,8 @@
 #include "net/GetOtherResultOb.h"
 #include "net/ServiceApi.h"
 
+namespace gunman {
+
 // Fetches an opponent's base to attack. An opponent without a name gets one ("Player417").
 class GetEnemyAttackApi : public ServiceApi<GetEnemyAttackApi, GetOtherResultOb> {
 public:
@@ -12,3 +14,5 @@ public:
 
     void Process(const GetOtherResultOb& data) override;
 };
+
+} // namespace gunman

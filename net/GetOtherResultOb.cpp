@@ -1,9 +1,13 @@
 #include "net/GetOtherResultOb.h"
 
-void GetOtherResultOb::Read(Myapi::ApiRecordReader& r) {
+namespace gunman {
+
+void GetOtherResultOb::Read(ApiRecordReader& r) {
     LoginResultOb::Read(r);
     r.Field("otheruserid", otheruserid)
         .Field("otherusername", otherusername)
         .Field("otheruserdeviceid", otheruserdeviceid)
         .Field("type", type);
 }
+
+} // namespace gunman

@@ -4,11 +4,15 @@
 
 #include "net/LoginResultOb.h"
 
+namespace gunman {
+
 struct GetOtherResultOb : LoginResultOb {
     std::string otheruserid;
     std::string otherusername;
     std::string otheruserdeviceid;
     int type = 0;
 
-    void Read(Myapi::ApiRecordReader& r);
+    void Read(ApiRecordReader& r);
 };
+
+} // namespace gunman

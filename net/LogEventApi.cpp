@@ -11,7 +11,7 @@
 #include "net/SdkIdentity.h"
 #include "sdk/AnalyticCommonParam.h"
 
-using Myapi::ApiManager;
+namespace gunman {
 
 void LogEventApi::logPlayLevel() { LogEvent(MyEventLog::play_level); }
 void LogEventApi::logWinLevel() { LogEvent(MyEventLog::pass_level); }
@@ -51,3 +51,4 @@ std::string LogEventApi::getCommonParam4thisGame(const Params& param) {
 
 void LogEventApi::OnError(std::string error) { gm::Log::Write(gm::HttpResponse::FailureLevel(error), "mysdk: log err=" + error); }
 
+} // namespace gunman

@@ -9,7 +9,9 @@
 #include "net/MyEventLog.h"
 #include "net/SingleTonApi.h"
 
-class LogEventApi : public Myapi::SingleTonApi<LogEventApi, Myapi::ApiResultOb> {
+namespace gunman {
+
+class LogEventApi : public SingleTonApi<LogEventApi, ApiResultOb> {
 public:
     // Extra body pairs, sent in this order.
     using Params = std::vector<std::pair<std::string, std::string>>;
@@ -30,3 +32,5 @@ public:
 
     void OnError(std::string error) override;
 };
+
+} // namespace gunman

@@ -8,7 +8,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "net/SdkIdentity.h"
 
-using Myapi::ApiManager;
+namespace gunman {
 
 void LogInstallApi::check() {
     if (gm::PlayerPrefs::GetInt(KEY_IS_CHECK_INSTALL, 0) > 2) return;
@@ -63,3 +63,5 @@ void LogInstallApi::OnError(std::string error) {
     // isRequesting stays set: no further check this run, and the counter is untouched for the next.
     gm::Log::Write(gm::HttpResponse::FailureLevel(error), "mysdk: check install err=" + error);
 }
+
+} // namespace gunman

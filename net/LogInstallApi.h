@@ -6,7 +6,9 @@
 #include "net/LogInstallOb.h"
 #include "net/SingleTonApi.h"
 
-class LogInstallApi : public Myapi::SingleTonApi<LogInstallApi, LogInstallOb> {
+namespace gunman {
+
+class LogInstallApi : public SingleTonApi<LogInstallApi, LogInstallOb> {
 public:
     // 0..2 negative answers so far, 3 gave up, 10 recorded.
     static inline const std::string KEY_IS_CHECK_INSTALL = "key_is_check_install";
@@ -20,3 +22,5 @@ public:
     void Process(const LogInstallOb& data) override;
     void OnError(std::string error) override;
 };
+
+} // namespace gunman

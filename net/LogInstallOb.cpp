@@ -1,3 +1,7 @@
 #include "net/LogInstallOb.h"
 
-void LogInstallOb::Read(Myapi::ApiRecordReader& r) { r.Field("message", message).Field("status", status); }
+namespace gunman {
+
+void LogInstallOb::Read(ApiRecordReader& r) { r.Field("message", message).Field("status", status); }
+
+} // namespace gunman

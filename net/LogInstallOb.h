@@ -4,9 +4,13 @@
 
 #include "net/ApiRecordReader.h"
 
+namespace gunman {
+
 struct LogInstallOb {
     std::string message;
     int status = 0;
 
-    void Read(Myapi::ApiRecordReader& r);
+    void Read(ApiRecordReader& r);
 };
+
+} // namespace gunman

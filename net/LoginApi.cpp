@@ -2,8 +2,9 @@
 
 #include "engine/http/HttpRequest.h"
 
+namespace gunman {
+
 using gm::HttpRequest;
-using Myapi::ApiManager;
 
 void LoginApi::login(std::string userId, std::string userName, std::function<void(const LoginResultOb*)> callback) {
     callBack = std::move(callback);
@@ -11,3 +12,5 @@ void LoginApi::login(std::string userId, std::string userName, std::function<voi
                        "&deviceid=" + HttpRequest::FormEscape(userId) + "&username=" + HttpRequest::FormEscape(userName);
     PostRequest(ApiManager::ServiceUrl(ApiManager::baseAppUrl(), rest));
 }
+
+} // namespace gunman

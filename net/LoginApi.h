@@ -5,6 +5,8 @@
 #include "net/LoginResultOb.h"
 #include "net/ServiceApi.h"
 
+namespace gunman {
+
 // Signs the player in to the online profile service.
 class LoginApi : public ServiceApi<LoginApi, LoginResultOb> {
 public:
@@ -12,3 +14,5 @@ public:
 
     void login(std::string userId, std::string userName, std::function<void(const LoginResultOb*)> callback);
 };
+
+} // namespace gunman

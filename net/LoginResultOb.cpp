@@ -1,9 +1,13 @@
 #include "net/LoginResultOb.h"
 
-void LoginResultOb::Read(Myapi::ApiRecordReader& r) {
+namespace gunman {
+
+void LoginResultOb::Read(ApiRecordReader& r) {
     r.Field("status", status)
         .Field("currentcoin", currentcoin)
         .Field("coinlost", coinlost)
         .Field("attack", attack)
         .Field("playerbuilding", playerbuilding);
 }
+
+} // namespace gunman

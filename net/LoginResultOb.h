@@ -5,6 +5,8 @@
 #include "net/ApiRecordReader.h"
 #include "net/BaseBuildingOb.h"
 
+namespace gunman {
+
 struct LoginResultOb {
     int status = 0;
     int currentcoin = 0;
@@ -12,5 +14,7 @@ struct LoginResultOb {
     int attack = 0;
     std::vector<BaseBuildingOb> playerbuilding;
 
-    void Read(Myapi::ApiRecordReader& r);
+    void Read(ApiRecordReader& r);
 };
+
+} // namespace gunman

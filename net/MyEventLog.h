@@ -5,10 +5,18 @@
 
 #include "engine/content/EnumNames.h"
 
+namespace gunman {
+
 enum class MyEventLog : int32_t { play_level, pass_level, lose_level, buy_gun, ads_x2money };
 
-GM_ENUM_NAMES(MyEventLog, play_level, pass_level, lose_level, buy_gun, ads_x2money)
+} // namespace gunman
+
+GM_ENUM_NAMES(gunman::MyEventLog, play_level, pass_level, lose_level, buy_gun, ads_x2money)
+
+namespace gunman {
 
 inline const std::string& MyEventLogName(MyEventLog eventLog) {
     return gm::EnumNames<MyEventLog>::Names().at(static_cast<size_t>(eventLog));
 }
+
+} // namespace gunman

@@ -3,9 +3,11 @@
 #include "engine/core/Log.h"
 #include "sdk/GameHelper.h"
 
+namespace gunman {
+
 SdkIdentity SdkIdentity::Current() {
     SdkIdentity identity;
-    qelta::sdk::GameHelper* helper = qelta::sdk::GameHelper::Instance();
+    GameHelper* helper = GameHelper::Instance();
     if (!helper) {
         gm::Log::Warning("GameHelper == Null");
         return identity;
@@ -16,3 +18,5 @@ SdkIdentity SdkIdentity::Current() {
     identity.AdsIdentify = helper->AdsIdentify;
     return identity;
 }
+
+} // namespace gunman

@@ -7,13 +7,15 @@
 #include "engine/core/Log.h"
 #include "net/SingleTonApi.h"
 
+namespace gunman {
+
 template <class T, class K>
-class ServiceApi : public Myapi::SingleTonApi<T, K> {
+class ServiceApi : public SingleTonApi<T, K> {
 public:
     void Process(const K& data) override { Answer(&data); }
 
     void OnError(std::string error) override {
-        Myapi::SingleTonApi<T, K>::OnError(error);
+        SingleTonApi<T, K>::OnError(error);
         Answer(nullptr);
         gm::Log::Warning("mysdk: log err=" + error);
     }
@@ -31,3 +33,5 @@ protected:
         }
     }
 };
+
+} // namespace gunman

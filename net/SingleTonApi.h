@@ -11,7 +11,7 @@
 #include "net/ApiRecordReader.h"
 #include "net/BaseApi.h"
 
-namespace Myapi {
+namespace gunman {
 
 template <class T, class K>
 class SingleTonApi : public BaseApi {
@@ -53,4 +53,4 @@ protected:
     static inline std::shared_ptr<T> _instance;
 };
 
-} // namespace Myapi
+} // namespace gunman

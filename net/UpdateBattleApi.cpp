@@ -4,12 +4,13 @@
 
 #include "engine/http/HttpRequest.h"
 
+namespace gunman {
+
 using gm::HttpRequest;
-using Myapi::ApiManager;
 
 void UpdateBattleApi::submit(std::string userId, int coin, int attack, std::string otherUserid, int othercoin,
                              int othercoinlost, int otherAttack, std::string userwin, std::string otherTowerInfo,
-                             std::function<void(const Myapi::ApiResultOb*)> callback) {
+                             std::function<void(const ApiResultOb*)> callback) {
     callBack = std::move(callback);
     std::string base = ApiManager::baseAppUrl();
     std::string url = fmt::format("{0}{1}&userid={2}&coin={3}&attack={4}&otheruserid={5}&othercoin={6}&otherattack={7}&useridwin={8}",
@@ -18,3 +19,5 @@ void UpdateBattleApi::submit(std::string userId, int coin, int attack, std::stri
                                   HttpRequest::FormEscape(userwin));
     PostRequest(base.empty() ? std::string() : std::move(url), std::move(otherTowerInfo));
 }
+
+} // namespace gunman

@@ -2,10 +2,12 @@
 
 #include "engine/http/HttpRequest.h"
 
-using Myapi::ApiManager;
+namespace gunman {
 
-void UpdatePlayerApi::submit(std::string userId, std::string info, std::function<void(const Myapi::ApiResultOb*)> callback) {
+void UpdatePlayerApi::submit(std::string userId, std::string info, std::function<void(const ApiResultOb*)> callback) {
     callBack = std::move(callback);
     std::string rest = ApiManager::UpdatePlayerInfo + "&userid=" + gm::HttpRequest::FormEscape(userId);
     PostRequest(ApiManager::ServiceUrl(ApiManager::baseAppUrl(), rest), std::move(info));
 }
+
+} // namespace gunman

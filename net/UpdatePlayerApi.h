@@ -5,8 +5,12 @@
 #include "net/ApiResultOb.h"
 #include "net/ServiceApi.h"
 
+namespace gunman {
+
 // Sends the player's profile text.
-class UpdatePlayerApi : public ServiceApi<UpdatePlayerApi, Myapi::ApiResultOb> {
+class UpdatePlayerApi : public ServiceApi<UpdatePlayerApi, ApiResultOb> {
 public:
-    void submit(std::string userId, std::string info, std::function<void(const Myapi::ApiResultOb*)> callback);
+    void submit(std::string userId, std::string info, std::function<void(const ApiResultOb*)> callback);
 };
+
+} // namespace gunman

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace qelta::sdk {
+namespace gunman {
 
 enum class AD_State : int32_t {
     AD_NONE = 0,
@@ -18,4 +18,4 @@ enum class AD_State : int32_t {
 
 using AdCallBack = std::function<void(AD_State)>;
 
-} // namespace qelta::sdk
+} // namespace gunman

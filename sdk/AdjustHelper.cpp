@@ -7,7 +7,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "sdk/AnalyticCommonParam.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 GM_REGISTER_COMPONENT(AdjustHelper)
 
@@ -57,4 +57,4 @@ void AdjustHelper::LogEvent(int nameEvent, const std::vector<std::pair<std::stri
     gm::AnalyticsSink::Default().Send(event.name, params);
 }
 
-} // namespace qelta::sdk
+} // namespace gunman

@@ -9,7 +9,7 @@
 #include "sdk/MyAdjustEvent.h"
 #include "sdk/PersistentInstance.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 class AdjustHelper : public gm::Component, public PersistentInstance<AdjustHelper> {
 public:
@@ -37,4 +37,4 @@ private:
     void StartService();
 };
 
-} // namespace qelta::sdk
+} // namespace gunman

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "sdk/AdsHelper.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 void AdsBase::Awake() {
     appId = android_app_id;
@@ -68,4 +68,4 @@ bool AdsBase::showNative(int, AdCallBack cb) {
     return false;
 }
 
-} // namespace qelta::sdk
+} // namespace gunman

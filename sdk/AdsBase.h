@@ -8,7 +8,7 @@
 #include "sdk/AD_State.h"
 #include "engine/routine/Behaviour.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 class AdsHelper;
 
@@ -90,4 +90,4 @@ protected:
     void Log(const std::string& text) const;
 };
 
-} // namespace qelta::sdk
+} // namespace gunman

@@ -3,7 +3,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 GM_REGISTER_COMPONENT(AdsAdmod)
 GM_REGISTER_COMPONENT(AdsStart)
@@ -62,4 +62,4 @@ bool AdsDisabled::showGift(AdCallBack) {
     return false;
 }
 
-} // namespace qelta::sdk
+} // namespace gunman

@@ -3,7 +3,7 @@
 // AdsAdmod and AdsStart differ only in their names and log texts.
 #include "sdk/AdsBase.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 class AdsDisabled : public AdsBase {
 public:
@@ -55,4 +55,4 @@ protected:
     bool answersNative() const override { return true; }
 };
 
-} // namespace qelta::sdk
+} // namespace gunman

@@ -18,7 +18,7 @@
 #include "sdk/FIRhelper.h"
 #include "sdk/GameHelper.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 GM_REGISTER_COMPONENT(AdsHelper)
 
@@ -358,4 +358,4 @@ std::vector<std::string> AdsHelper::describeState() {
     return lines;
 }
 
-} // namespace qelta::sdk
+} // namespace gunman

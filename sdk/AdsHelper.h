@@ -19,7 +19,7 @@
 #include "sdk/PersistentInstance.h"
 #include "engine/routine/Behaviour.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 class AdsHelper : public gm::Behaviour, public PersistentInstance<AdsHelper> {
 public:
@@ -109,4 +109,4 @@ private:
     long long show_ = 0;
 };
 
-} // namespace qelta::sdk
+} // namespace gunman

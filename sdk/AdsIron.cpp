@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 GM_REGISTER_COMPONENT(AdsIron)
 
@@ -301,4 +301,4 @@ void AdsIron::HandleEvent(const gm::AdNetwork::EventArgs& args) {
     }
 }
 
-} // namespace qelta::sdk
+} // namespace gunman

@@ -8,7 +8,7 @@
 #include "engine/routine/Routine.h"
 #include "sdk/AdsBase.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 class AdsIron : public AdsBase {
 public:
@@ -58,4 +58,4 @@ private:
     bool giftClosing_ = false;
 };
 
-} // namespace qelta::sdk
+} // namespace gunman

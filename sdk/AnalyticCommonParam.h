@@ -5,6 +5,8 @@
 //   int spent = AnalyticCommonParam::Instance().spendMoneyBuyGun;
 #include <string>
 
+namespace gunman {
+
 class AnalyticCommonParam {
 public:
     // One saved integer under a fixed key.
@@ -41,3 +43,5 @@ public:
 private:
     AnalyticCommonParam() = default;
 };
+
+} // namespace gunman

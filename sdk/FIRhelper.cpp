@@ -13,7 +13,7 @@
 #include "engine/platform/Settings.h"
 #include "sdk/RemoteConfigStep.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 GM_REGISTER_COMPONENT(FIRhelper)
 
@@ -133,4 +133,4 @@ void FIRhelper::onClickPromoGame() {
     if (it != games.end()) gm::PlayerPrefs::SetString(RemoteConfigStep::KEY_PROMO_NEXT, it->pkg);
 }
 
-} // namespace qelta::sdk
+} // namespace gunman

@@ -12,7 +12,7 @@
 #include "sdk/PersistentInstance.h"
 #include "sdk/PromoGameOb.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 class FIRhelper : public gm::Component, public PersistentInstance<FIRhelper> {
 public:
@@ -53,4 +53,4 @@ private:
     std::optional<PromoGameOb> promoShown_;
 };
 
-} // namespace qelta::sdk
+} // namespace gunman

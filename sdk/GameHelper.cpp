@@ -10,7 +10,7 @@
 #include "base/StageController.h"
 #include "sdk/AdsHelper.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 GM_REGISTER_COMPONENT(GameHelper)
 
@@ -105,4 +105,4 @@ void GameHelper::rate() {
     gm::DeviceLayer::Current().OpenStorePage(package);
 }
 
-} // namespace qelta::sdk
+} // namespace gunman

@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "sdk/PersistentInstance.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 class GameHelper : public gm::Component, public PersistentInstance<GameHelper> {
 public:
@@ -54,4 +54,4 @@ private:
     static void reloadTexts();
 };
 
-} // namespace qelta::sdk
+} // namespace gunman

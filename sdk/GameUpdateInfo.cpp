@@ -10,7 +10,8 @@
 #include "config/RemoteValueRanges.h"
 #include "engine/prefs/PlayerPrefs.h"
 
-namespace qelta::sdk {
+namespace gunman {
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -110,4 +111,4 @@ int64_t GameUpdateInfo::NowMinutes() {
     return duration_cast<minutes>(system_clock::now().time_since_epoch()).count();
 }
 
-} // namespace qelta::sdk
+} // namespace gunman

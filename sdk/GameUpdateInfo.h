@@ -11,7 +11,7 @@
 #include "base/SavedKeys.h"
 #include "base/Version.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 struct GameUpdateInfo {
     static inline const std::string KEY_VERSION = SavedKeys::kUpdateVersion.str();
@@ -56,4 +56,4 @@ struct GameUpdateInfo {
     static int64_t NowMinutes();
 };
 
-} // namespace qelta::sdk
+} // namespace gunman

@@ -11,7 +11,7 @@
 #include "engine/http/HttpClient.h"
 #include "sdk/SDKManager.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 namespace {
 
@@ -126,4 +126,4 @@ void ImageLoader::loadImage(const std::string& url, int w, int h, onLoadImage cb
     });
 }
 
-} // namespace qelta::sdk
+} // namespace gunman

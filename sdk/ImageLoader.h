@@ -12,7 +12,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/visual/ImageCodec.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 using onLoadImage = std::function<void(const gm::Sprite&)>;
 
@@ -32,4 +32,4 @@ public:
     static void Fetch(const std::string& url, const std::string& cacheId, PixelsCallback done);
 };
 
-} // namespace qelta::sdk
+} // namespace gunman

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace qelta::sdk {
+namespace gunman {
 
 // Where an event sits in AdjustHelper::listEvent. Only the first two are in the list and sent.
 enum class AdjustEventName : int32_t {
@@ -22,4 +22,4 @@ struct MyAdjustEvent {
     const std::string& getEventToken() const { return TokenAndroid; }
 };
 
-} // namespace qelta::sdk
+} // namespace gunman

@@ -8,7 +8,7 @@
 #include "sdk/AdsHelper.h"
 #include "sdk/GameHelper.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 GM_REGISTER_COMPONENT(MyAdsHelperBridge)
 
@@ -38,4 +38,4 @@ void MyAdsHelperBridge::showOpenAds(const std::string& description) {
     ads->showFull(true, 99, false, nullptr);
 }
 
-} // namespace qelta::sdk
+} // namespace gunman

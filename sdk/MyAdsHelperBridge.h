@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "sdk/PersistentInstance.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 class MyAdsHelperBridge : public gm::Component, public PersistentInstance<MyAdsHelperBridge> {
 public:
@@ -19,4 +19,4 @@ public:
     void showOpenAds(const std::string& description);
 };
 
-} // namespace qelta::sdk
+} // namespace gunman

@@ -13,7 +13,8 @@
 #include "engine/prefs/PrefsTransaction.h"
 #include "sdk/GameHelper.h"
 
-namespace qelta::sdk {
+namespace gunman {
+
 namespace {
 
 std::vector<std::string> Split(const std::string& text, char sep) {
@@ -183,4 +184,4 @@ int ObjectAdsCf::NeededRequests(int level) const {
     return fullDefaultNumover;
 }
 
-} // namespace qelta::sdk
+} // namespace gunman

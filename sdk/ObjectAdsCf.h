@@ -10,7 +10,7 @@
 
 #include "base/SavedKeys.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 // Levels startlevel..endLevel need deltal4Show interstitial requests for one show.
 struct IntervalLevelShowfull {
@@ -81,4 +81,4 @@ struct ObjectAdsCf {
     int NeededRequests(int level) const;
 };
 
-} // namespace qelta::sdk
+} // namespace gunman

@@ -5,7 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 template <class T>
 class PersistentInstance {
@@ -30,4 +30,4 @@ private:
     static inline gm::Ref<T> instance_;
 };
 
-} // namespace qelta::sdk
+} // namespace gunman

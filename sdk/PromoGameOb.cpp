@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "sdk/ImageLoader.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 std::vector<PromoGameOb> PromoGameOb::ReadList(std::string_view text) {
     std::vector<PromoGameOb> games;
@@ -43,4 +43,4 @@ std::vector<PromoGameOb> PromoGameOb::ReadList(std::string_view text) {
     return games;
 }
 
-} // namespace qelta::sdk
+} // namespace gunman

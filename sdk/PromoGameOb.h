@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qelta::sdk {
+namespace gunman {
 
 struct PromoGameOb {
     std::string name;
@@ -20,4 +20,4 @@ struct PromoGameOb {
     static std::vector<PromoGameOb> ReadList(std::string_view text);
 };
 
-} // namespace qelta::sdk
+} // namespace gunman

@@ -14,7 +14,8 @@
 #include "sdk/GameUpdateInfo.h"
 #include "sdk/ObjectAdsCf.h"
 
-namespace qelta::sdk {
+namespace gunman {
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -96,4 +97,4 @@ void RemoteConfigStep::Update(const std::string& text) {
                        GameUpdateInfo::kBuildVersion);
 }
 
-} // namespace qelta::sdk
+} // namespace gunman

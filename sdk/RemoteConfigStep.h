@@ -9,7 +9,7 @@
 #include "base/SavedKeys.h"
 #include "engine/platform/RemoteConfig.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 class RemoteConfigStep {
 public:
@@ -28,4 +28,4 @@ private:
     static void Update(const std::string& text);
 };
 
-} // namespace qelta::sdk
+} // namespace gunman

@@ -14,7 +14,7 @@
 #include "engine/visual/ScreenCapture.h"
 #include "sdk/ImageLoader.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 GM_REGISTER_COMPONENT(SDKManager)
 
@@ -111,4 +111,4 @@ std::string SDKManager::createIdImgFromUrl(const std::string& url) {
 
 std::string SDKManager::getPathFromIdImg(const std::string& idimg) { return gm::DataDir::Path(gm::DataKind::Cache) + "/image_" + idimg + ".dat"; }
 
-} // namespace qelta::sdk
+} // namespace gunman

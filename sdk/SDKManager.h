@@ -11,7 +11,7 @@
 #include "sdk/PersistentInstance.h"
 #include "engine/routine/Behaviour.h"
 
-namespace qelta::sdk {
+namespace gunman {
 
 class SDKManager : public gm::Behaviour, public PersistentInstance<SDKManager> {
 public:
@@ -52,4 +52,4 @@ private:
     gm::Routine ScreenshotAtEndOfFrame();
 };
 
-} // namespace qelta::sdk
+} // namespace gunman

@@ -5,6 +5,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(ButtonController)
 
 void ButtonController::Describe(gm::Fields& f) {
@@ -38,3 +40,5 @@ void ButtonController::OnDisable() { Restore(); }
 void ButtonController::Restore() {
     if (gm::Image* image = buttonImage.Get()) image->color = defaultColor;
 }
+
+} // namespace gunman

@@ -14,6 +14,8 @@ namespace gm {
 class Image;
 } // namespace gm
 
+namespace gunman {
+
 class ButtonController : public gm::Component, public gm::IPointerDownHandler, public gm::IPointerUpHandler {
 public:
     std::function<void()> CallFunc;
@@ -35,3 +37,5 @@ public:
 private:
     void Restore();
 };
+
+} // namespace gunman

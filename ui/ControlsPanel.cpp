@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "ui/LanguageTexts.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(ControlsPanel)
 
 namespace {
@@ -108,3 +110,5 @@ void ControlsPanel::Show() {
 void ControlsPanel::Say(const std::string& line) {
     if (gm::Text* t = txtMessage.Get()) t->text = line;
 }
+
+} // namespace gunman

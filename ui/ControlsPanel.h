@@ -16,6 +16,8 @@ class Button;
 class Text;
 } // namespace gm
 
+namespace gunman {
+
 class ControlsPanel : public gm::Component {
 public:
     // The keyboard's rows in the order of BindAction, then the pad's dash and pause rows.
@@ -43,3 +45,5 @@ private:
 
     std::optional<Waiting> waiting_;
 };
+
+} // namespace gunman

@@ -4,6 +4,8 @@
 #include "engine/content/Fields.h"
 #include "ui/LocalisedText.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(DeviceHint)
 
 void DeviceHint::Describe(gm::Fields& f) {
@@ -24,3 +26,5 @@ void DeviceHint::Show() {
     case gm::InputDevice::Pointer: text->setText(keyPointer); break;
     }
 }
+
+} // namespace gunman

@@ -6,6 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Input.h"
 
+namespace gunman {
+
 class DeviceHint : public gm::Component {
 public:
     std::string keyPointer = "drag_hint";
@@ -21,3 +23,5 @@ private:
     void Show();
     gm::InputDevice shown_ = gm::InputDevice::Pointer;
 };
+
+} // namespace gunman

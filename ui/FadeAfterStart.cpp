@@ -9,6 +9,8 @@
 #include "engine/ui/Graphic.h"
 #include "game/GameManager.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(FadeAfterStart)
 
 void FadeAfterStart::Describe(gm::Fields& f) {
@@ -42,3 +44,5 @@ void FadeAfterStart::SetAlpha(float alpha) {
     for (auto& [ref, authored] : graphics_)
         if (gm::Graphic* g = ref.Get()) g->color.a = authored * alpha;
 }
+
+} // namespace gunman

@@ -12,6 +12,8 @@ namespace gm {
 class Graphic;
 }
 
+namespace gunman {
+
 class FadeAfterStart : public gm::Component {
 public:
     float delay = 0;     // seconds of play before the fade begins
@@ -28,3 +30,5 @@ private:
     double playSince_ = -1;
     bool faded_ = false;
 };
+
+} // namespace gunman

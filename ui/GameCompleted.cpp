@@ -22,8 +22,7 @@
 #include "sdk/FIRhelper.h"
 #include "ui/UI.h"
 
-using qelta::sdk::AD_State;
-using qelta::sdk::AdsHelper;
+namespace gunman {
 
 GM_REGISTER_COMPONENT(GameCompleted)
 
@@ -113,7 +112,7 @@ void GameCompleted::OnBonusAdvert(AD_State state) {
     if (state != AD_State::AD_REWARD_OK || isWatchAdsBonus) return;
     isWatchAdsBonus = true;
     PlaySound(SoundIndex::Reward);
-    qelta::sdk::FIRhelper::logEvent("click_x2_money");
+    FIRhelper::logEvent("click_x2_money");
     const int earned = EarnedMoney();
     Utils::AddMoney(earned);
     UIController* ui = UI::Instance();
@@ -148,3 +147,5 @@ void GameCompleted::ClickContinue() {
 bool GameCompleted::OnInterstitial(AD_State state) {
     return state == AD_State::AD_SHOW || state == AD_State::AD_CLOSE || state == AD_State::AD_SHOW_FAIL;
 }
+
+} // namespace gunman

@@ -14,6 +14,8 @@ namespace gm {
 class Button;
 }
 
+namespace gunman {
+
 class GameCompleted : public gm::Behaviour {
 public:
 
@@ -33,9 +35,9 @@ public:
     void BonusMoney();
 
     // What the advert facade reports for the doubled reward and for the interstitial before a reload.
-    void OnBonusAdvert(qelta::sdk::AD_State state);
+    void OnBonusAdvert(AD_State state);
     // The interstitial states on which the next level loads.
-    static bool OnInterstitial(qelta::sdk::AD_State state);
+    static bool OnInterstitial(AD_State state);
 
     void Describe(gm::Fields& f) override;
 
@@ -43,3 +45,5 @@ private:
     // The money picked up in this level.
     static int EarnedMoney();
 };
+
+} // namespace gunman

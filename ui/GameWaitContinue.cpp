@@ -17,8 +17,7 @@
 #include "sdk/FIRhelper.h"
 #include "ui/UI.h"
 
-using qelta::sdk::AD_State;
-using qelta::sdk::AdsHelper;
+namespace gunman {
 
 GM_REGISTER_COMPONENT(GameWaitContinue)
 
@@ -105,7 +104,7 @@ void GameWaitContinue::SetUpBullet() {
 
 void GameWaitContinue::ClickNo() {
     gameObject()->SetActive(false);
-    qelta::sdk::FIRhelper::logEvent("click_btn_no_continue");
+    FIRhelper::logEvent("click_btn_no_continue");
     if (GameManager* game = GameManager::Instance()) game->CheckAdsShowPopup(false);
 }
 
@@ -121,7 +120,7 @@ void GameWaitContinue::ClickContinue() {
         LoadNextGift();
         if (UIController* ui = UI::Instance())
         if (gm::GameObject* popup = ui->popupNoVariableAds.Get()) popup->SetActive(true);
-        qelta::sdk::FIRhelper::logEvent("wait_continue_no_ads");
+        FIRhelper::logEvent("wait_continue_no_ads");
         return;
     }
     isShowAds = true;
@@ -135,3 +134,5 @@ void GameWaitContinue::OnContinueAdvert(AD_State state) {
         if (GameManager* game = GameManager::Instance()) game->GameContinue();
     }
 }
+
+} // namespace gunman

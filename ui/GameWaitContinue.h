@@ -15,6 +15,8 @@ class Image;
 class Text;
 } // namespace gm
 
+namespace gunman {
+
 class GameWaitContinue : public gm::Behaviour {
 public:
     gm::Ref<gm::Button> btnContinue;
@@ -34,10 +36,12 @@ public:
     void ClickNo();
     void ClickContinue();
     // What the advert facade reports for the continue advert.
-    void OnContinueAdvert(qelta::sdk::AD_State state);
+    void OnContinueAdvert(AD_State state);
 
     void Describe(gm::Fields& f) override;
 
 private:
     gm::Tween pointerTween_;
 };
+
+} // namespace gunman

@@ -6,6 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/visual/MeshRenderer.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(GifTexture)
 
 void GifTexture::Describe(gm::Fields& f) {
@@ -32,3 +34,5 @@ void GifTexture::Start() {
     }
     renderer->textureScale = {tileX * sx / 100, fixedY ? 1.0f : sy / 100 * tileY};
 }
+
+} // namespace gunman

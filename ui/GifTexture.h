@@ -10,6 +10,8 @@ namespace gm {
 class MeshRenderer;
 }
 
+namespace gunman {
+
 class GifTexture : public gm::Component {
 public:
     void Start() override;
@@ -25,3 +27,5 @@ public:
     // The node's own look: each mesh renderer holds its own material values, so nothing is shared.
     gm::Ref<gm::MeshRenderer> mat;
 };
+
+} // namespace gunman

@@ -10,6 +10,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(HudHealth)
 
 void HudHealth::Describe(gm::Fields& f) {
@@ -51,3 +53,5 @@ void HudHealth::Update() {
         flash_ = std::max(0.0f, flash_ - gm::Time::deltaTime());
     }
 }
+
+} // namespace gunman

@@ -11,6 +11,8 @@ namespace gm {
 class Image;
 }
 
+namespace gunman {
+
 class HudHealth : public gm::Component {
 public:
     gm::Ref<gm::Image> source;  // the player's own health bar fill (its share of full health)
@@ -32,3 +34,5 @@ private:
     int shown_ = -1;
     float flash_ = 0;  // seconds of flash left
 };
+
+} // namespace gunman

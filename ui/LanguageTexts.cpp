@@ -8,6 +8,8 @@
 #include "sdk/GameHelper.h"
 #include "ui/LocalisedText.h"
 
+namespace gunman {
+
 namespace {
 
 bool IsLanguageCode(const std::string& code) {
@@ -54,7 +56,7 @@ std::string LanguageTexts::getStringWithKey(const std::string& key, StateCapText
 
 void LanguageTexts::reInitRes() {
     std::string language, country;
-    if (const qelta::sdk::GameHelper* helper = qelta::sdk::GameHelper::Instance()) {
+    if (const GameHelper* helper = GameHelper::Instance()) {
         language = helper->languageCode;
         country = helper->countryCode;
     }
@@ -103,3 +105,5 @@ bool LanguageTexts::Unregister(const LocalisedText& label) {
     listTxt.erase(it);
     return true;
 }
+
+} // namespace gunman

@@ -12,6 +12,8 @@
 #include "engine/core/Ref.h"
 #include "ui/StateCapText.h"
 
+namespace gunman {
+
 class LocalisedText;
 
 class LanguageTexts {
@@ -45,3 +47,5 @@ private:
 
     std::map<std::string, std::string> english_;
 };
+
+} // namespace gunman

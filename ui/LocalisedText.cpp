@@ -7,6 +7,8 @@
 #include "engine/ui/Text.h"
 #include "ui/LanguageTexts.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(LocalisedText)
 
 void LocalisedText::Describe(gm::Fields& f) {
@@ -47,3 +49,5 @@ bool LocalisedText::setText() {
     label->text = LanguageTexts::Instance().getStringWithKey(key, stateCap, ownText_);
     return true;
 }
+
+} // namespace gunman

@@ -6,6 +6,8 @@
 #include "engine/core/Component.h"
 #include "ui/StateCapText.h"
 
+namespace gunman {
+
 class LocalisedText : public gm::Component {
 public:
     std::string key;
@@ -32,3 +34,5 @@ private:
     bool ownTextKept_ = false;
     bool registered_ = false;
 };
+
+} // namespace gunman

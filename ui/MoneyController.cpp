@@ -5,6 +5,8 @@
 #include "engine/visual/MeshRenderer.h"
 #include "ui/MoneyDrop.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(MoneyController)
 
 void MoneyController::OnEnable() {
@@ -14,3 +16,5 @@ void MoneyController::OnEnable() {
     if (gm::MeshRenderer* r = meshRenderer.Get()) r->SetEnabled(false);
     if (gm::Collider* c = collider.Get()) c->SetEnabled(false);
 }
+
+} // namespace gunman

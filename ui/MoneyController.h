@@ -9,6 +9,8 @@ class Collider;
 class MeshRenderer;
 } // namespace gm
 
+namespace gunman {
+
 class MoneyController : public gm::Component {
 public:
     gm::Ref<gm::Collider> collider;
@@ -16,3 +18,5 @@ public:
 
     void OnEnable() override;
 };
+
+} // namespace gunman

@@ -14,6 +14,8 @@
 #include "sdk/AnalyticCommonParam.h"
 #include "ui/UI.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(MoneyDrop)
 
 void MoneyDrop::Describe(gm::Fields& f) {
@@ -114,3 +116,5 @@ void MoneyDrop::Credit(int value) {
     }
     if (UIController* ui = UI::Instance()) ui->UpdateMoney();
 }
+
+} // namespace gunman

@@ -10,6 +10,8 @@
 #include "engine/tween/Ease.h"
 #include "engine/routine/Behaviour.h"
 
+namespace gunman {
+
 class MoneyDrop : public gm::Behaviour {
 public:
     // Seconds of the burst, and of the pause before the flight.
@@ -46,3 +48,5 @@ private:
     // Each coin's place in the template, where every burst starts.
     std::vector<gm::Vec3> restPositions_;
 };
+
+} // namespace gunman

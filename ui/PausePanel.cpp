@@ -15,6 +15,8 @@
 #include "ui/LocalisedText.h"
 #include "ui/TitlePanel.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(PausePanel)
 
 void PausePanel::Describe(gm::Fields& f) {
@@ -50,7 +52,7 @@ void PausePanel::Awake() {
     Wire(this, btnQuitTitle, [this] { Ask(true); });
     Wire(this, btnConfirmQuit, [this] {
         if (!quitToTitle_) {
-            Torvane::MenuController::Quit();
+            MenuController::Quit();
             return;
         }
         // The level starts again under the title.
@@ -109,3 +111,5 @@ void PausePanel::OnApplicationPause(bool paused) {
 }
 
 void PausePanel::OnDestroy() { hold_.Set(false); }
+
+} // namespace gunman

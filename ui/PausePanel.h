@@ -13,6 +13,9 @@
 namespace gm {
 class Button;
 } // namespace gm
+
+namespace gunman {
+
 class LocalisedText;
 
 class PausePanel : public gm::Component {
@@ -48,3 +51,5 @@ private:
     bool inSettings_ = false;  // the settings panel was opened from here
     bool quitToTitle_ = false;
 };
+
+} // namespace gunman

@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(PopIn)
 
 void PopIn::Describe(gm::Fields& f) { f.Field("duration", duration); }
@@ -21,3 +23,5 @@ void PopIn::OnDisable() {
     pop_.Kill();
     transform().SetLocalScale(restScale_);
 }
+
+} // namespace gunman

@@ -5,6 +5,8 @@
 #include "engine/core/MathUtil.h"
 #include "engine/tween/Tween.h"
 
+namespace gunman {
+
 class PopIn : public gm::Component {
 public:
     float duration = 0.45f;
@@ -18,3 +20,5 @@ private:
     gm::Tween pop_;
     gm::Vec3 restScale_{1};
 };
+
+} // namespace gunman

@@ -6,6 +6,8 @@
 #include "engine/core/Input.h"
 #include "engine/ui/Button.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(PopupController)
 
 void PopupController::Describe(gm::Fields& f) { f.Field("closePopup", closePopup); }
@@ -21,3 +23,5 @@ void PopupController::OnDisable() { gm::Input::Release(gm::KeyCode::Space, *this
 void PopupController::Update() {
     if (gm::Input::GetKeyDown(gm::KeyCode::Space)) gameObject()->SetActive(false);
 }
+
+} // namespace gunman

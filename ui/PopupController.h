@@ -8,6 +8,8 @@ namespace gm {
 class Button;
 } // namespace gm
 
+namespace gunman {
+
 class PopupController : public gm::Component {
 public:
     gm::Ref<gm::Button> closePopup;
@@ -19,3 +21,5 @@ public:
 
     void Describe(gm::Fields& f) override;
 };
+
+} // namespace gunman

@@ -5,6 +5,8 @@
 #include "sdk/GameHelper.h"
 #include "ui/ButtonController.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(RatingPanel)
 
 void RatingPanel::Describe(gm::Fields& f) {
@@ -34,6 +36,8 @@ void RatingPanel::StarRate(int star) {
 }
 
 void RatingPanel::SubmitStar() {
-    if (auto* helper = qelta::sdk::GameHelper::Instance()) helper->rate();
+    if (auto* helper = GameHelper::Instance()) helper->rate();
     DisableObject();
 }
+
+} // namespace gunman

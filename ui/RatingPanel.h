@@ -7,6 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+namespace gunman {
+
 class ButtonController;
 
 class RatingPanel : public gm::Component {
@@ -25,3 +27,5 @@ public:
 
     void Describe(gm::Fields& f) override;
 };
+
+} // namespace gunman

@@ -9,6 +9,8 @@
 #include "engine/core/Time.h"
 #include "engine/visual/MeshRenderer.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(ScrollerTexture)
 
 void ScrollerTexture::Describe(gm::Fields& f) { f.Field("speeScroll", speeScroll).Field("isDirX", isDirX); }
@@ -25,3 +27,5 @@ void ScrollerTexture::Update() {
     offset -= std::floor(offset);
     renderer->textureOffset = isDirX ? gm::Vec2(offset, 0) : gm::Vec2(0, offset);
 }
+
+} // namespace gunman

@@ -8,6 +8,8 @@ namespace gm {
 class MeshRenderer;
 }
 
+namespace gunman {
+
 class ScrollerTexture : public gm::Component {
 public:
     float speeScroll = 0;
@@ -25,3 +27,5 @@ private:
     // a long run.
     float offset = 0;
 };
+
+} // namespace gunman

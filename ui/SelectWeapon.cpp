@@ -22,10 +22,9 @@
 #include "ui/ShopController.h"
 #include "ui/UI.h"
 
-GM_REGISTER_COMPONENT(SelectWeapon)
+namespace gunman {
 
-using qelta::sdk::AD_State;
-using qelta::sdk::AdsHelper;
+GM_REGISTER_COMPONENT(SelectWeapon)
 
 namespace {
 
@@ -167,7 +166,7 @@ void SelectWeapon::SelectIteam() {
         AnalyticCommonParam::Instance().spendMoneyBuyGun = amount;
         Utils::RemoveMoney(amount);
         ReportPurchase(index);
-        qelta::sdk::FIRhelper::logEvent(fmt::format("use_money_buy_weapon_{:03}", Utils::GetIndexWeapon()));
+        FIRhelper::logEvent(fmt::format("use_money_buy_weapon_{:03}", Utils::GetIndexWeapon()));
         LoadData();
         purchase.Commit();
         return;
@@ -206,7 +205,7 @@ void SelectWeapon::OnAdvert(AD_State state) {
     // The advert pays out once; the scene is on its way out after that.
     if (state != AD_State::AD_REWARD_OK || IsOwned()) return;
     ReportPurchase(index);
-    qelta::sdk::FIRhelper::logEvent(fmt::format("watch_ads_buy_weapon_{:03}", Utils::GetIndexWeapon()));
+    FIRhelper::logEvent(fmt::format("watch_ads_buy_weapon_{:03}", Utils::GetIndexWeapon()));
     LoadData();
 }
 
@@ -221,3 +220,5 @@ void SelectWeapon::LoadData() {
     TypeMode(TypeBuy::Unlock);
     gm::SceneManager::LoadScene(scenes::kGame);
 }
+
+} // namespace gunman

@@ -16,6 +16,8 @@ class Image;
 class Text;
 } // namespace gm
 
+namespace gunman {
+
 class SelectWeapon : public gm::Component {
 public:
     // The weapon index: the gun table's and the ownership keys'.
@@ -71,10 +73,12 @@ public:
 
 private:
     void BuyWithAdvert();
-    void OnAdvert(qelta::sdk::AD_State state);
+    void OnAdvert(AD_State state);
     void SetSelectPicture(size_t entry);
     static bool FullItems();
     static void Error(const std::string& text);
 
     TypeBuy mode_ = TypeBuy::Lock;
 };
+
+} // namespace gunman

@@ -16,6 +16,8 @@
 #include "engine/ui/Text.h"
 #include "ui/LanguageTexts.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(SettingController)
 
 void SettingController::Describe(gm::Fields& f) {
@@ -125,3 +127,5 @@ void SettingController::SetVibration() {
     VibrationSetting::Set(!isOnVibration);
     SetVibrationStartGame(btnOnVibration, btnOffVibration);
 }
+
+} // namespace gunman

@@ -15,6 +15,8 @@ class Slider;
 class Text;
 } // namespace gm
 
+namespace gunman {
+
 class SettingController : public gm::Component {
 public:
     gm::Ref<gm::GameObject> btnOnVibration;
@@ -53,3 +55,5 @@ private:
                     bool defaultOn, void (*apply)(bool));
     void ShowLanguage();
 };
+
+} // namespace gunman

@@ -11,6 +11,8 @@
 #include "base/Utils.h"
 #include "ui/UI.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(ShopController)
 
 void ShopController::Describe(gm::Fields& f) {
@@ -66,3 +68,5 @@ gm::Sprite ShopController::Pick(const std::vector<gm::Sprite>& table, size_t i, 
     gm::Log::Warningf("ShopController: {} has no entry {}", name, i);
     return {};
 }
+
+} // namespace gunman

@@ -15,6 +15,8 @@ class RectTransform;
 class Text;
 } // namespace gm
 
+namespace gunman {
+
 class ShopController : public Singleton<ShopController> {
 public:
     // Item button pictures; entry 1 is used.
@@ -54,3 +56,5 @@ public:
 private:
     int shown_ = -1;  // the weapon index of the preview
 };
+
+} // namespace gunman

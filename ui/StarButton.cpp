@@ -4,6 +4,8 @@
 #include "engine/content/Fields.h"
 #include "ui/RatingPanel.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(StarButton)
 
 void StarButton::Describe(gm::Fields& f) { f.Field("id", id); }
@@ -11,3 +13,5 @@ void StarButton::Describe(gm::Fields& f) { f.Field("id", id); }
 void StarButton::OnPointerClick(gm::PointerEventData&) {
     if (RatingPanel* panel = GetComponentInParent<RatingPanel>()) panel->StarRate(id);
 }
+
+} // namespace gunman

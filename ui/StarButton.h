@@ -3,6 +3,8 @@
 #include "engine/core/Component.h"
 #include "engine/ui/PointerEvents.h"
 
+namespace gunman {
+
 class StarButton : public gm::Component, public gm::IPointerClickHandler {
 public:
     // The star count it stands for, 1 to 5.
@@ -12,3 +14,5 @@ public:
 
     void Describe(gm::Fields& f) override;
 };
+
+} // namespace gunman

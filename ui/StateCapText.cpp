@@ -6,6 +6,8 @@
 
 #include "engine/core/Utf8.h"
 
+namespace gunman {
+
 namespace {
 
 // Case mapping of the UTF-8 C locale, whatever locale the process runs in; without it, ASCII only.
@@ -45,3 +47,5 @@ std::string ApplyCap(std::string_view text, StateCapText rule) {
     for (uint32_t cp : cps) gm::AppendUtf8(cp, out);
     return out;
 }
+
+} // namespace gunman

@@ -13,6 +13,8 @@
 #include "game/MenuController.h"
 #include "ui/LocalisedText.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(TitlePanel)
 
 void TitlePanel::Describe(gm::Fields& f) {
@@ -44,7 +46,7 @@ void TitlePanel::Awake() {
     };
     wire(btnShop, [away, this] { away(panelShop); });
     wire(btnSetting, [away, this] { away(panelSetting); });
-    wire(btnQuit, [] { Torvane::MenuController::Quit(); });
+    wire(btnQuit, [] { MenuController::Quit(); });
     // Up before anything is pressed in the level: nothing taps the HUD under it.
     if (!showOnNextLoad) return;
     showOnNextLoad = false;
@@ -89,3 +91,5 @@ void TitlePanel::OnDestroy() {
     if (isOpen()) showOnNextLoad = true;
     hold_.Set(false);
 }
+
+} // namespace gunman

@@ -14,6 +14,8 @@ class Button;
 class Text;
 } // namespace gm
 
+namespace gunman {
+
 class TitlePanel : public gm::Component {
 public:
     // Whether the next "Game" scene opens on the title: the application sets it for a run's first
@@ -46,3 +48,5 @@ private:
     gm::PauseHold hold_;
     bool away_ = false;  // the shop or the settings were opened from here
 };
+
+} // namespace gunman

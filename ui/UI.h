@@ -3,4 +3,8 @@
 #include "base/Singleton.h"
 #include "ui/UIController.h"
 
+namespace gunman {
+
 class UI : public Singleton<UIController> {};
+
+} // namespace gunman

@@ -24,6 +24,8 @@
 #include "sdk/ImageLoader.h"
 #include "ui/LanguageTexts.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(UIController)
 
 namespace {
@@ -138,12 +140,12 @@ void UIController::Init() {
 }
 
 void UIController::GamePromo() {
-    qelta::sdk::FIRhelper* fir = qelta::sdk::FIRhelper::Instance();
+    FIRhelper* fir = FIRhelper::Instance();
     if (!fir) return;
-    const std::optional<qelta::sdk::PromoGameOb> promo = fir->getGamePromo();
+    const std::optional<PromoGameOb> promo = fir->getGamePromo();
     if (!promo) return;
     gm::Ref<UIController> self(this);
-    qelta::sdk::ImageLoader::loadImage(promo->icon, 100, 100, [self, name = promo->name](const gm::Sprite& icon) {
+    ImageLoader::loadImage(promo->icon, 100, 100, [self, name = promo->name](const gm::Sprite& icon) {
         if (UIController* hud = self.Get()) hud->ShowPromo(name, icon);
     });
 }
@@ -165,7 +167,7 @@ void UIController::ShowPromo(const std::string& name, const gm::Sprite& icon) {
 }
 
 void UIController::OnClickPromo() {
-    if (qelta::sdk::FIRhelper* fir = qelta::sdk::FIRhelper::Instance()) fir->onClickPromoGame();
+    if (FIRhelper* fir = FIRhelper::Instance()) fir->onClickPromoGame();
     ShowObjectOf(showPopupGameInMarket, false);
     GamePromo();
 }
@@ -395,3 +397,5 @@ void UIController::ShowBossHealth(bool shown, float fill) {
     strip->SetFillAmount(fill);
     if (gm::Transform* parent = strip->transform().parent()) parent->gameObject().SetActive(shown);
 }
+
+} // namespace gunman

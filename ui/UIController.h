@@ -22,6 +22,8 @@ class Slider;
 class Text;
 } // namespace gm
 
+namespace gunman {
+
 // The value pair of its base is health's; the HUD leaves it alone.
 class UIController : public ProcessingController, public ILevelScreens {
 public:
@@ -68,7 +70,6 @@ public:
     gm::Ref<gm::GameObject> panelSetting;
     gm::Ref<gm::GameObject> popupNotEnoughMoney;
     gm::Ref<gm::GameObject> popupNoVariableAds;
-
 
     // Total levels passed at which the rating panel opens by itself, once.
     static constexpr int kRatingAtLevelsPassed = 6;
@@ -130,3 +131,5 @@ private:
     void ShowPromo(const std::string& name, const gm::Sprite& icon);
     void OnClickPromo();
 };
+
+} // namespace gunman

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/visual/UIModel.h"
 
+namespace gunman {
+
 GM_REGISTER_COMPONENT(UIMeshRenderer)
 
 void UIMeshRenderer::Describe(gm::Fields& f) { f.Field("mesh", mesh).Field("material", material).Field("scale", scale); }
@@ -31,3 +33,5 @@ void UIMeshRenderer::SetMesh() {
 void UIMeshRenderer::OnDisable() {
     if (gm::UIModel* ui = canvasRenderer.Get()) ui->model = gm::ModelRef();
 }
+
+} // namespace gunman

@@ -11,6 +11,8 @@ namespace gm {
 class UIModel;
 } // namespace gm
 
+namespace gunman {
+
 // A flat material: the colour every part of the model is multiplied by. Content writes a colour, or
 // null for none.
 struct UIMeshMaterial {
@@ -18,17 +20,21 @@ struct UIMeshMaterial {
     gm::Color color = gm::Color::White();
 };
 
+} // namespace gunman
+
 template <>
-struct gm::FieldCodec<UIMeshMaterial> {
+struct gm::FieldCodec<gunman::UIMeshMaterial> {
     static const char* TypeName() { return "material"; }
-    static bool Read(const Json& j, UIMeshMaterial& v, Fields& f, std::string& e) {
-        if (j.is_null()) return v = UIMeshMaterial(), true;
+    static bool Read(const Json& j, gunman::UIMeshMaterial& v, Fields& f, std::string& e) {
+        if (j.is_null()) return v = gunman::UIMeshMaterial(), true;
         if (!FieldCodec<Color>::Read(j, v.color, f, e)) return false;
         v.set = true;
         return true;
     }
-    static Json Write(const UIMeshMaterial& v, Fields& f) { return v.set ? FieldCodec<Color>::Write(v.color, f) : Json(nullptr); }
+    static Json Write(const gunman::UIMeshMaterial& v, Fields& f) { return v.set ? FieldCodec<Color>::Write(v.color, f) : Json(nullptr); }
 };
+
+namespace gunman {
 
 class UIMeshRenderer : public gm::Component {
 public:
@@ -46,3 +52,5 @@ public:
 private:
     gm::Ref<gm::UIModel> canvasRenderer;
 };
+
+} // namespace gunman

@@ -11,9 +11,9 @@
 #include "engine/ui/Text.h"
 #include "sdk/GameUpdateInfo.h"
 
-GM_REGISTER_COMPONENT(UpdatePrompt)
+namespace gunman {
 
-using qelta::sdk::GameUpdateInfo;
+GM_REGISTER_COMPONENT(UpdatePrompt)
 
 namespace {
 
@@ -119,3 +119,5 @@ void UpdatePrompt::OnDestroy() {
     if (paused_) gm::Time::ReleasePause();
     paused_ = false;
 }
+
+} // namespace gunman

@@ -15,9 +15,9 @@ class GameObject;
 class Text;
 } // namespace gm
 
-namespace qelta::sdk {
+namespace gunman {
+
 struct GameUpdateInfo;
-}
 
 class UpdatePrompt : public gm::Component {
 public:
@@ -37,7 +37,7 @@ public:
     bool isShowing() const;
 
 private:
-    void Show(const qelta::sdk::GameUpdateInfo& info);
+    void Show(const GameUpdateInfo& info);
     void Hide();
     void OnUpdate();
 
@@ -45,3 +45,5 @@ private:
     bool forced_ = false;
     bool paused_ = false;
 };
+
+} // namespace gunman

@@ -5,6 +5,8 @@
 
 #include "app/AppOptions.h"
 
+using namespace gunman;
+
 namespace {
 
 struct Parsed {

@@ -4,6 +4,8 @@
 
 #include "app/BotRun.h"
 
+using namespace gunman;
+
 namespace {
 
 LevelAttempt Map(int map, int stage = 1, int level = 1) {

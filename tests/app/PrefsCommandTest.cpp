@@ -15,6 +15,8 @@
 #include "app/PrefsCommand.h"
 #include "base/SavedKeys.h"
 
+using namespace gunman;
+
 namespace gm {
 namespace {
 

@@ -20,6 +20,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
 
+using namespace gunman;
+
 namespace {
 
 class BossDeathTest : public bosstest::BossTest {

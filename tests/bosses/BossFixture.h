@@ -8,6 +8,8 @@
 #include "combat/CombatFixture.h"
 #include "base/Utils.h"
 
+using namespace gunman;
+
 namespace bosstest {
 
 class BossTest : public combattest::CombatTest {

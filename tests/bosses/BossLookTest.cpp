@@ -7,6 +7,8 @@
 #include "engine/visual/Model.h"
 #include "engine/visual/ModelRenderer.h"
 
+using namespace gunman;
+
 namespace {
 
 // The drawn height of a spawned character: its model's bind-pose height times the model node's scale.

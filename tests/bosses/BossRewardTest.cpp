@@ -14,6 +14,8 @@
 #include "engine/content/Json.h"
 #include "engine/content/Resources.h"
 
+using namespace gunman;
+
 namespace {
 
 gm::Json ReadContent(const std::string& relative) {

@@ -22,6 +22,8 @@
 #include "base/Utils.h"
 #include "ui/UIController.h"
 
+using namespace gunman;
+
 namespace {
 
 using gm::Vec3;

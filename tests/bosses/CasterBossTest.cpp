@@ -20,6 +20,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
 
+using namespace gunman;
+
 namespace {
 
 using gm::Vec3;

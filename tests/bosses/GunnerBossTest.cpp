@@ -6,6 +6,8 @@
 #include "combat/Gun.h"
 #include "engine/core/Random.h"
 
+using namespace gunman;
+
 namespace {
 
 using gm::Vec3;

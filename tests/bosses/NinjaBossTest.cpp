@@ -9,6 +9,8 @@
 #include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
 
+using namespace gunman;
+
 namespace {
 
 using gm::Vec3;

@@ -15,6 +15,8 @@
 #include "game/GameTestContent.h"
 #include "support/EngineGlobals.h"
 
+using namespace gunman;
+
 namespace {
 
 constexpr const char* kCameraScene = R"({ "name": "Game", "objects": [

@@ -7,6 +7,8 @@
 #include "combat/CombatFixture.h"
 #include "engine/physics/CapsuleCollider.h"
 
+using namespace gunman;
+
 namespace {
 
 using gm::Vec3;

@@ -17,6 +17,8 @@
 #include "engine/visual/ModelRenderer.h"
 #include "base/Utils.h"
 
+using namespace gunman;
+
 namespace {
 
 using gm::Vec3;

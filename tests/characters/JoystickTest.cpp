@@ -15,6 +15,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameTestContent.h"
 
+using namespace gunman;
+
 namespace {
 
 // A full-screen touch area carrying the stick; its base rests low in the middle, the arrow on the base.

@@ -12,6 +12,8 @@
 #include "base/StageController.h"
 #include "base/Utils.h"
 
+using namespace gunman;
+
 namespace {
 
 class PlayerDeathTest : public combattest::CombatTest {

@@ -16,6 +16,8 @@
 #include "base/StageController.h"
 #include "base/Utils.h"
 
+using namespace gunman;
+
 namespace {
 
 // A full-screen stick on a canvas, and a map controller whose list the test fills.

@@ -14,6 +14,8 @@
 #include "base/StageController.h"
 #include "support/EngineGlobals.h"
 
+using namespace gunman;
+
 namespace {
 
 // Counts the calls an animation event makes on it.

@@ -32,6 +32,8 @@
 #include "game/ObjectPooling.h"
 #include "support/EngineGlobals.h"
 
+using namespace gunman;
+
 namespace combattest {
 
 // Something that can be struck, recording what reached it.

@@ -17,6 +17,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
+using namespace gunman;
+
 namespace {
 
 using gm::Vec3;

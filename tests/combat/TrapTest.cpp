@@ -18,6 +18,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/visual/ModelRenderer.h"
 
+using namespace gunman;
+
 namespace {
 
 using gm::Vec3;

@@ -11,6 +11,8 @@
 #include "support/EngineGlobals.h"
 #include "support/LogCapture.h"
 
+using namespace gunman;
+
 namespace {
 
 using D = DataConfigFirebase;

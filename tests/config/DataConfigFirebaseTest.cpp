@@ -6,6 +6,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "support/EngineGlobals.h"
 
+using namespace gunman;
+
 namespace {
 
 using D = DataConfigFirebase;

@@ -18,6 +18,8 @@
 #include "support/EngineGlobals.h"
 #include "support/LogCapture.h"
 
+using namespace gunman;
+
 namespace {
 
 class AudioManagerTest : public gm::test::EngineTest {

@@ -12,6 +12,8 @@
 #include "game/CreateController.h"
 #include "game/GameTestContent.h"
 
+using namespace gunman;
+
 namespace {
 
 class CaseProbe : public gm::Component {

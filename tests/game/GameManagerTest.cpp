@@ -25,6 +25,8 @@
 #include "support/EngineGlobals.h"
 #include "support/LogCapture.h"
 
+using namespace gunman;
+
 namespace {
 
 using gametest::Step;

@@ -14,6 +14,8 @@
 #include "game/LoadingController.h"
 #include "sdk/GameHelper.h"
 
+using namespace gunman;
+
 namespace {
 
 TEST(LoadingControllerTest, CaptionCyclesUntilGameIsLoadedOnceAtTwoSeconds) {
@@ -74,14 +76,14 @@ public:
     void Update() override {
         if (!created && gm::Time::time() >= 2.0f - 1e-4f) {
             created = true;
-            scene().CreateObject("GameHelper")->AddComponent<qelta::sdk::GameHelper>();
+            scene().CreateObject("GameHelper")->AddComponent<GameHelper>();
         }
     }
     void LateUpdate() override {
         if (seen->requested || gm::SceneManager::RequestHistory().empty()) return;
         seen->requested = true;
         seen->requestedAt = gm::Time::time();
-        const qelta::sdk::GameHelper* helper = qelta::sdk::GameHelper::Instance();
+        const GameHelper* helper = GameHelper::Instance();
         seen->knownAtRequest = helper && helper->IdentityKnown();
     }
 };

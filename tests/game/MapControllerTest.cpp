@@ -13,6 +13,8 @@
 #include "base/Utils.h"
 #include "support/LogCapture.h"
 
+using namespace gunman;
+
 namespace {
 
 using gm::Vec3;

@@ -22,6 +22,8 @@
 #include "game/GameManager.h"
 #include "characters/MapController.h"
 
+using namespace gunman;
+
 namespace {
 
 struct Part {

@@ -16,6 +16,8 @@
 #include "support/LogCapture.h"
 #include "support/TempContent.h"
 
+using namespace gunman;
+
 namespace {
 
 class PoolProbe : public gm::Component {};

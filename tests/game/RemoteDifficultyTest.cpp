@@ -23,6 +23,8 @@
 #include "sdk/FIRhelper.h"
 #include "support/EngineGlobals.h"
 
+using namespace gunman;
+
 namespace {
 
 struct EnemyStats {
@@ -65,7 +67,7 @@ protected:
             scene.Tick(1.0f / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         };
-        EXPECT_TRUE(Until(step, [] { return qelta::sdk::FIRhelper::remoteConfigState().status == "ok"; }));
+        EXPECT_TRUE(Until(step, [] { return FIRhelper::remoteConfigState().status == "ok"; }));
         EXPECT_TRUE(Until(step, [&] { return scene.name() == "Game"; }));
         // The level after the remote values arrived: a won level counts in the window.
         gm::PlayerPrefs::SetInt("CURRENT_LEVEL_PASS_CONFIG_FIREBASE_", 1);

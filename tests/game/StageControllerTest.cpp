@@ -10,6 +10,8 @@
 #include "support/EngineGlobals.h"
 #include "support/LogCapture.h"
 
+using namespace gunman;
+
 namespace {
 
 class StageControllerTest : public gm::test::EngineTest {

@@ -12,6 +12,8 @@
 #include "base/Utils.h"
 #include "support/EngineGlobals.h"
 
+using namespace gunman;
+
 namespace {
 
 class UtilsTest : public gm::test::EngineTest {

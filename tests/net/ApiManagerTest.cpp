@@ -5,13 +5,12 @@
 #include "net/SingleTonApi.h"
 #include "net/NetTestFixture.h"
 
+using namespace gunman;
+
 namespace {
 
-using Myapi::ApiManager;
-using Myapi::ApiResultOb;
-
 // A call that keeps whatever reached its handlers.
-class ProbeApi : public Myapi::SingleTonApi<ProbeApi, ApiResultOb> {
+class ProbeApi : public SingleTonApi<ProbeApi, ApiResultOb> {
 public:
     std::vector<ApiResultOb> processed;
     std::vector<std::string> errors;

@@ -8,6 +8,8 @@
 #include "net/NetTestFixture.h"
 #include "sdk/AnalyticCommonParam.h"
 
+using namespace gunman;
+
 namespace {
 
 class LogEventApiTest : public NetTest {

@@ -6,6 +6,8 @@
 #include "net/NetTestFixture.h"
 #include "support/EngineGlobals.h"
 
+using namespace gunman;
+
 namespace {
 
 constexpr const char* kNo = R"({"message":"not yet","status":0})";

@@ -24,6 +24,8 @@
 #include "support/LoopbackServer.h"
 #include "support/PumpUntil.h"
 
+using namespace gunman;
+
 struct SeenRequest {
     std::string method;
     std::string target;  // path and query exactly as sent
@@ -55,8 +57,8 @@ protected:
 
         // The facade learns its identity asynchronously and checks the install when it does; let
         // that settle while offline, so the tests decide every request and every identity value.
-        scene_.CreateObject("ApiManager")->AddComponent<Myapi::ApiManager>();
-        helper_ = scene_.CreateObject("GameHelper")->AddComponent<qelta::sdk::GameHelper>();
+        scene_.CreateObject("ApiManager")->AddComponent<ApiManager>();
+        helper_ = scene_.CreateObject("GameHelper")->AddComponent<GameHelper>();
         ASSERT_TRUE(TickUntil([this] {
             return log_.Contains("mysdk: country code=") && log_.Contains("mysdk: ads identify=");
         }));
@@ -106,7 +108,7 @@ protected:
 
     gm::Scene scene_{"Game"};
     gm::test::LogCapture log_;
-    qelta::sdk::GameHelper* helper_ = nullptr;
+    GameHelper* helper_ = nullptr;
 
 private:
     void Serve(const gm::test::ServedRequest& req, gm::test::ServedReply& res) {

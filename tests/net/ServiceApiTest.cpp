@@ -10,9 +10,9 @@
 #include "net/UpdateBattleApi.h"
 #include "net/UpdatePlayerApi.h"
 
-namespace {
+using namespace gunman;
 
-using Myapi::ApiResultOb;
+namespace {
 
 // Counts the answers a caller got and how many of them were null.
 struct Answers {

@@ -21,6 +21,8 @@
 #include "ui/UI.h"
 #include "ui/UIController.h"
 
+using namespace gunman;
+
 namespace gm::test {
 namespace {
 

@@ -33,6 +33,8 @@
 #include "engine/content/BuildPaths.h"
 #include "support/EngineGlobals.h"
 
+using namespace gunman;
+
 namespace gm::test {
 namespace {
 

@@ -23,6 +23,8 @@
 #include "ui/UI.h"
 #include "support/EngineGlobals.h"
 
+using namespace gunman;
+
 namespace gm::test {
 namespace {
 

@@ -5,13 +5,15 @@
 #include "render/ScreenCaptureSource.h"
 #include "sdk/SDKManager.h"
 
+using namespace gunman;
+
 namespace gm::test {
 namespace {
 
 TEST_F(RenderTest, TheScreenshotServiceReadsTheFrameLastDrawn) {
     MakeCamera({0, 0, 0}, {0, 0, 0}, {0.1f, 0.2f, 0.6f, 1});
     Shape("Box", PrimitiveMesh::Box, {0, 0, 5}, {1, 0, 0, 1});
-    auto* manager = scene.CreateObject("SDKManager")->AddComponent<qelta::sdk::SDKManager>();
+    auto* manager = scene.CreateObject("SDKManager")->AddComponent<SDKManager>();
     GlContext& gl = GlContext::Get();
     RgbImage shot;
     {

@@ -7,6 +7,8 @@
 #include "ui/GifTexture.h"
 #include "ui/ScrollerTexture.h"
 
+using namespace gunman;
+
 namespace gm::test {
 namespace {
 

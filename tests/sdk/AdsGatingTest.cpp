@@ -9,9 +9,9 @@
 #include "sdk/AdvertTestFixture.h"
 #include "sdk/AnalyticCommonParam.h"
 
+using namespace gunman;
+
 using gm::PlayerPrefs;
-using qelta::sdk::AD_State;
-using qelta::sdk::AdsHelper;
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST_F(AdsGatingTest, InterstitialRequestCountBandsAndFirstLevel) {
     for (const PacingCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "bands \"" << c.bands << "\" level " << c.level);
         Restart();
-        PlayerPrefs::SetString(qelta::sdk::ObjectAdsCf::KEY_FULL_BANDS, c.bands);
+        PlayerPrefs::SetString(ObjectAdsCf::KEY_FULL_BANDS, c.bands);
         Build();
         Preload();
         gm::EventCounter::Reset();
@@ -96,7 +96,7 @@ TEST_F(AdsGatingTest, TheDailyQuotaResetsWhenTheDateChanges) {
     EXPECT_EQ(Sent("show_ads_reward_call"), 0);
 
     date = "2026-12-25";
-    PlayerPrefs::SetInt(qelta::sdk::ObjectAdsCf::KEY_GIFT_TOTAL, 7);
+    PlayerPrefs::SetInt(ObjectAdsCf::KEY_GIFT_TOTAL, 7);
     EXPECT_EQ(ads_->giftLeftToday(), 7);
     EXPECT_EQ(PlayerPrefs::GetString(AdsHelper::KEY_ADS_DAY, ""), "2026-12-25");
     EXPECT_EQ(ads_->fullLeftToday(), 200);
@@ -129,10 +129,10 @@ TEST_F(AdsGatingTest, RewardedResults) {
 }
 
 TEST_F(AdsGatingTest, NetworksAreTriedInTheConfiguredOrderAndTakeTurns) {
-    PlayerPrefs::SetString(qelta::sdk::ObjectAdsCf::KEY_STEP_GIFT, "2,1");
+    PlayerPrefs::SetString(ObjectAdsCf::KEY_STEP_GIFT, "2,1");
     Build();
     EXPECT_EQ(ads_->showGift(Recorder()), -2) << "only the networks that serve nothing";
-    PlayerPrefs::SetString(qelta::sdk::ObjectAdsCf::KEY_STEP_GIFT, "9,1,0");
+    PlayerPrefs::SetString(ObjectAdsCf::KEY_STEP_GIFT, "9,1,0");
     EXPECT_EQ(ads_->showGift(Recorder()), 0) << "the unknown place is skipped, the mediation network shows";
     EXPECT_TRUE(log_.Contains("cf_step_gift names network 9"));
     Seconds(6);  // the rewarded advert plays out
@@ -144,7 +144,7 @@ TEST_F(AdsGatingTest, NetworksAreTriedInTheConfiguredOrderAndTakeTurns) {
         return names;
     };
     EXPECT_EQ(order(), (std::vector<std::string>{"iron", "adsmob", "start"}));
-    PlayerPrefs::SetString(qelta::sdk::ObjectAdsCf::KEY_STEP_FULL, "0,1");
+    PlayerPrefs::SetString(ObjectAdsCf::KEY_STEP_FULL, "0,1");
     Preload();
     log_.Clear();
     ASSERT_EQ(RequestsUntilShown(5), 2);

@@ -3,8 +3,7 @@
 #include "sdk/AdsHelper.h"
 #include "sdk/FacadeTestFixture.h"
 
-using qelta::sdk::AD_State;
-using qelta::sdk::AdsHelper;
+using namespace gunman;
 
 namespace {
 
@@ -15,7 +14,7 @@ protected:
         ads_ = Create<AdsHelper>("AdsHelper");
         Tick(90);  // past the preload a second after start
     }
-    qelta::sdk::AdCallBack Recorder() {
+    AdCallBack Recorder() {
         return [this](AD_State s) { states_.push_back(s); };
     }
 

@@ -5,8 +5,9 @@
 
 #include "sdk/AdvertTestFixture.h"
 
+using namespace gunman;
+
 using Event = gm::AdNetwork::Event;
-using qelta::sdk::AD_State;
 
 namespace {
 

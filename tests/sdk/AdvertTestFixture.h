@@ -20,6 +20,8 @@
 #include "sdk/FIRhelper.h"
 #include "sdk/FacadeTestFixture.h"
 
+using namespace gunman;
+
 // A network that starts and loads quickly and fills every request.
 inline gm::AdNetworkSettings FastAdNetwork() {
     gm::AdNetworkSettings s;
@@ -57,16 +59,16 @@ protected:
     // the test's `now` (ms) and `date`.
     void Build(const gm::AdNetworkSettings& s = Settings()) {
         gm::SimulatedAdNetwork::Install(s, 3, /*headless=*/true);
-        Create<qelta::sdk::FIRhelper>("FIRhelper");
-        Create<qelta::sdk::AdjustHelper>("AdjustHelper");
+        Create<FIRhelper>("FIRhelper");
+        Create<AdjustHelper>("AdjustHelper");
         gm::GameObject* root = scene_->CreateObject("AdsHelper");
-        ads_ = root->AddComponent<qelta::sdk::AdsHelper>();
+        ads_ = root->AddComponent<AdsHelper>();
         ads_->nowMs = [this] { return now; };
         ads_->today = [this] { return date; };
-        iron_ = scene_->CreateObject("AdsIron", &root->transform())->AddComponent<qelta::sdk::AdsIron>();
+        iron_ = scene_->CreateObject("AdsIron", &root->transform())->AddComponent<AdsIron>();
         iron_->adsType = 1;
-        scene_->CreateObject("AdsAdmod", &root->transform())->AddComponent<qelta::sdk::AdsAdmod>()->adsType = 2;
-        scene_->CreateObject("AdsStart", &root->transform())->AddComponent<qelta::sdk::AdsStart>()->adsType = 3;
+        scene_->CreateObject("AdsAdmod", &root->transform())->AddComponent<AdsAdmod>()->adsType = 2;
+        scene_->CreateObject("AdsStart", &root->transform())->AddComponent<AdsStart>()->adsType = 3;
         Frames(90);  // started, the preload a second in, a rewarded advert loaded
     }
 
@@ -78,8 +80,8 @@ protected:
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
 
-    qelta::sdk::AdCallBack Recorder() {
-        return [this](qelta::sdk::AD_State s) { states.push_back(s); };
+    AdCallBack Recorder() {
+        return [this](AD_State s) { states.push_back(s); };
     }
     static int Sent(const char* event) { return gm::EventCounter::Count(event); }
 
@@ -87,7 +89,7 @@ protected:
     std::string analytics_ = tmp_.File("analytics.jsonl");
     double now = 100000;
     std::string date = "2026-12-24";
-    qelta::sdk::AdsHelper* ads_ = nullptr;
-    qelta::sdk::AdsIron* iron_ = nullptr;
-    std::vector<qelta::sdk::AD_State> states;
+    AdsHelper* ads_ = nullptr;
+    AdsIron* iron_ = nullptr;
+    std::vector<AD_State> states;
 };

@@ -9,6 +9,8 @@
 #include "sdk/AnalyticCommonParam.h"
 #include "support/EngineGlobals.h"
 
+using namespace gunman;
+
 namespace {
 
 TEST(AnalyticCommonParamTest, EachCounterIsItsOwnSavedValue) {

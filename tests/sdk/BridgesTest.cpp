@@ -7,13 +7,9 @@
 #include "sdk/MyAdsHelperBridge.h"
 #include "sdk/SDKManager.h"
 
+using namespace gunman;
+
 using gm::PlayerPrefs;
-using qelta::sdk::AD_State;
-using qelta::sdk::AdjustHelper;
-using qelta::sdk::AdsHelper;
-using qelta::sdk::GameHelper;
-using qelta::sdk::MyAdsHelperBridge;
-using qelta::sdk::SDKManager;
 
 namespace {
 

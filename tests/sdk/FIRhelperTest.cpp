@@ -17,7 +17,7 @@
 #include "sdk/GameHelper.h"
 #include "sdk/ObjectAdsCf.h"
 
-using qelta::sdk::FIRhelper;
+using namespace gunman;
 
 namespace {
 
@@ -162,8 +162,6 @@ TEST_F(RemoteConfigFetchTest, AFailedOrThrottledFetchStoresNothing) {
 // the other fields of its region record.
 TEST_F(RemoteConfigFetchTest, NumbersAreTakenWholeAndInTheirRangeAndABadOneCostsOnlyItself) {
     using D = DataConfigFirebase;
-    using qelta::sdk::GameHelper;
-    using qelta::sdk::ObjectAdsCf;
     constexpr double kStored = 7;
     struct Case {
         const char* key;          // a document value, or (inRecord) a field of the "default" region record
@@ -211,7 +209,7 @@ TEST_F(RemoteConfigFetchTest, NumbersAreTakenWholeAndInTheirRangeAndABadOneCosts
         if (!c.inRecord) body_.insert(1, fmt::format(R"("{}": {}, )", c.key, c.json));
         Restart();
         log_.Clear();
-        Create<qelta::sdk::AdsHelper>("AdsHelper");
+        Create<AdsHelper>("AdsHelper");
         Create<GameHelper>("GameHelper");
         CreateAndWait();
         ASSERT_EQ(FIRhelper::remoteConfigState().status, "ok");

@@ -6,7 +6,7 @@
 #include "sdk/FacadeTestFixture.h"
 #include "sdk/GameHelper.h"
 
-using namespace qelta::sdk;
+using namespace gunman;
 
 namespace {
 

@@ -17,8 +17,7 @@
 #include "sdk/FacadeTestFixture.h"
 #include "sdk/GameHelper.h"
 
-using qelta::sdk::AdsHelper;
-using qelta::sdk::GameHelper;
+using namespace gunman;
 
 namespace {
 
@@ -94,7 +93,7 @@ TEST_F(GameHelperTest, InstallIsCheckedWhenTheAdsIdArrivesWithTheCountryAlreadyK
     gm::Settings::SetCurrent(settings);
     LogInstallApi::Instance()->isRequesting = false;  // another test's transport failure must not leak in
 
-    Create<Myapi::ApiManager>("ApiManager");
+    Create<ApiManager>("ApiManager");
     GameHelper* h = Create<GameHelper>("GameHelper");
     Tick();  // Start: the advertising id is not known yet, so nothing is sent
     ASSERT_TRUE(TickUntil([&] { return log_.Contains("mysdk: check install ok"); }));

@@ -14,8 +14,7 @@
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
-using qelta::sdk::ImageLoader;
-using qelta::sdk::SDKManager;
+using namespace gunman;
 
 namespace {
 

@@ -14,12 +14,9 @@
 #include "sdk/RemoteConfigStep.h"
 #include "support/EngineGlobals.h"
 
+using namespace gunman;
+
 using gm::PlayerPrefs;
-using qelta::sdk::AdsHelper;
-using qelta::sdk::GameHelper;
-using qelta::sdk::GameUpdateInfo;
-using qelta::sdk::ObjectAdsCf;
-using qelta::sdk::RemoteConfigStep;
 
 namespace {
 

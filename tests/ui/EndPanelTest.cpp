@@ -13,9 +13,9 @@
 #include "ui/GameCompleted.h"
 #include "GameSceneTest.h"
 
-namespace {
+using namespace gunman;
 
-using qelta::sdk::AD_State;
+namespace {
 
 class EndPanelTest : public GameSceneTest {
 protected:

@@ -30,9 +30,9 @@
 #include "sdk/AdvertTestFixture.h"
 #include "ui/UI.h"
 
-namespace {
+using namespace gunman;
 
-using qelta::sdk::AD_State;
+namespace {
 
 // The continue panel's progress markers: child i has an icon, a cross and the pointer.
 std::string Markers() {
@@ -355,18 +355,18 @@ protected:
         gm::SimulatedAdNetwork::Install(s, 5, /*headless=*/true);
         gm::EventCounter::Reset();
         Load(stage, level);
-        scene->CreateObject("FIRhelper")->AddComponent<qelta::sdk::FIRhelper>();
+        scene->CreateObject("FIRhelper")->AddComponent<FIRhelper>();
         gm::GameObject* root = scene->CreateObject("AdsHelper");
-        ads = root->AddComponent<qelta::sdk::AdsHelper>();
-        scene->CreateObject("AdsIron", &root->transform())->AddComponent<qelta::sdk::AdsIron>()->adsType = 1;
-        scene->CreateObject("AdsAdmod", &root->transform())->AddComponent<qelta::sdk::AdsAdmod>();
+        ads = root->AddComponent<AdsHelper>();
+        scene->CreateObject("AdsIron", &root->transform())->AddComponent<AdsIron>()->adsType = 1;
+        scene->CreateObject("AdsAdmod", &root->transform())->AddComponent<AdsAdmod>();
         presenter = scene->CreateObject("AdPresenter")->AddComponent<gm::AdPresenter>();
         Run(1.5f);  // the network started and a rewarded advert loaded
         gm::SceneManager::ClearHistory();
     }
     static gm::AdNetworkSettings Fast() { return FastAdNetwork(); }
 
-    qelta::sdk::AdsHelper* ads = nullptr;
+    AdsHelper* ads = nullptr;
     gm::AdPresenter* presenter = nullptr;
 };
 
@@ -448,7 +448,7 @@ TEST_F(AdvertEndScreensTest, WithNoFillTheContinueOfferHasNoVideo) {
 }
 
 TEST_F(AdvertEndScreensTest, AnInterstitialAfterAWinLoadsTheNextLevelOnce) {
-    gm::PlayerPrefs::SetInt(qelta::sdk::ObjectAdsCf::KEY_FULL_NUMOVER, 1);
+    gm::PlayerPrefs::SetInt(ObjectAdsCf::KEY_FULL_NUMOVER, 1);
     LoadWithAdverts(2, 3);
     ads->loadFull4ThisTurn(false, 10, false, nullptr);
     Run(0.5f);

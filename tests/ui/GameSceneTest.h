@@ -17,6 +17,8 @@
 #include "support/EngineGlobals.h"
 #include "ui/UI.h"
 
+using namespace gunman;
+
 class GameSceneTest : public gm::test::EngineTest {
 protected:
     void SetUp() override {

@@ -7,6 +7,8 @@
 #include "ui/HudHealth.h"
 #include "support/EngineGlobals.h"
 
+using namespace gunman;
+
 namespace {
 
 using HudHealthTest = gm::test::EngineTest;

@@ -21,6 +21,8 @@
 #include "game/ObjectPooling.h"
 #include "GameSceneTest.h"
 
+using namespace gunman;
+
 namespace {
 
 struct Display {

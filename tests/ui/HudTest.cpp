@@ -18,6 +18,8 @@
 #include "ui/UIController.h"
 #include "support/EngineGlobals.h"
 
+using namespace gunman;
+
 namespace {
 
 using gametest::Step;

@@ -18,6 +18,8 @@
 #include "base/Utils.h"
 #include "GameSceneTest.h"
 
+using namespace gunman;
+
 namespace {
 
 class HudWiringTest : public GameSceneTest {

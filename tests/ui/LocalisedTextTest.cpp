@@ -12,6 +12,8 @@
 #include "ui/LocalisedText.h"
 #include "support/LogCapture.h"
 
+using namespace gunman;
+
 namespace {
 
 TEST(StateCapTextTest, EachRuleRecasesAsNamed) {
@@ -149,7 +151,7 @@ protected:
 };
 
 TEST_F(TextStoreReloadTest, TheStoreChoosesWhenTheFacadeStartsAndAgainWhenTheCountryArrives) {
-    Create<qelta::sdk::GameHelper>("GameHelper");
+    Create<GameHelper>("GameHelper");
     EXPECT_EQ(log_.CountContaining("MutilLanguage reInitRes language=en country=: en"), 1);
     ASSERT_TRUE(TickUntil([&] { return log_.Contains("mysdk: country code="); }));
     EXPECT_EQ(log_.CountContaining("MutilLanguage reInitRes language=en country="), 2);

@@ -12,6 +12,8 @@
 #include "ui/MoneyDrop.h"
 #include "ui/MoneyController.h"
 
+using namespace gunman;
+
 namespace {
 
 using gm::Vec3;

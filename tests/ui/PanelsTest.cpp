@@ -40,6 +40,8 @@
 #include "GameSceneTest.h"
 #include "support/EngineGlobals.h"
 
+using namespace gunman;
+
 namespace {
 
 class PanelsTest : public GameSceneTest {

@@ -14,6 +14,8 @@
 #include "ui/UI.h"
 #include "GameSceneTest.h"
 
+using namespace gunman;
+
 namespace {
 
 class PausePanelTest : public GameSceneTest {

@@ -19,6 +19,8 @@
 #include "ui/UIController.h"
 #include "support/LogCapture.h"
 
+using namespace gunman;
+
 namespace {
 
 std::string Png(uint8_t red) {
@@ -41,7 +43,7 @@ protected:
         });
         ASSERT_TRUE(server_.Start());
         gm::Scene::SetActive(&scene_);
-        scene_.CreateObject("FIRhelper")->AddComponent<qelta::sdk::FIRhelper>();
+        scene_.CreateObject("FIRhelper")->AddComponent<FIRhelper>();
 
         // The scene's button: a picture inside a frame, and the name below it, hidden until a promotion.
         gm::GameObject* button = scene_.CreateObject("BtnPromo");
@@ -95,7 +97,7 @@ TEST_F(PromoButtonTest, ShowsThePromotedGameAndAClickOpensItsPageAndTheNextGame)
     ASSERT_TRUE(button_->Click());
     EXPECT_EQ(log_.Count("mysdk: fir log1 event=click_game_promo"), 1);
     EXPECT_TRUE(log_.Contains("https://store.example.com/com.example.tower"));
-    EXPECT_NE(gm::PlayerPrefs::GetString(qelta::sdk::FIRhelper::KEY_PROMO_CLICK, ""), "");
+    EXPECT_NE(gm::PlayerPrefs::GetString(FIRhelper::KEY_PROMO_CLICK, ""), "");
     EXPECT_FALSE(button_->gameObject()->activeSelf()) << "hidden until the next game's icon arrives";
     ASSERT_TRUE(WaitShown("Road Rush"));
     EXPECT_EQ(icon_->sprite.pixels->rgba[0], 20);

@@ -36,6 +36,8 @@
 #include "support/EngineGlobals.h"
 #include "support/LogCapture.h"
 
+using namespace gunman;
+
 namespace {
 
 class ShopTest : public GameSceneTest {

@@ -9,6 +9,8 @@
 #include "ui/ScrollerTexture.h"
 #include "support/EngineGlobals.h"
 
+using namespace gunman;
+
 namespace {
 
 class TextureEffectsTest : public gm::test::EngineTest {

@@ -9,6 +9,8 @@
 #include "ui/UIController.h"
 #include "support/EngineGlobals.h"
 
+using namespace gunman;
+
 namespace {
 
 using gametest::Step;

@@ -11,6 +11,8 @@
 #include "ui/UIMeshRenderer.h"
 #include "support/LogCapture.h"
 
+using namespace gunman;
+
 namespace {
 
 TEST(UIMeshRenderer, HandsItsMeshToTheCanvasModelOnlyWithAMeshAndAMaterial) {

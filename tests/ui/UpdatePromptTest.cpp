@@ -23,9 +23,9 @@
 #include "ui/UpdatePrompt.h"
 #include "GameSceneTest.h"
 
-namespace {
+using namespace gunman;
 
-using qelta::sdk::GameUpdateInfo;
+namespace {
 
 class UpdatePromptTest : public GameSceneTest {
 protected:
