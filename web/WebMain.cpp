@@ -21,7 +21,7 @@
 // from the bottom-left, and the screen's size). Read between frames, on the main thread.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* gunman_state() {
     static std::string text;
-    const PlayerController* player = gm::FindObjectOfType<PlayerController>();
+    const gunman::PlayerController* player = gm::FindObjectOfType<gunman::PlayerController>();
     std::string playerJson = "null";
     if (player) {
         const gm::Vec3 p = player->transform().position();
@@ -29,7 +29,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gunman_state() {
                                  player->IsDashReady() ? "true" : "false");
     }
     std::string playJson = "null";
-    const TitlePanel* title = gm::FindObjectOfType<TitlePanel>();
+    const gunman::TitlePanel* title = gm::FindObjectOfType<gunman::TitlePanel>();
     const gm::Button* play = title ? title->btnPlay.Get() : nullptr;
     if (play && play->isActiveAndEnabled() && title->panel && title->panel->activeInHierarchy()) {
         if (const auto* rect = play->GetComponent<gm::RectTransform>()) {
@@ -47,7 +47,7 @@ extern "C" void gunman_keep_runtime_helpers();  // web/library.js
 
 int main(int argc, char** argv) {
     gunman_keep_runtime_helpers();
-    const int code = RunGunman(argc, argv);
+    const int code = gunman::RunGunman(argc, argv);
     EM_ASM({
         if (Module.gunmanExited) Module.gunmanExited($0);
     }, code);
