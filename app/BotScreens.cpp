@@ -89,11 +89,13 @@ bool Bot::CloseStrayPanel(gm::Scene& scene) {
     gm::GameObject* pauseCard = pause ? pause->panel.Get() : nullptr;
     gm::Button* play = title ? title->btnPlay.Get() : nullptr;
     gm::Button* resume = pause ? pause->btnResume.Get() : nullptr;
-    for (auto [panel, close] : {std::pair<gm::GameObject*, gm::Component*>{rating, back},
+    // Topmost first: the title and the pause cover the rating prompt that opens a stage's first level,
+    // whose back button a tap cannot reach under them.
+    for (auto [panel, close] : {std::pair<gm::GameObject*, gm::Component*>{titleCard, play},
+                                std::pair<gm::GameObject*, gm::Component*>{pauseCard, resume},
+                                std::pair<gm::GameObject*, gm::Component*>{rating, back},
                                 std::pair<gm::GameObject*, gm::Component*>{setting, closeSetting},
-                                std::pair<gm::GameObject*, gm::Component*>{updateCard, later},
-                                std::pair<gm::GameObject*, gm::Component*>{titleCard, play},
-                                std::pair<gm::GameObject*, gm::Component*>{pauseCard, resume}}) {
+                                std::pair<gm::GameObject*, gm::Component*>{updateCard, later}}) {
         if (!panel || !panel->activeInHierarchy()) continue;
         finger_.Release(scene);
         // The game's time stands still under the panel: wait on the wall clock between taps.
