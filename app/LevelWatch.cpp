@@ -175,8 +175,10 @@ std::string LevelWatch::Blame(gm::Scene& scene) const {
     const auto nameOf = [](const bot::Enemy& e) {
         return dynamic_cast<const BossController*>(e.body) ? "boss " + gm::TypeName(typeid(*e.body)) : BaseName(e.body->gameObject()->name);
     };
+    // Kept while `nearest` points into it.
+    const std::vector<bot::Enemy> enemies = bot::LiveEnemies(scene);
     const bot::Enemy* nearest = nullptr;
-    for (const bot::Enemy& e : bot::LiveEnemies(scene)) {
+    for (const bot::Enemy& e : enemies) {
         if (!e.body) continue;
         consider(glm::distance(e.position, at) - kBodyReach, nameOf(e));
         if (!nearest || glm::distance(e.position, at) < glm::distance(nearest->position, at)) nearest = &e;
