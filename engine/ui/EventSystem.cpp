@@ -242,7 +242,11 @@ void EventSystem::ProcessInput() {
 
 void EventSystem::Down(int pointerId, const Vec2& position) {
     // A second down without an up (a lost release) ends the first press where it is.
-    if (pointers_.count(pointerId)) Up(pointerId, pointers_[pointerId].data.position);
+    // (Its place is copied: Up erases the entry the reference would point into.)
+    if (auto it = pointers_.find(pointerId); it != pointers_.end()) {
+        const Vec2 where = it->second.data.position;
+        Up(pointerId, where);
+    }
     GameObject* hit = Raycast(position);
     Pointer p;
     p.data.pointerId = pointerId;
