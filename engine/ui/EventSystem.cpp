@@ -142,6 +142,13 @@ void EventSystem::Navigate() {
     using K = KeyCode;
     const bool shownBefore = focusShown_;
     focusShown_ = Input::lastDevice() != InputDevice::Pointer;
+    // With a finger or the mouse in use and no key down, nothing shows, moves or presses the focus:
+    // the panels are not walked then (a walk a frame cost play a sixth of its frame time).
+    if (!focusShown_ && !shownBefore) {
+        bool key = false;
+        for (K k : {K::Up, K::Down, K::Left, K::Right, K::Return, K::Space, K::Escape, K::Pause}) key = key || Input::GetKeyDown(k);
+        if (!key) return;
+    }
     FocusScope* scope = TopFocusScope();
     if (!scope) {
         scope_ = {};
@@ -273,7 +280,8 @@ void EventSystem::Move(int pointerId, const Vec2& position) {
     p.data.position = position;
     if (p.data.delta == Vec2(0)) return;
     p.data.dragging = true;
-    p.data.pointerCurrentRaycast = Raycast(position);
+    // No hit test while dragging: no drag handler asks what lies under the pointer, and the stick is
+    // dragged every frame of play (a hit test walks every canvas).
     PointerEventData data = p.data;
     Ref<GameObject> target = p.dragTarget;
     Execute<IDragHandler>(target, "OnDrag", [&](IDragHandler& h) { h.OnDrag(data); });

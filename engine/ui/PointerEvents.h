@@ -24,7 +24,7 @@ struct PointerEventData {
     Vec2 delta{0, 0};           // since the last event of this pointer
     Vec2 pressPosition{0, 0};   // where it went down
     bool dragging = false;      // moved since it went down
-    Ref<GameObject> pointerCurrentRaycast;  // the topmost graphic under the pointer
+    Ref<GameObject> pointerCurrentRaycast;  // the topmost graphic under the pointer at its press and release
     Ref<GameObject> pointerPress;           // the node that took the down
 };
 
