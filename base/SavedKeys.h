@@ -77,9 +77,15 @@ inline constexpr SavedKey kAdsWaitSplash{"cf_wait_splash", PrefType::Int};
 inline constexpr SavedKey kOpenAdType{"cf_open_ad_type", PrefType::Int};
 inline constexpr SavedKey kOpenAdLevel{"cf_open_ad_level_show", PrefType::Int};
 inline constexpr SavedKey kOpenAdLaunches{"cf_count_open_show_ads_open", PrefType::Int};
-// How play feels (the settings read them: base/SoundSetting.h, base/SavedSetting.h).
+// The player's settings (base/SoundSetting.h, base/VibrationSetting.h and base/SavedSetting.h read
+// them under these names).
+inline constexpr SavedKey kSound{"Sound", PrefType::Int};
 inline constexpr SavedKey kMusicVolume{"MusicVolume", PrefType::Float};
+inline constexpr SavedKey kEffectsVolume{"EffectsVolume", PrefType::Float};
+inline constexpr SavedKey kVibration{"Vibration", PrefType::Int};
 inline constexpr SavedKey kScreenShake{"ScreenShake", PrefType::Int};
+inline constexpr SavedKey kFullscreen{"Fullscreen", PrefType::Int};
+inline constexpr SavedKey kLanguage{"Language", PrefType::String};
 // The promotion list and the game it promotes next.
 inline constexpr SavedKey kPromoList{"cf_my_game_promo", PrefType::String};
 inline constexpr SavedKey kPromoNext{"mem_game_will_promo", PrefType::String};
@@ -102,7 +108,8 @@ inline constexpr SavedKey kAll[] = {
     kAdsFullDeltatime, kAdsFullNumover, kAdsFullBands, kAdsGiftTotal, kAdsGiftDeltatime, kAdsStepBanner, kAdsStepFull,
     kAdsStepGift, kAdsTypeFullStart, kAdsWaitSplash, kOpenAdType, kOpenAdLevel, kOpenAdLaunches, kPromoList,
     kPromoNext, kUpdateVersion, kUpdateStatus, kUpdateGameid, kUpdateLink, kUpdateTitle, kUpdateDes,
-    kUpdateVersionShown, kUpdateTimeShown, kMusicVolume, kScreenShake,
+    kUpdateVersionShown, kUpdateTimeShown, kSound, kMusicVolume, kEffectsVolume, kVibration, kScreenShake,
+    kFullscreen, kLanguage,
 };
 
 // The row a stored key belongs to (an exact key first, then a numbered family), if it is the game's.

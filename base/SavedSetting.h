@@ -3,14 +3,16 @@
 // logged and replaced by the default, so the next read (and the next launch) finds a good one.
 #include <string>
 
+#include "base/SavedKeys.h"
+
 namespace gunman {
 
 class SavedSetting {
 public:
     // Saved keys of the desktop settings (the sound's and vibration's are with their own classes).
-    static inline const std::string SCREEN_SHAKE = "ScreenShake";  // 1 (default) shakes the camera on hits
-    static inline const std::string FULLSCREEN = "Fullscreen";     // 1 fullscreen, 0 (default) windowed
-    static inline const std::string LANGUAGE = "Language";         // "en", "vi", or "" (default): the system's
+    static inline const std::string SCREEN_SHAKE = SavedKeys::kScreenShake.str();  // 1 (default) shakes the camera on hits
+    static inline const std::string FULLSCREEN = SavedKeys::kFullscreen.str();     // 1 fullscreen, 0 (default) windowed
+    static inline const std::string LANGUAGE = SavedKeys::kLanguage.str();         // "en", "vi", or "" (default): the system's
 
     // An on/off switch: 1 on, 0 off.
     static bool Switch(const std::string& key, bool defaultOn);

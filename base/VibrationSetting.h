@@ -3,11 +3,13 @@
 // a death rumble the player's pad.
 #include <string>
 
+#include "base/SavedKeys.h"
+
 namespace gunman {
 
 class VibrationSetting {
 public:
-    static inline const std::string VIBRATION = "Vibration";
+    static inline const std::string VIBRATION = SavedKeys::kVibration.str();
 
     static bool On();
     static void Set(bool on);
