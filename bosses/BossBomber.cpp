@@ -34,13 +34,19 @@ void BossBomber::UpdateCharacter() {
 }
 
 void BossBomber::AttackBehavior() {
-    if (!ChaseToStrike(kAttackRangeSquared, "Run")) return;
+    if (!ChaseToStrike(kAttackRangeSquared, "Run")) {
+        if (state != State::Attack && Glowing()) EndGlow();
+        return;
+    }
     if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime("Attack", 0.1f);
+    GlowUntil("Attack", "CreateBomb");
 }
 
 void BossBomber::CreateBomb() {
     // The attack state's events still run while it fades out after the death.
     if (isDead || state == State::Die) return;
+    // The attack loops: the next bomb is a pass away.
+    Glow(LengthOf("Attack"));
     const int t = gm::Random::Range(kSinglesMin, kSinglesMax);
     if (attackTime < t) {
         ++attackTime;

@@ -1,15 +1,18 @@
 #include "bosses/BossController.h"
 
 #include "bosses/BossReward.h"
+#include "bosses/WindUpMark.h"
 
 #include <limits>
 
 #include "characters/MoneyCase.h"
 #include "combat/CombatUtil.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/visual/ModelRenderer.h"
 #include "game/CreateController.h"
 #include "base/SoundIndex.h"
 #include "ui/UI.h"
@@ -20,6 +23,10 @@ namespace gunman {
 void BossController::Update() {
     EnemyController::Update();
     if (!isDead) FillBossBar();
+    // Won, dead or the game over: no wind-up is coming.
+    const bool engaged = Engaged();
+    if (!engaged && !cleared_) ClearTelegraphs();
+    cleared_ = !engaged;
 }
 
 void BossController::FillBossBar() {
@@ -65,6 +72,51 @@ void BossController::FacePoint(const gm::Vec3& point) {
     gm::Vec3 d = point - transform().position();
     d.y = 0;
     if (glm::length(d) > gm::math::Epsilon) transform().SetRotation(gm::math::LookRotation(d));
+}
+
+void BossController::Glow(float seconds) {
+    if (auto* look = GetComponentInChildren<gm::ModelRenderer>()) look->WarnFor(gm::Time::time(), seconds);
+}
+
+void BossController::EndGlow() {
+    if (auto* look = GetComponentInChildren<gm::ModelRenderer>()) look->StopWarning();
+}
+
+bool BossController::Glowing() const {
+    auto* look = GetComponentInChildren<gm::ModelRenderer>();
+    return look && look->Warning(gm::Time::time());
+}
+
+namespace {
+
+const gm::AnimatorState* StateOf(const gm::Animator* anim, const char* state) {
+    const gm::AnimatorController* controller = anim ? anim->runtimeAnimatorController().get() : nullptr;
+    const int index = controller ? controller->FindState(state) : -1;
+    return index < 0 ? nullptr : &controller->states[static_cast<size_t>(index)];
+}
+
+float SecondsOf(const gm::AnimatorState& s, float normalised) { return normalised * s.duration / (s.speed > 0 ? s.speed : 1); }
+
+} // namespace
+
+float BossController::WindUpOf(const char* state, const char* release) const {
+    const gm::AnimatorState* s = StateOf(animator.Get(), state);
+    if (!s) return 0;
+    for (const gm::AnimatorEvent& e : s->events)
+        if (e.function == release) return SecondsOf(*s, e.time);
+    return 0;
+}
+
+float BossController::LengthOf(const char* state) const {
+    const gm::AnimatorState* s = StateOf(animator.Get(), state);
+    return s ? SecondsOf(*s, 1) : 0;
+}
+
+void BossController::ClearTelegraphs() {
+    EndGlow();
+    std::vector<WindUpMark*> marks;
+    gameObject()->GetComponentsInChildren<WindUpMark>(marks, true);
+    for (WindUpMark* mark : marks) mark->Hide();
 }
 
 bool BossController::ChaserRefresh(bool endAtGameOver, bool& chase) {
@@ -129,6 +181,7 @@ void BossController::CharacterDestroy() {
     // A bullet into the corpse, a trap under it or a second blast in one step: a boss dies once.
     if (isDead) return;
     StopBehaviour();
+    ClearTelegraphs();
     Die(SoundIndex::EnemyDeath);
     state = State::Die;
     isDead = true;

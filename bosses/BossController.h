@@ -27,6 +27,21 @@ public:
     // Upright turn towards a point.
     void FacePoint(const gm::Vec3& point);
 
+    // The wind-up's glow on the boss's body for `seconds` (its colour and flicker are its model's
+    // content); Glowing tells whether it shows now.
+    void Glow(float seconds);
+    void EndGlow();
+    bool Glowing() const;
+    // Seconds from the start of the animation state to the release it raises (the event named
+    // `release`): how long that attack winds up. 0 when the state or the event is not there.
+    float WindUpOf(const char* state, const char* release) const;
+    // The state's length in seconds (a looping attack's next release is one length after the last).
+    float LengthOf(const char* state) const;
+    // The glow until that release.
+    void GlowUntil(const char* state, const char* release) { Glow(WindUpOf(state, release)); }
+    // Every wind-up mark the boss carries and its glow gone: its attack landed or it died.
+    void ClearTelegraphs();
+
 protected:
     // The start of a boss that waits for the player: Init, the agent at its movement speed (when
     // moveAgent), idle with no attack until WakeUp, and the wake-up test running.
@@ -52,6 +67,7 @@ protected:
 private:
     void DropCase();
     bool warnedNoPlayer_ = false;
+    bool cleared_ = false;
 };
 
 } // namespace gunman

@@ -4,6 +4,7 @@
 #include "combat/CombatUtil.h"
 #include "combat/Gun.h"
 #include "bosses/BossAim.h"
+#include "bosses/WindUpMark.h"
 #include "engine/anim/AnimationEvents.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/ComponentRegistry.h"
@@ -21,6 +22,7 @@ void BossFlame::Describe(gm::Fields& f) {
     EnemyController::Describe(f);
     f.Field("isMovement", isMovement).Field("flameBullet", flameBullet).Field("attackPosition", attackPosition);
     f.Field("delayTime", delayTime);
+    f.Field("boltMark", boltMark).Field("lobMark", lobMark).Field("lobSeconds", lobSeconds);
 }
 
 void BossFlame::Start() {
@@ -54,11 +56,21 @@ void BossFlame::AttackBehavior() {
     delayTime -= gm::Time::deltaTime();
     if (delayTime >= 0) return;
     delayTime = timeDelayAttack;
-    if (anim) anim->CrossFadeInFixedTime(s <= kBoltSquared ? "Shot2" : "Skill", 0.1f);
+    const bool bolt = s <= kBoltSquared;
+    if (anim) anim->CrossFadeInFixedTime(bolt ? "Shot2" : "Skill", 0.1f);
+    const float windUp = bolt ? WindUpOf("Shot2", "ShotNormal") : WindUpOf("Skill", "Shot");
+    Glow(windUp);
+    if (WindUpMark* mark = (bolt ? boltMark : lobMark).Get()) {
+        if (bolt)
+            mark->HoldLine(transform().position(), PlayerPosition(), windUp);
+        else
+            mark->Hold(PlayerPosition(), windUp);
+    }
 }
 
 void BossFlame::ShotNormal() {
     if (isDead || state == State::Die) return;
+    if (WindUpMark* mark = boltMark.Get()) mark->Hide();
     BossAim::Launch<SpellBolt>(flameBullet, attackPosition.Get(), PlayerPosition(), 0, damage, *gameObject());
 }
 
@@ -69,6 +81,8 @@ void BossFlame::ShotAddForce() {
         gm::Log::Warningf("{}: no gun for the lobbed shot", gameObject()->name);
         return;
     }
+    // The shell flies at where he stands now: the disc moves there for its flight.
+    if (WindUpMark* mark = lobMark.Get()) mark->Hold(PlayerPosition(), lobSeconds);
     gun->ShotAddForce();
 }
 

@@ -7,12 +7,19 @@
 
 namespace gunman {
 
+class WindUpMark;
+
 class BossFlame : public BossController {
 public:
     bool isMovement = true;
     gm::PrefabRef flameBullet;
     gm::Ref<gm::GameObject> attackPosition;
     float delayTime = 0;
+    // Its wind-ups: a line along the bolt's way, a disc where the shell will burst (kept lobSeconds
+    // after the throw, about its flight).
+    gm::Ref<WindUpMark> boltMark;
+    gm::Ref<WindUpMark> lobMark;
+    float lobSeconds = 1;
 
     // Squared distances: chases from kChaseSquared on, bolts up to kBoltSquared, lobs in between.
     static constexpr float kChaseSquared = 550;

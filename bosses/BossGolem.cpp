@@ -1,5 +1,7 @@
 #include "bosses/BossGolem.h"
 
+#include "bosses/WindUpMark.h"
+
 #include <algorithm>
 
 #include <string>
@@ -35,13 +37,12 @@ void BossGolem::Describe(gm::Fields& f) {
 }
 
 void BossGolem::MarkLunge(const gm::Vec3* end, float progress) {
-    gm::GameObject* marker = lungeMarker.Get();
+    WindUpMark* marker = lungeMarker.Get();
     if (!marker) return;
-    if (marker->activeSelf() != (end != nullptr)) marker->SetActive(end != nullptr);
-    if (!end) return;
-    marker->transform().SetPosition(gm::Vec3(end->x, transform().position().y + 0.03f, end->z));
-    // It closes in as the lunge nears.
-    marker->transform().SetLocalScale(gm::Vec3(1.6f - 0.6f * std::clamp(progress, 0.0f, 1.0f)));
+    if (end)
+        marker->Show(gm::Vec3(end->x, transform().position().y, end->z), progress);
+    else
+        marker->Hide();
 }
 
 void BossGolem::Awake() {
@@ -64,6 +65,7 @@ void BossGolem::SetAgentSpeed(float value) {
 
 void BossGolem::Halt() {
     MarkLunge(nullptr, 0);
+    EndGlow();
     SetAgentSpeed(0);
     if (gm::NavMeshAgent* agent = pathfinder.Get()) agent->ResetPath();
 }
@@ -106,6 +108,7 @@ gm::Routine BossGolem::AttackBehavior() {
     float prepare = far ? kWindUp : 0;
     if (gm::Animator* anim = animator.Get())
         anim->Play(far ? std::string("Skill") : "Attack" + std::to_string(gm::Random::Range(0, kAttackAnimations)));
+    if (far) Glow(kWindUp);
     while (prepare >= 0) {
         prepare -= gm::Time::deltaTime();
         if (!Engaged()) {
@@ -124,6 +127,7 @@ gm::Routine BossGolem::AttackBehavior() {
         co_await frame;
     }
     MarkLunge(nullptr, 0);
+    EndGlow();
     if (!Engaged()) {
         cor_Attack = {};
         Halt();

@@ -11,6 +11,8 @@ class Rigidbody;
 
 namespace gunman {
 
+class WindUpMark;
+
 class BossGolem : public BossController {
 public:
     static constexpr float kSpeedBonusMin = 3;
@@ -31,7 +33,7 @@ public:
     gm::Ref<gm::ParticleSystem> dashFx;
     // A mark on the floor where the lunge will end, shown through the wind-up (a player learns to
     // step off it).
-    gm::Ref<gm::GameObject> lungeMarker;
+    gm::Ref<WindUpMark> lungeMarker;
 
     void Awake() override;
     void Start() override;

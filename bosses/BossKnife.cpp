@@ -1,5 +1,8 @@
 #include "bosses/BossKnife.h"
 
+#include <cmath>
+
+#include "bosses/WindUpMark.h"
 #include "combat/CombatUtil.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/ComponentRegistry.h"
@@ -11,6 +14,11 @@
 namespace gunman {
 
 GM_REGISTER_COMPONENT(BossKnife)
+
+void BossKnife::Describe(gm::Fields& f) {
+    BossController::Describe(f);
+    f.Field("reachMark", reachMark).Field("warnReach", warnReach);
+}
 
 void BossKnife::Awake() {
     BossController::Awake();
@@ -45,13 +53,29 @@ void BossKnife::CheckDistanceAttack() {
     if (!BlowReady(kReachSquared)) {
         // Out of reach (or between two strikes): back to the chase.
         if (gm::Time::time() > timeDelayAttack && agent) agent->speed = speed;
+        MarkReady();
         return;
     }
+    ClearTelegraphs();
     if (agent) agent->speed = 0;
     state = State::Attack;
     CombatUtil::PlaySound(SoundIndex::MeleeBlow);
     DealBlow();
     AnimateBlow();
+}
+
+void BossKnife::MarkReady() {
+    WindUpMark* mark = reachMark.Get();
+    const float reach = std::sqrt(kReachSquared);
+    const float d = DistanceToPlayer();
+    if (isDead || gm::Time::time() <= timeDelayAttack || d > reach * warnReach) {
+        if (mark) mark->Hide();
+        EndGlow();
+        return;
+    }
+    // Nearer the reach, closer to the strike; the glow lasts until the next look.
+    if (mark) mark->Show(transform().position(), 1 - (d - reach) / std::max(reach * (warnReach - 1), 1e-3f));
+    Glow(kRefresh + 0.05f);
 }
 
 } // namespace gunman

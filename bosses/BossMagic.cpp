@@ -6,6 +6,7 @@
 #include "combat/SpellMeteor.h"
 #include "combat/CombatUtil.h"
 #include "bosses/BossAim.h"
+#include "bosses/WindUpMark.h"
 #include "engine/anim/AnimationEvents.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/ComponentRegistry.h"
@@ -25,6 +26,7 @@ void BossMagic::Describe(gm::Fields& f) {
     EnemyController::Describe(f);
     f.Field("bombObj", bombObj).Field("meteorObj", meteorObj).Field("attackPosition", attackPosition);
     f.Field("delayTime", delayTime);
+    f.Field("boltMark", boltMark).Field("ringMark", ringMark);
     // Below a second the bolt's delay (a second shorter) would be gone: a flood of spells.
     f.Check(timeDelayAttack >= kMinTimeDelayAttack, "timeDelayAttack", "must be at least 1 for the sorcerer");
 }
@@ -47,6 +49,9 @@ void BossMagic::AttackBehavior() {
     case 1:
         if (anim) anim->CrossFadeInFixedTime("Skill1", 0.1f);
         delayTime = std::max(kMinDelay, timeDelayAttack - 1);
+        GlowUntil("Skill1", "CreateBomb");
+        if (WindUpMark* mark = boltMark.Get())
+            mark->HoldLine(transform().position(), PlayerPosition(), WindUpOf("Skill1", "CreateBomb"));
         break;
     case 2:
         delayTime = timeDelayAttack + 1;
@@ -56,12 +61,15 @@ void BossMagic::AttackBehavior() {
     default:
         if (anim) anim->CrossFadeInFixedTime("Skill3", 0.1f);
         delayTime = timeDelayAttack + 2;
+        GlowUntil("Skill3", "CreateBomb3");
+        if (WindUpMark* mark = ringMark.Get()) mark->Hold(transform().position(), WindUpOf("Skill3", "CreateBomb3"));
         break;
     }
 }
 
 void BossMagic::CreateBomb() {
     if (isDead || state == State::Die) return;
+    if (WindUpMark* mark = boltMark.Get()) mark->Hide();
     if (BossAim::Launch<SpellBolt>(bombObj, attackPosition.Get(), PlayerPosition(), 0, damage, *gameObject())) CombatUtil::ShakeCamera(0.15f, 0.25f, 10, 90, true);
 }
 
@@ -86,6 +94,7 @@ void BossMagic::CreateBomb3() {
         gm::Log::Warningf("{}: no bolt template", gameObject()->name);
         return;
     }
+    if (WindUpMark* mark = ringMark.Get()) mark->Hide();
     CombatUtil::ShakeCamera(0.3f, 0.75f, 10, 90, true);
     const gm::Vec3 at = transform().position() + gm::Vec3(0, kRingRaise, 0);
     for (int i = 0; i < kRingBolts; ++i) {

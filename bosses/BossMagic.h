@@ -7,12 +7,17 @@
 
 namespace gunman {
 
+class WindUpMark;
+
 class BossMagic : public BossController {
 public:
     gm::PrefabRef bombObj;
     gm::PrefabRef meteorObj;
     gm::Ref<gm::GameObject> attackPosition;
     float delayTime = 0;
+    // Its wind-ups: a line along the bolt's way, a ring where the ten bolts burst out.
+    gm::Ref<WindUpMark> boltMark;
+    gm::Ref<WindUpMark> ringMark;
 
     // The meteors' area in world coordinates: whole numbers x in [min, max], z in [min, max].
     static constexpr int kMeteorMinX = -10;

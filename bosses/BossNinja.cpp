@@ -3,6 +3,7 @@
 #include "combat/CombatUtil.h"
 #include "combat/Darts.h"
 #include "bosses/BossAim.h"
+#include "bosses/WindUpMark.h"
 #include "engine/anim/AnimationEvents.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/ComponentRegistry.h"
@@ -22,7 +23,7 @@ void BossNinja::Describe(gm::Fields& f) {
     EnemyController::Describe(f);
     f.Field("dartTemplate", dartTemplate).Field("pathMove", pathMove).Field("isAttack", isAttack);
     f.Field("pointIndex", pointIndex).Field("dashIndex", dashIndex).Field("timeDash", timeDash);
-    f.Field("directAngle", directAngle).Field("dashFx", dashFx);
+    f.Field("directAngle", directAngle).Field("dashFx", dashFx).Field("dashMark", dashMark);
 }
 
 void BossNinja::Awake() {
@@ -90,6 +91,8 @@ void BossNinja::MoveToPoint() {
         duration = timeDash;
         ease = gm::Ease::InOutQuad;
         if (anim) anim->Play("Dash");
+        if (WindUpMark* mark = dashMark.Get()) mark->Hold(p, kTurnTime + timeDash);
+        Glow(kTurnTime + timeDash);
     } else if (anim) {
         anim->CrossFadeInFixedTime("Run", 0.1f);
     }
@@ -101,6 +104,7 @@ void BossNinja::MoveToPoint() {
             if (gm::ParticleSystem* fx = dashFx.Get()) fx->Play();
         })
         .OnComplete([this, dash] {
+            if (WindUpMark* mark = dashMark.Get(); mark && dash) mark->Hide();
             if (dash)
                 StartCoroutine(ThrowDart());
             else
@@ -112,6 +116,8 @@ void BossNinja::MoveToPoint() {
 gm::Routine BossNinja::ThrowDart() {
     if (isDead) co_return;
     state = State::Attack;
+    // It turns to the player and throws: the glow runs to the darts' release.
+    Glow(kThrowWindUp + WindUpOf("Throw", "Attack"));
     gm::WaitForSeconds windUp{kThrowWindUp};
     co_await windUp;
     // Killed during the wind-up: no throw from the corpse.

@@ -13,6 +13,8 @@ class ParticleSystem;
 
 namespace gunman {
 
+class WindUpMark;
+
 class BossNinja : public BossController {
 public:
     gm::PrefabRef dartTemplate;
@@ -23,6 +25,8 @@ public:
     float timeDash = 0;
     gm::Vec3 directAngle{0};
     gm::Ref<gm::ParticleSystem> dashFx;
+    // A disc where a dash will end, from its turn until it arrives.
+    gm::Ref<WindUpMark> dashMark;
 
     // A backwards step from point 0 goes to this point, so the path needs at least one more.
     static constexpr int kBackIndex = 4;

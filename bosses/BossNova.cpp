@@ -22,6 +22,7 @@ void BossNova::CheckDistanceAttack() {
     if (glm::length(target - transform().position()) > fovDistance) return;
     state = State::Attack;
     transform().LookAt(target);
+    if (canAttack) Glow(kShotDelay);
     CharacterAttack();
 }
 

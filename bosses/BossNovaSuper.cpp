@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bosses/BossAim.h"
+#include "bosses/WindUpMark.h"
 #include "combat/CombatUtil.h"
 #include "engine/anim/AnimationEvents.h"
 #include "engine/anim/Animator.h"
@@ -19,7 +20,7 @@ GM_ANIMATION_EVENT(BossNovaSuper, ResetAttack)
 
 void BossNovaSuper::Describe(gm::Fields& f) {
     EnemyController::Describe(f);
-    f.Field("randomDistance", randomDistance);
+    f.Field("randomDistance", randomDistance).Field("stepMark", stepMark);
 }
 
 void BossNovaSuper::Start() {
@@ -61,6 +62,7 @@ gm::Routine BossNovaSuper::StartAttack() {
         gm::Tweens::DOLookAt(transform(), q, 0.3f);
         const float t = glm::length(q - from) / Pace();
         gm::Tweens::DOMove(transform(), q, t).SetEase(gm::Ease::Linear).SetDelay(0.15f);
+        if (WindUpMark* mark = stepMark.Get()) mark->Hold(q, 0.15f + t);
         gm::WaitForSeconds turn{0.15f};
         co_await turn;
 
@@ -69,6 +71,7 @@ gm::Routine BossNovaSuper::StartAttack() {
         co_await walk;
 
         gm::Tweens::DOLookAt(transform(), BossAim::LessParent(transform(), PlayerPosition()), 0.12f);
+        if (canAttack) Glow(0.12f + kShotDelay);
         gm::WaitForSeconds aim{0.12f};
         co_await aim;
 

@@ -6,10 +6,14 @@
 
 namespace gunman {
 
+class WindUpMark;
+
 class BossNovaSuper : public BossController {
 public:
     float randomDistance = 20;
     gm::RoutineHandle cor_Movement;
+    // A disc where the side-step ends, through the step.
+    gm::Ref<WindUpMark> stepMark;
 
     // The side-step's limits in world x and z: from x > 0 it lands at x ≤ kLeftLimit, else at x ≤ kRightLimit.
     static constexpr float kLeftLimit = -9;

@@ -1,5 +1,8 @@
 #include "bosses/BossSpear.h"
 
+#include <cmath>
+
+#include "bosses/WindUpMark.h"
 #include "combat/CombatUtil.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/ComponentRegistry.h"
@@ -16,6 +19,7 @@ GM_REGISTER_COMPONENT(BossSpear)
 void BossSpear::Describe(gm::Fields& f) {
     BossController::Describe(f);
     f.Field("hitBoxAttack", hitBoxAttack).Field("thrustReach", thrustReach).Field("thrustTime", thrustTime);
+    f.Field("thrustMark", thrustMark).Field("warnReach", warnReach);
 }
 
 void BossSpear::Awake() {
@@ -59,6 +63,7 @@ void BossSpear::CheckDistanceAttack() {
     const gm::Vec3 offset = player->transform().position() - transform().position();
     if (glm::dot(offset, offset) >= kReachSquared) {
         if (agent) agent->speed = speed;
+        MarkReady();
         return;
     }
     if (agent) agent->speed = 0;
@@ -72,10 +77,32 @@ void BossSpear::CheckDistanceAttack() {
 void BossSpear::Thrust() {
     gm::BoxCollider* box = hitBoxAttack.Get();
     if (!box || thrustReach <= restZ_) return;
+    if (WindUpMark* mark = thrustMark.Get()) mark->HoldLine(transform().position(), transform().position() + transform().forward() * ThrustLength(), thrustTime);
+    Glow(thrustTime);
     gm::Transform& t = box->transform();
     gm::Tweens::KillTweens(t);
     t.SetLocalPosition(gm::Vec3(t.localPosition().x, t.localPosition().y, restZ_));
     gm::Tweens::DOLocalMoveZ(t, thrustReach, thrustTime * 0.5f).SetLoops(2, gm::LoopType::Yoyo);
+}
+
+float BossSpear::ThrustLength() const {
+    const gm::BoxCollider* box = hitBoxAttack.Get();
+    return box ? thrustReach + 0.5f * box->size.z : thrustReach;
+}
+
+void BossSpear::MarkReady() {
+    WindUpMark* mark = thrustMark.Get();
+    if (!mark || isDead) return;
+    const float reach = std::sqrt(kReachSquared);
+    const float d = DistanceToPlayer();
+    if (d > reach * warnReach) {
+        mark->Hide();
+        EndGlow();
+        return;
+    }
+    mark->ShowLine(transform().position(), transform().position() + transform().forward() * ThrustLength(),
+                   1 - (d - reach) / std::max(reach * (warnReach - 1), 1e-3f));
+    Glow(kRefresh + 0.05f);
 }
 
 void BossSpear::StopBehaviour() {

@@ -10,6 +10,8 @@ class BoxCollider;
 
 namespace gunman {
 
+class WindUpMark;
+
 class BossSpear : public BossController {
 public:
     static constexpr float kRefresh = 0.65f;
@@ -20,6 +22,10 @@ public:
     // and back (template data).
     float thrustReach = 0;
     float thrustTime = 0.3f;
+    // A line on the floor along the thrust's reach: out while the next thrust is ready and the player
+    // within warnReach times its threshold, and through the thrust.
+    gm::Ref<WindUpMark> thrustMark;
+    float warnReach = 1.4f;
 
     void Awake() override;
     void Start() override;
@@ -36,6 +42,9 @@ protected:
 
 private:
     void Thrust();
+    void MarkReady();
+    // How far in front of it the thrust strikes: the box's reach and its half depth.
+    float ThrustLength() const;
 
     float speed = 0;
     float restZ_ = 0;

@@ -38,13 +38,18 @@ void BossWolverine::UpdateCharacter() {
 }
 
 void BossWolverine::AttackBehavior() {
-    if (!ChaseToStrike(kClawRangeSquared, "RunAttack")) return;
-    if (gm::Animator* anim = animator.Get())
-        anim->CrossFadeInFixedTime("Attack" + std::to_string(gm::Random::Range(1, 3)), 0.1f);
+    if (!ChaseToStrike(kClawRangeSquared, "RunAttack")) {
+        if (state != State::Attack && Glowing()) EndGlow();
+        return;
+    }
+    clip_ = "Attack" + std::to_string(gm::Random::Range(1, 3));
+    if (gm::Animator* anim = animator.Get()) anim->CrossFadeInFixedTime(clip_, 0.1f);
+    GlowUntil(clip_.c_str(), "CreateBomb");
 }
 
 void BossWolverine::CreateBomb() {
     if (isDead || state == State::Die) return;
+    if (state == State::Attack && !clip_.empty()) Glow(LengthOf(clip_.c_str()));
     BossAim::Launch<BulletBomb>(bombObj, attackPosition.Get(), PlayerPosition(), 0, damage, *gameObject());
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The clawed boss: runs at the player throwing bombs on the way, claws him when close and hurts him
 // on touch. Traps do not kill it.
+#include <string>
+
 #include "bosses/BossController.h"
 #include "engine/content/Prefab.h"
 
@@ -26,6 +28,7 @@ public:
 private:
     void WakeUp() override;
     void AttackBehavior();
+    std::string clip_;  // the claw attack it plays
     gm::ObjectId lastTouched_{};
     long long lastTouchFrame_ = -1;
 };

@@ -192,9 +192,18 @@ float ModelRenderer::FlashAmount(float now) const {
 }
 
 float ModelRenderer::WarningAmount(float now) const {
-    if (windUp <= 0 || rest_ <= windUp * 0.3f) return 0;
-    const float k = std::min(1.0f, (rest_ - windUp * 0.3f) / (windUp * 0.7f));
-    return k * (0.6f + 0.4f * std::sin(now * (10 + 20 * k)));
+    float k = 0;
+    if (Warning(now))
+        k = 0.4f + 0.6f * std::min(1.0f, (now - warnFrom_) / std::max(1e-3f, warnUntil_ - warnFrom_));
+    else if (windUp > 0 && rest_ > windUp * 0.3f)
+        k = std::min(1.0f, (rest_ - windUp * 0.3f) / (windUp * 0.7f));
+    if (k <= 0) return 0;
+    return k * (0.6f + 0.4f * std::sin(now * (warnPulse + warnPulseRise * k)));
+}
+
+void ModelRenderer::WarnFor(float now, float seconds) {
+    warnFrom_ = now;
+    warnUntil_ = now + std::max(0.0f, seconds);
 }
 
 Animator* ModelRenderer::FindAnimator() const {
@@ -262,6 +271,7 @@ void ModelRenderer::OnEnable() {
     speed_ = 0;
     rest_ = 0;
     lastHit_ = -1e9f;
+    warnUntil_ = -1e9f;
     popups_.clear();
 }
 
@@ -276,7 +286,9 @@ void ModelRenderer::Describe(Fields& f) {
         .Field("flashColor", flashColor)
         .Field("damageNumbers", damageNumbers)
         .Field("windUp", windUp)
-        .Field("warnColor", warnColor);
+        .Field("warnColor", warnColor)
+        .Field("warnPulse", warnPulse)
+        .Field("warnPulseRise", warnPulseRise);
 }
 
 } // namespace gm

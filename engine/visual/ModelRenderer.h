@@ -34,6 +34,9 @@ public:
     // A trap that rests this long before it strikes: over the rest it glows warnColor more and more.
     float windUp = 0;
     Color warnColor{1, 0.15f, 0.05f, 1};
+    // The warning's flicker: warnPulse radians a second at its start, warnPulse + warnPulseRise at the strike.
+    float warnPulse = 10;
+    float warnPulseRise = 20;
 
     struct Popup {
         float amount = 0;
@@ -52,6 +55,11 @@ public:
     float FlashAmount(float now) const;
     // 0..1: how strongly the wind-up warning shows (it flickers faster as the strike nears).
     float WarningAmount(float now) const;
+    // A wind-up that game code times (a fighter about to strike): the warning glows from now for
+    // `seconds`, growing towards the strike, until it ends or StopWarning.
+    void WarnFor(float now, float seconds);
+    void StopWarning() { warnUntil_ = -1e9f; }
+    bool Warning(float now) const { return now >= warnFrom_ && now < warnUntil_; }
     const std::deque<Popup>& popups() const { return popups_; }
 
     // The joints in the model's axes at game time now (scale applied by the caller). Keeps the
@@ -65,6 +73,8 @@ private:
     Animator* FindAnimator() const;
 
     float lastHit_ = -1e9f;
+    float warnFrom_ = -1e9f;
+    float warnUntil_ = -1e9f;
     std::deque<Popup> popups_;
     bool tracking_ = false;
     Vec3 lastPosition_{0};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bosses/BossGolem.h"
+#include "bosses/WindUpMark.h"
 #include "bosses/BossKnife.h"
 #include "bosses/BossSpear.h"
 #include "characters/PlayerController.h"
@@ -78,7 +79,7 @@ TEST_F(BossTest, TheGolemWindsUpOnlyWhenFarAndLungesAQuarterSecond) {
         double attackAt = -1, lungeAt = -1, stopAt = -1;
         Vec3 last = golem->transform().position();
         std::string anim;
-        gm::GameObject* marker = golem->lungeMarker.Get();
+        gm::GameObject* marker = golem->lungeMarker ? golem->lungeMarker->gameObject() : nullptr;
         ASSERT_TRUE(marker);
         bool marked = false, markedAfterLunge = false;
         for (int i = 0; i < 150 && stopAt < 0; ++i) {
