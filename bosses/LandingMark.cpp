@@ -39,7 +39,8 @@ void LandingMark::LateUpdate() {
     if (!m || !body) return;
     const gm::Vec3 p = transform().position();
     const float t = TimeToFall(p.y - floorY, body->velocity.y, contact_, gm::Physics::gravity().y);
-    if (t < 0) return m->Hide();
+    // Down and rolling: the disc rides under it, where it will burst.
+    if (t < 0) return m->Show(gm::Vec3(p.x, floorY, p.z), 1);
     // A new hop began when the fall grew longer.
     if (t > arc_ || !m->Shown()) arc_ = t;
     gm::Vec3 pace = body->velocity;

@@ -1,7 +1,7 @@
 #pragma once
-// A thrown bomb's shadow of things to come: from the throw until it blows up, a disc on the floor
-// where it will next come down, worked out from its flight (its pace along its heading, its fall
-// under gravity). On the last hop that is where it bursts.
+// A thrown bomb's mark: from the throw until it blows up, a disc on the floor where it will come
+// down, worked out from its flight (its pace along its heading, its fall under gravity); once it is
+// down and rolling, the disc rides under it.
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
