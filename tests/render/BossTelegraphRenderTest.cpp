@@ -12,7 +12,6 @@
 #include "engine/content/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Screen.h"
-#include "render/RenderTarget.h"
 #include "support/EngineGlobals.h"
 
 using namespace gunman;
@@ -22,13 +21,6 @@ namespace {
 
 class BossTelegraphRenderTest : public RenderTest {
 protected:
-    Picture Draw() {
-        std::string error;
-        render::RenderTarget target;
-        EXPECT_TRUE(target.Create(Screen::width(), Screen::height(), error)) << error;
-        GlContext::Get().renderer->Render(scene, target.framebuffer(), target.width(), target.height());
-        return Picture(target.width(), target.height(), render::ReadPixels(target.framebuffer(), target.width(), target.height()));
-    }
     void TearDown() override { Resources::ClearCache(); }
 };
 
@@ -58,9 +50,9 @@ TEST_F(BossTelegraphRenderTest, ABombsLandingDiscReddensTheFloorWhereItWillComeD
     EXPECT_GT(at.x, bomb->transform().position().x + 0.3f) << "ahead of the bomb, where it comes down";
 
     // The floor round the disc's centre turns redder with the disc than without it.
-    const Picture shown = Draw();
+    const Picture shown = RenderAtScreenSize();
     disc->Hide();
-    const Picture bare = Draw();
+    const Picture bare = RenderAtScreenSize();
     int redder = 0;
     for (int i = 0; i < 12; ++i) {
         const float a = 6.2832f * i / 12;

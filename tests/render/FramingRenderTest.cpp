@@ -42,13 +42,7 @@ protected:
         ASSERT_TRUE(SceneManager::LoadInto(scene, "Game"));
         for (int i = 0; i < 20; ++i) scene.Tick(1.0f / 60);
     }
-    Picture Draw() {
-        std::string error;
-        render::RenderTarget target;
-        EXPECT_TRUE(target.Create(Screen::width(), Screen::height(), error)) << error;
-        GlContext::Get().renderer->Render(scene, target.framebuffer(), target.width(), target.height());
-        return Picture(target.width(), target.height(), render::ReadPixels(target.framebuffer(), target.width(), target.height()));
-    }
+    Picture Draw() { return RenderAtScreenSize(); }
     void TearDown() override { Resources::ClearCache(); }
 };
 

@@ -128,6 +128,15 @@ protected:
                        render::ReadPixels(gl.target->framebuffer(), GlContext::kWidth, GlContext::kHeight));
     }
 
+    // The scene drawn at the screen's size (a game window's), into a target of its own.
+    Picture RenderAtScreenSize() {
+        std::string error;
+        render::RenderTarget target;
+        EXPECT_TRUE(target.Create(Screen::width(), Screen::height(), error)) << error;
+        GlContext::Get().renderer->Render(scene, target.framebuffer(), target.width(), target.height());
+        return Picture(target.width(), target.height(), render::ReadPixels(target.framebuffer(), target.width(), target.height()));
+    }
+
     Scene scene{"RenderTest"};
 };
 
