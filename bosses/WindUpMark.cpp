@@ -16,16 +16,14 @@ void WindUpMark::Describe(gm::Fields& f) {
     f.Field("startScale", startScale).Field("endScale", endScale).Field("lift", lift).Field("followParent", followParent);
 }
 
-void WindUpMark::Show(const gm::Vec3& at, float progress) {
-    ShowLine(at, at, progress);
-    line_ = false;
-    Place();
-}
+void WindUpMark::Show(const gm::Vec3& at, float progress) { Set(at, at, false, progress); }
 
-void WindUpMark::ShowLine(const gm::Vec3& from, const gm::Vec3& to, float progress) {
+void WindUpMark::ShowLine(const gm::Vec3& from, const gm::Vec3& to, float progress) { Set(from, to, true, progress); }
+
+void WindUpMark::Set(const gm::Vec3& from, const gm::Vec3& to, bool line, float progress) {
     from_ = from;
     to_ = to;
-    line_ = true;
+    line_ = line;
     progress_ = std::clamp(progress, 0.0f, 1.0f);
     hold_ = 0;
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);

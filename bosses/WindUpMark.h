@@ -34,6 +34,7 @@ public:
     void Describe(gm::Fields& f) override;
 
 private:
+    void Set(const gm::Vec3& from, const gm::Vec3& to, bool line, float progress);
     void Place();
     void Start(float seconds);
 
