@@ -1,11 +1,17 @@
 #include "bosses/BossNova.h"
 
+#include "bosses/WindUpMark.h"
 #include "combat/CombatUtil.h"
 #include "engine/content/ComponentRegistry.h"
 
 namespace gunman {
 
 GM_REGISTER_COMPONENT(BossNova)
+
+void BossNova::Describe(gm::Fields& f) {
+    EnemyController::Describe(f);
+    f.Field("aimMark", aimMark);
+}
 
 void BossNova::Start() {
     CharacterIdle();
@@ -22,7 +28,10 @@ void BossNova::CheckDistanceAttack() {
     if (glm::length(target - transform().position()) > fovDistance) return;
     state = State::Attack;
     transform().LookAt(target);
-    if (canAttack) Glow(kShotDelay);
+    if (canAttack) {
+        Glow(kShotDelay);
+        if (WindUpMark* mark = aimMark.Get()) mark->HoldLine(transform().position(), target, kShotDelay);
+    }
     CharacterAttack();
 }
 

@@ -5,8 +5,14 @@
 
 namespace gunman {
 
+class WindUpMark;
+
 class BossNova : public BossController {
 public:
+    // A line along its aim through each shot's wind-up.
+    gm::Ref<WindUpMark> aimMark;
+
+    void Describe(gm::Fields& f) override;
     void Start() override;
     void UpdateCharacter() override;
     void CharacterAttack() override { Attack(positionAttack, nullptr); }

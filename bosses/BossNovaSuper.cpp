@@ -20,7 +20,7 @@ GM_ANIMATION_EVENT(BossNovaSuper, ResetAttack)
 
 void BossNovaSuper::Describe(gm::Fields& f) {
     EnemyController::Describe(f);
-    f.Field("randomDistance", randomDistance).Field("stepMark", stepMark);
+    f.Field("randomDistance", randomDistance).Field("stepMark", stepMark).Field("aimMark", aimMark);
 }
 
 void BossNovaSuper::Start() {
@@ -71,7 +71,10 @@ gm::Routine BossNovaSuper::StartAttack() {
         co_await walk;
 
         gm::Tweens::DOLookAt(transform(), BossAim::LessParent(transform(), PlayerPosition()), 0.12f);
-        if (canAttack) Glow(0.12f + kShotDelay);
+        if (canAttack) {
+            Glow(0.12f + kShotDelay);
+            if (WindUpMark* mark = aimMark.Get()) mark->HoldLine(transform().position(), PlayerPosition(), 0.12f + kShotDelay);
+        }
         gm::WaitForSeconds aim{0.12f};
         co_await aim;
 

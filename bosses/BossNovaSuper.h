@@ -14,6 +14,8 @@ public:
     gm::RoutineHandle cor_Movement;
     // A disc where the side-step ends, through the step.
     gm::Ref<WindUpMark> stepMark;
+    // A line along its aim from its turn to the shot.
+    gm::Ref<WindUpMark> aimMark;
 
     // The side-step's limits in world x and z: from x > 0 it lands at x ≤ kLeftLimit, else at x ≤ kRightLimit.
     static constexpr float kLeftLimit = -9;

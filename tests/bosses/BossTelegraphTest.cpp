@@ -17,6 +17,26 @@ namespace {
 
 using gm::Vec3;
 
+struct Case {
+    const char* boss;
+    Vec3 at;
+    const char* mark;
+};
+// Each boss where its wind-up comes soon, with the mark it shows (the player stands at (0, 0, -25)).
+const Case kCases[] = {
+    {"Golem", {0, 0, -12.5f}, "LungeMarker"},   // a lunge's end
+    {"Knife", {0, 0, -18}, "ReachMark"},        // its reach, while its next blow is ready
+    {"Spear", {0, 0, -16}, "ThrustMark"},       // the thrust's line
+    {"Bomber", {0, 0, -13}, "LandingDisc"},     // where each bomb comes down
+    {"Wolverine", {0, 0, -13}, "LandingDisc"},
+    {"Flame", {0, 0, -4}, "LobMark"},           // the shell's landing, in the lobbing band
+    {"Flame", {0, 0, -10}, "BoltMark"},         // the bolt's way, closer in
+    {"Ninja", {0, 0, -12}, "DashMark"},         // a dash's end
+    {"NovaSuper", {6, 0, -15}, "StepMark"},     // a side-step's end
+    {"Nova", {0, 0, -17}, "AimMark"},           // a standing shotgun's aim
+    {"Magic", {0, 0, -15}, nullptr},            // bolt, ring or shower: the draw decides
+};
+
 class BossTelegraphTest : public bosstest::BossTest {
 protected:
     static Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
@@ -53,25 +73,7 @@ protected:
 };
 
 TEST_F(BossTelegraphTest, EveryBossWindUpGlowsAndMarksTheFloorUntilTheAttackLands) {
-    struct Case {
-        const char* boss;
-        Vec3 at;      // the player stands at (0, 0, -25)
-        const char* mark;
-    };
-    const Case cases[] = {
-        {"Golem", {0, 0, -12.5f}, "LungeMarker"},  // a lunge's end
-        {"Knife", {0, 0, -18}, "ReachMark"},     // its reach, while its next blow is ready
-        {"Spear", {0, 0, -16}, "ThrustMark"},    // the thrust's line
-        {"Bomber", {0, 0, -13}, "LandingDisc"},   // where each bomb comes down
-        {"Wolverine", {0, 0, -13}, "LandingDisc"},
-        {"Flame", {0, 0, -4}, "LobMark"},        // the shell's landing, in the lobbing band
-        {"Flame", {0, 0, -10}, "BoltMark"},      // the bolt's way, closer in
-        {"Ninja", {0, 0, -12}, "DashMark"},       // a dash's end
-        {"NovaSuper", {6, 0, -15}, "StepMark"},  // a side-step's end
-        {"Nova", {0, 0, -17}, nullptr},          // a standing shotgun: the glow before each shot
-        {"Magic", {0, 0, -15}, nullptr},         // bolt, ring or shower: the draw decides
-    };
-    for (const Case& c : cases) {
+    for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.boss) + " " + (c.mark ? c.mark : "glow"));
         BossController* boss = Make(c.boss, c.at);
         ASSERT_TRUE(boss);
@@ -95,9 +97,9 @@ TEST_F(BossTelegraphTest, EveryBossWindUpGlowsAndMarksTheFloorUntilTheAttackLand
 }
 
 TEST_F(BossTelegraphTest, ABossKilledMidWindUpLeavesNoMarkAndNoGlow) {
-    for (const char* name : {"Golem", "Knife", "Spear", "Flame", "Ninja", "NovaSuper", "Bomber"}) {
-        SCOPED_TRACE(name);
-        BossController* boss = Make(name, {0, 0, -12});
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.boss);
+        BossController* boss = Make(c.boss, c.at);
         ASSERT_TRUE(RunUntil(12, [&] { return boss->Glowing() || !Marks(boss).empty(); }));
         boss->CharacterDestroy();
         Frames(1);
