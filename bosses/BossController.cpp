@@ -3,6 +3,7 @@
 #include "bosses/BossReward.h"
 #include "bosses/WindUpMark.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "characters/MoneyCase.h"
@@ -110,6 +111,10 @@ float BossController::WindUpOf(const char* state, const char* release) const {
 float BossController::LengthOf(const char* state) const {
     const gm::AnimatorState* s = StateOf(animator.Get(), state);
     return s ? SecondsOf(*s, 1) : 0;
+}
+
+float BossController::ReachProgress(float reach, float warnReach) {
+    return 1 - (DistanceToPlayer() - reach) / std::max(reach * (warnReach - 1), 1e-3f);
 }
 
 void BossController::ClearTelegraphs() {

@@ -39,6 +39,9 @@ public:
     float LengthOf(const char* state) const;
     // The glow until that release.
     void GlowUntil(const char* state, const char* release) { Glow(WindUpOf(state, release)); }
+    // How close the player has come to a strike's reach: 0 at warnReach times the reach, 1 at it,
+    // negative further off (a blow that lands the moment he is in reach shows it).
+    float ReachProgress(float reach, float warnReach);
     // Every wind-up mark the boss carries and its glow gone: its attack landed or it died.
     void ClearTelegraphs();
 

@@ -66,15 +66,14 @@ void BossKnife::CheckDistanceAttack() {
 
 void BossKnife::MarkReady() {
     WindUpMark* mark = reachMark.Get();
-    const float reach = std::sqrt(kReachSquared);
-    const float d = DistanceToPlayer();
-    if (isDead || gm::Time::time() <= timeDelayAttack || d > reach * warnReach) {
+    const float near = ReachProgress(std::sqrt(kReachSquared), warnReach);
+    if (isDead || gm::Time::time() <= timeDelayAttack || near < 0) {
         if (mark) mark->Hide();
         EndGlow();
         return;
     }
-    // Nearer the reach, closer to the strike; the glow lasts until the next look.
-    if (mark) mark->Show(transform().position(), 1 - (d - reach) / std::max(reach * (warnReach - 1), 1e-3f));
+    // The glow lasts until the next look.
+    if (mark) mark->Show(transform().position(), near);
     Glow(kRefresh + 0.05f);
 }
 

@@ -93,15 +93,13 @@ float BossSpear::ThrustLength() const {
 void BossSpear::MarkReady() {
     WindUpMark* mark = thrustMark.Get();
     if (!mark || isDead) return;
-    const float reach = std::sqrt(kReachSquared);
-    const float d = DistanceToPlayer();
-    if (d > reach * warnReach) {
+    const float near = ReachProgress(std::sqrt(kReachSquared), warnReach);
+    if (near < 0) {
         mark->Hide();
         EndGlow();
         return;
     }
-    mark->ShowLine(transform().position(), transform().position() + transform().forward() * ThrustLength(),
-                   1 - (d - reach) / std::max(reach * (warnReach - 1), 1e-3f));
+    mark->ShowLine(transform().position(), transform().position() + transform().forward() * ThrustLength(), near);
     Glow(kRefresh + 0.05f);
 }
 
