@@ -78,17 +78,16 @@ TEST_F(BossTelegraphTest, EveryBossWindUpGlowsAndMarksTheFloorUntilTheAttackLand
         BossController* boss = Make(c.boss, c.at);
         ASSERT_TRUE(boss);
         bool glowed = false;
-        WindUpMark* mark = nullptr;
+        gm::Ref<WindUpMark> mark;  // a bomb's goes with the bomb
         const bool marked = RunUntil(12, [&] {
             glowed = glowed || boss->Glowing();
-            if (c.mark && !mark) mark = Showing(c.mark);
+            if (c.mark && !mark) mark = gm::Ref<WindUpMark>(Showing(c.mark));
             return glowed && (!c.mark || mark);
         });
         ASSERT_TRUE(marked) << "glowed " << glowed;
-        if (mark) {
-            // That wind-up's mark goes with its attack (a bomb's, with the bomb): none lingers for good.
-            const gm::ObjectId id = mark->Handle();
-            EXPECT_TRUE(RunUntil(6, [&] { return !gm::Object::Resolve(id) || !mark->Shown(); }));
+        // That wind-up's mark goes with its attack: none lingers for good.
+        if (c.mark) {
+            EXPECT_TRUE(RunUntil(6, [&] { return !mark || !mark->Shown(); }));
         }
         scene.DestroyImmediate(boss->gameObject());
         for (BulletBomb* b : scene.FindObjectsOfType<BulletBomb>(true)) scene.DestroyImmediate(b->gameObject());
@@ -124,7 +123,7 @@ TEST_F(BossTelegraphTest, ABombsDiscShowsWhereItComesDownAndRidesUnderItUntilItB
         bomb = live.empty() ? nullptr : live.front();
         return bomb != nullptr;
     }));
-    const gm::ObjectId id = bomb->gameObject()->Handle();
+    const gm::Ref<BulletBomb> live(bomb);
     auto* landing = bomb->GetComponent<LandingMark>();
     ASSERT_TRUE(landing && landing->mark);
     WindUpMark* disc = landing->mark.Get();
@@ -134,7 +133,7 @@ TEST_F(BossTelegraphTest, ABombsDiscShowsWhereItComesDownAndRidesUnderItUntilItB
     EXPECT_NEAR(foretold.y, 0, 0.05f) << "on the floor";
     bool down = false;
     int frames = 0, shown = 0;
-    for (; frames < 600 && gm::Object::Resolve(id); ++frames) {
+    for (; frames < 600 && live; ++frames) {
         const Vec3 at = bomb->transform().position();
         if (!down && at.y < 0.32f) {
             down = true;
