@@ -5,6 +5,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "combat/ArenaBounds.h"
+#include "game/CoinScale.h"
 #include "ui/UI.h"
 #include "ui/UIController.h"
 
@@ -14,11 +15,14 @@ GM_REGISTER_COMPONENT(MapController)
 
 void MapController::Describe(gm::Fields& f) {
     f.Field("transGetChildEnemy", transGetChildEnemy).Field("gameMode", gameMode);
+    f.Field("coinScale", coinScale);
+    f.Refuse(!(coinScale >= 0 && coinScale <= 100), "coinScale", "must be between 0 and 100");
 }
 
 void MapController::Awake() {
     Singleton<MapController>::Awake();
     scene().Service<ArenaBounds>().Take(*gameObject());
+    scene().Service<CoinScale>().value = coinScale;
 }
 
 void MapController::Start() {

@@ -20,6 +20,9 @@ public:
     // Every enemy fighting in the map, listed or spawned (each joins as it starts).
     std::vector<gm::Ref<EnemyController>> liveEnemies;
     GameMode gameMode = GameMode::Normal;
+    // What each coin dropped in this map is worth, as a multiple of a coin's usual worth: the last
+    // stretch of the climb pays more, so the dearest weapon comes within reach there.
+    float coinScale = 1;
     // The money cases placed in the map (a collection map's goal), found at its start.
     std::vector<gm::Ref<MoneyCase>> listCases;
 

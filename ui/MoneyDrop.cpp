@@ -4,6 +4,7 @@
 
 #include "base/IPlayer.h"
 #include "config/DataConfigFirebase.h"
+#include "game/CoinScale.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EaseNames.h"
 #include "engine/content/Fields.h"
@@ -88,7 +89,7 @@ gm::Routine MoneyDrop::MoveIn(gm::Ref<gm::GameObject> obj) {
             co_await frame;
         }
     }
-    Credit(CoinValue());
+    Credit(CoinValue(scene().Service<CoinScale>().value));
     if (obj) Landed(*obj);
 }
 
@@ -100,12 +101,12 @@ void MoneyDrop::Landed(gm::GameObject& obj) {
     gameObject()->SetActive(false);
 }
 
-int MoneyDrop::CoinValue() {
+int MoneyDrop::CoinValue(float scale) {
     const float remote = DataConfigFirebase::GetTotalMoneyFirebase();
     // A damaged or absurd remote value is worth nothing extra rather than a wrapped number.
     const double whole = std::isfinite(remote) ? std::trunc(static_cast<double>(remote)) : 0.0;
     const double clamped = std::fmax(-kCoinBase, std::fmin(whole, 1e6));
-    return static_cast<int>(clamped) + kCoinBase;
+    return static_cast<int>(std::llround((clamped + kCoinBase) * static_cast<double>(scale)));
 }
 
 void MoneyDrop::Credit(int value) {

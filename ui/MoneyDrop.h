@@ -34,8 +34,9 @@ public:
     void MoveOut(gm::GameObject& obj);
     gm::Routine MoveIn(gm::Ref<gm::GameObject> obj);
 
-    // The worth of one coin: the remote money value's whole part plus the base.
-    static int CoinValue();
+    // The worth of one coin: the remote money value's whole part plus the base, times the map's coin
+    // scale (rounded to the nearest whole coin).
+    static int CoinValue(float scale = 1);
     // Banks one coin: saved money, the level's earnings, the analytics counter and the HUD.
     static void Credit(int value);
 

@@ -7,6 +7,7 @@
 #include "config/DataConfigFirebase.h"
 #include "engine/content/Fields.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/CoinScale.h"
 #include "base/Utils.h"
 #include "sdk/AnalyticCommonParam.h"
 #include "ui/MoneyDrop.h"
@@ -62,6 +63,26 @@ TEST_F(MoneyTest, EachCoinBanksTheBasePlusTheRemoteValuesWholePart) {
         EXPECT_EQ(AnalyticCommonParam::Instance().totalEarnMoney, total);
     }
     EXPECT_EQ(Pool().size(), 1u) << "every drop reused the one spent object";
+}
+
+TEST_F(MoneyTest, TheMapsCoinScaleMultipliesEveryCoinToTheNearestWholeCoin) {
+    struct Case {
+        float scale;
+        float remote;
+        int perCoin;
+    } cases[] = {{3, 0, 15}, {2.5f, 0, 13}, {2.5f, 1, 15}, {0, 0, 0}};
+    int total = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        scene.Service<CoinScale>().value = c.scale;
+        gm::PlayerPrefs::SetFloat(DataConfigFirebase::MONEY_DATA_CONFIG_FIREBASE, c.remote);
+        MoneyDrop* fx = Drop({2, 0, 3});
+        ASSERT_TRUE(fx);
+        ASSERT_TRUE(RunUntil(5, [&] { return !fx->gameObject()->activeSelf(); }));
+        total += 5 * c.perCoin;
+        EXPECT_EQ(Utils::GetTotalMoney(), total);
+        EXPECT_EQ(player->countEarnMoney, total);
+    }
 }
 
 TEST_F(MoneyTest, CoinsBurstOutThenWaitUntilThePlayerIsWithinTenUnits) {

@@ -107,7 +107,7 @@ TEST_F(ShopTest, AFreshStoreShowsNineItemsWithTheirPricesBadgesAndLocks) {
         const char* diamonds;
     } rows[] = {{0, "10000", "", ""},    {1, "01000", "300", ""}, {2, "01000", "1000", ""},
                 {3, "00100", "", ""},    {4, "00001", "", ""},    {5, "01000", "2000", ""},
-                {6, "00010", "", "50"},  {7, "00001", "", ""},    {8, "01000", "5500", ""}};
+                {6, "00010", "", "50"},  {7, "00001", "", ""},    {8, "01000", "7500", ""}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.index);
         SelectWeapon& item = Item(r.index);
@@ -179,7 +179,7 @@ TEST_F(ShopTest, BuyingWithMoneyOrDiamondsPaysOnlyWhenThereIsEnough) {
     } cases[] = {
         {1, 299, 0, false, "Not enough money buy weapon", 299, 0},
         {1, 300, 0, true, "", 0, 0},
-        {8, 6000, 10, true, "", 500, 10},
+        {8, 8000, 10, true, "", 500, 10},
         {6, 1000, 49, false, "Not enough diamond buy weapon!", 1000, 49},
         {6, 1000, 50, true, "", 1000, 0},
     };
