@@ -34,6 +34,14 @@ public:
     // A trap that rests this long before it strikes: over the rest it glows warnColor more and more.
     float windUp = 0;
     Color warnColor{1, 0.15f, 0.05f, 1};
+    // Over the same rest the model moves too, so a trap about to strike reads by shape and motion and
+    // not by the glow alone: it shivers side to side (up to windUpShiver world units) in the first part
+    // of the wind-up, then its spikes (its cone parts) shoot up taller by windUpRise of their length
+    // just before the strike, and settle back over the strike's first half second. Only the drawing
+    // moves; the node and its colliders stay where they are.
+    float windUpShiver = 0;
+    float windUpRise = 0;
+    static constexpr float kSpikeSettleSeconds = 0.5f;
 
     struct Popup {
         float amount = 0;
@@ -52,6 +60,10 @@ public:
     float FlashAmount(float now) const;
     // 0..1: how strongly the wind-up warning shows (it flickers faster as the strike nears).
     float WarningAmount(float now) const;
+    // Where the wind-up's shiver has the drawing at game time now (world units, added to its place).
+    Vec3 ShiverOffset(float now) const;
+    // 0..windUpRise: how much taller the spikes stand, as of the last Pose.
+    float SpikeRise() const { return spikeRise_; }
     const std::deque<Popup>& popups() const { return popups_; }
 
     // The joints in the model's axes at game time now (scale applied by the caller). Keeps the
@@ -63,6 +75,8 @@ public:
 
 private:
     Animator* FindAnimator() const;
+    // 0..1 across the part of the rest the wind-up shows over.
+    float WindUpShare() const;
 
     float lastHit_ = -1e9f;
     std::deque<Popup> popups_;
@@ -72,6 +86,7 @@ private:
     float speed_ = 0;
     float phase_ = 0;
     float rest_ = 0;  // seconds the node has stood still
+    float spikeRise_ = 0;
     Quat lastRotation_{1, 0, 0, 0};
     std::vector<Mat4> local_;
 };
