@@ -163,7 +163,7 @@ gm::Vec3 BossGolem::LungeEnd(const gm::Vec3& point) const {
 void BossGolem::OnTriggerEnter(gm::Collider& other) {
     if (isDead || !hasTarget || !other.CompareTag("Player")) return;
     CombatUtil::PlaySound(SoundIndex::Hit);
-    if (HealthController* target = healthController.Get()) target->TakeDamage(damage);
+    if (HealthController* target = healthController.Get()) target->TakeDamage(damage, transform().position());
 }
 
 void BossGolem::CharacterAttack() {

@@ -61,7 +61,7 @@ void BossWolverine::OnTriggerEnter(gm::Collider& other) {
     if (touched == lastTouched_ && gm::Time::frameCount() == lastTouchFrame_) return;
     lastTouched_ = touched;
     lastTouchFrame_ = gm::Time::frameCount();
-    if (auto* target = other.GetComponent<IDamageable>()) target->TakeHit(damage, &other);
+    if (auto* target = other.GetComponent<IDamageable>()) target->TakeHit(damage, &other, transform().position());
 }
 
 void BossWolverine::OnTargetDeath() {

@@ -153,7 +153,7 @@ bool EnemyController::BlowReady(float reachSquared) {
 }
 
 void EnemyController::DealBlow() {
-    if (HealthController* target = healthController.Get()) target->TakeDamage(damage);
+    if (HealthController* target = healthController.Get()) target->TakeDamage(damage, transform().position());
 }
 
 void EnemyController::AnimateBlow() {

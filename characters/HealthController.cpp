@@ -8,7 +8,7 @@ void HealthController::ShowHit(float _damage) {
     if (gm::ModelRenderer* model = GetComponentInChildren<gm::ModelRenderer>()) model->Hit(_damage);
 }
 
-void HealthController::TakeDamage(float _damage) {
+void HealthController::TakeDamage(float _damage, HitFrom) {
     if (died_) return;
     ShowHit(_damage);
     currentValue -= _damage;

@@ -14,8 +14,8 @@ public:
     OnDead deadEvent;
 
     // Strikes are plain damage; the struck collider does not matter here.
-    void TakeHit(float _damage, gm::Collider* _hit) final { TakeDamage(_damage); }
-    void TakeDamage(float _damage) override;
+    void TakeHit(float _damage, gm::Collider* _hit, HitFrom from = std::nullopt) final { TakeDamage(_damage, from); }
+    void TakeDamage(float _damage, HitFrom from = std::nullopt) override;
     // Dies now, whatever the health; a second death does nothing.
     void Kill();
     bool HasDied() const { return died_; }

@@ -30,6 +30,7 @@
 #include "base/VibrationSetting.h"
 #include "net/LogEventApi.h"
 #include "sdk/FIRhelper.h"
+#include "ui/HitMarkers.h"
 #include "ui/UI.h"
 #include "base/SoundIndex.h"
 
@@ -276,8 +277,8 @@ void PlayerController::OnTriggerEnter(gm::Collider& other) {
         CombatUtil::PlaySound(SoundIndex::HealthPickup);
         gm::Destroy(&obj);
     }
-    if (obj.CompareTag("Obstacle")) ContactDamage(isHitAttack, &PlayerController::ResetHitAttack);
-    if (obj.CompareTag("Enemy")) ContactDamage(isHitAttackBoss, &PlayerController::ResetHitAttackEnemy);
+    if (obj.CompareTag("Obstacle")) ContactDamage(isHitAttack, &PlayerController::ResetHitAttack, other);
+    if (obj.CompareTag("Enemy")) ContactDamage(isHitAttackBoss, &PlayerController::ResetHitAttackEnemy, other);
     if (obj.CompareTag("SoundPlaySceneBoss")) {
         other.SetEnabled(false);
         CombatUtil::PlaySound(SoundIndex::BossArea);
@@ -293,10 +294,10 @@ void PlayerController::OnTriggerEnter(gm::Collider& other) {
     }
 }
 
-void PlayerController::ContactDamage(bool& armed, gm::Routine (PlayerController::*rearm)()) {
+void PlayerController::ContactDamage(bool& armed, gm::Routine (PlayerController::*rearm)(), const gm::Collider& by) {
     // On the way into the lift nothing hurts him any more.
     if (!armed || state == State::Win) return;
-    TakeDamage(1);
+    TakeDamage(1, by.bounds().center);
     armed = false;
     CombatUtil::ShakeCamera(0.1f, 0.35f, 10, 90, false);
     StartCoroutine((this->*rearm)());
@@ -337,11 +338,13 @@ void PlayerController::OnExitReached() {
     if (GameManager* manager = GameManager::Instance()) manager->GameCompleted();
 }
 
-void PlayerController::TakeDamage(float _damage) {
+void PlayerController::TakeDamage(float _damage, HitFrom from) {
     // Nothing hurts him on the way into the lift, and a dead man does not die twice.
     if (state == State::Win || state == State::Die) return;
     float health = Utils::GetCurrentValueHealth() - _damage;
     ShowHit(_damage);
+    if (from && _damage > 0)
+        if (HitMarkers* markers = HitMarkers::InstanceIfAny()) markers->Show(*from);
     Utils::SetValueHealth(health);
     CombatUtil::PlaySound(SoundIndex::Hit);
     if (health > 0) {

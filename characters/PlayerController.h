@@ -50,7 +50,8 @@ public:
     static constexpr float kExitWalkPerUnit = 0.25f;
     static constexpr float kExitShrinkTime = 0.25f;
 
-    void TakeDamage(float _damage) override;
+    // A hit with a known origin is also marked on screen, pointing at it.
+    void TakeDamage(float _damage, HitFrom from = std::nullopt) override;
     void Init() override;
     void Attack(const Points& _direction, gm::GameObject* target) override;
     gm::Routine DelayTimeAttack() override { return BaseCharacter::DelayTimeAttack(); }
@@ -77,7 +78,7 @@ public:
 private:
     void ExitSequence(gm::GameObject& exit);
     void OnExitReached();
-    void ContactDamage(bool& armed, gm::Routine (PlayerController::*rearm)());
+    void ContactDamage(bool& armed, gm::Routine (PlayerController::*rearm)(), const gm::Collider& by);
     void TweenCameraFov(float to);
 
     bool isDash = true;

@@ -10,6 +10,10 @@ namespace gunman {
 
 void BehaviourController::MoveSwept(const gm::Vec3& _direction) {
     const gm::Vec3 from = transform().position();
+    if (!launched_) {
+        launched_ = true;
+        launchPoint_ = from;
+    }
     Move(_direction);
     if (gm::SphereCollider* sphere = TriggerSphere()) scene().Service<ProjectileSweep>().Add(*this, *sphere, from);
 }

@@ -2,6 +2,7 @@
 // A mover with a hook for contacts.
 #include "combat/MoveController.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 namespace gm {
 class Collider;
@@ -13,6 +14,12 @@ namespace gunman {
 class BehaviourController : public MoveController {
 public:
     virtual void OnCollision(gm::Collider* _hit) {}
+    // A round taken from the pool starts a new flight.
+    void OnEnable() override { launched_ = false; }
+
+    // Where what it strikes is told the strike came from: where this flight began (its first swept
+    // step since it was last enabled), else where it is now.
+    gm::Vec3 LaunchPoint() const { return launched_ ? launchPoint_ : transform().position(); }
 
 protected:
     void Move(const gm::Vec3& _direction) override { MoveController::Move(_direction); }
@@ -27,6 +34,8 @@ private:
     gm::SphereCollider* TriggerSphere();
     gm::Ref<gm::SphereCollider> sphere_;
     bool sphereLooked_ = false;
+    bool launched_ = false;
+    gm::Vec3 launchPoint_{0};
 };
 
 } // namespace gunman

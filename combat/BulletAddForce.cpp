@@ -37,7 +37,7 @@ void BulletAddForce::OnTriggerEnter(gm::Collider& other) {
     }
     if (other.CompareTag("Player")) {
         if (IDamageable* receiver = other.GetComponent<IDamageable>()) {
-            receiver->TakeHit(static_cast<float>(damage), &other);
+            receiver->TakeHit(static_cast<float>(damage), &other, LaunchPoint());
             CombatUtil::PlaySound(SoundIndex::Hit);
             gameObject()->SetActive(false);
         }

@@ -52,7 +52,7 @@ void BulletBomb::OnTriggerEnter(gm::Collider& other) {
         DestroyBomb();
     } else if (other.CompareTag("Player")) {
         if (IDamageable* receiver = other.GetComponent<IDamageable>()) {
-            receiver->TakeHit(static_cast<float>(damage), &other);
+            receiver->TakeHit(static_cast<float>(damage), &other, LaunchPoint());
             CombatUtil::PlaySound(SoundIndex::Hit);
             DestroyBomb();
         }

@@ -31,7 +31,7 @@ void BulletController::Hit(gm::Collider& other) {
     // A part of a character (a boss's weapon box) passes the hit to the character it belongs to.
     IDamageable* receiver = other.GetComponentInParent<IDamageable>();
     if (receiver && !other.CompareTag("Shield")) {
-        receiver->TakeHit(static_cast<float>(damage), &other);
+        receiver->TakeHit(static_cast<float>(damage), &other, LaunchPoint());
         if (CreateController* factory = CreateController::Instance())
             factory->CreateBlood(other.transform());
     }

@@ -30,7 +30,7 @@ void Darts::OnTriggerEnter(gm::Collider& other) {
     if (other.CompareTag(tagCheck)) {
         IDamageable* receiver = other.GetComponentInParent<IDamageable>();
         if (receiver && !other.CompareTag("Shield")) {
-            receiver->TakeHit(damage, &other);
+            receiver->TakeHit(damage, &other, LaunchPoint());
             CombatUtil::PlaySound(SoundIndex::Hit);
             if (CreateController* factory = CreateController::Instance())
                 factory->CreateBlood(other.transform());

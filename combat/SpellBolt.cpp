@@ -30,7 +30,7 @@ void SpellBolt::OnTriggerEnter(gm::Collider& other) {
         scene().Destroy(gameObject());
     } else if (other.CompareTag("Player")) {
         if (IDamageable* receiver = other.GetComponent<IDamageable>()) {
-            receiver->TakeHit(static_cast<float>(damage), &other);
+            receiver->TakeHit(static_cast<float>(damage), &other, LaunchPoint());
             CombatUtil::PlaySound(SoundIndex::Hit);
             gameObject()->SetActive(false);
         }

@@ -22,6 +22,7 @@ void SpellMeteor::Describe(gm::Fields& f) {
 }
 
 void SpellMeteor::OnEnable() {
+    BehaviourController::OnEnable();
     if (gm::GameObject* meteor = thienThach.Get()) {
         gm::Tweens::DOMoveY(meteor->transform(), 0, speed)
             .SetDelay(kDropDelay)
@@ -38,7 +39,7 @@ void SpellMeteor::OnEnable() {
 void SpellMeteor::OnTriggerEnter(gm::Collider& other) {
     if (!other.CompareTag("Player")) return;
     if (IDamageable* receiver = other.GetComponent<IDamageable>()) {
-        receiver->TakeHit(static_cast<float>(damage), &other);
+        receiver->TakeHit(static_cast<float>(damage), &other, LaunchPoint());
         CombatUtil::PlaySound(SoundIndex::Hit);
         gameObject()->SetActive(false);
     }

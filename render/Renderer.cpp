@@ -449,6 +449,14 @@ void Renderer::Collect(Scene& scene, const Vec3& cameraPosition) {
         const Vec4 flashColor = r->flashColor.ToVec4();
         const float warn = r->WarningAmount(now);
         const Vec3 warnColor(r->warnColor.r, r->warnColor.g, r->warnColor.b);
+        // A trap's wind-up: the drawing shivers and its spikes stand taller, each from its base.
+        const Vec3 shiver = r->ShiverOffset(now);
+        const Mat4 draw = shiver == Vec3(0) ? f.draw : glm::translate(Mat4(1), shiver) * f.draw;
+        const float rise = r->SpikeRise();
+        // A cone's base sits at its mesh's y = -0.5: it stretches from there.
+        const Mat4 spike = rise > 0 ? glm::translate(Mat4(1), Vec3(0, -0.5f, 0)) * glm::scale(Mat4(1), Vec3(1, 1 + rise, 1)) *
+                                          glm::translate(Mat4(1), Vec3(0, 0.5f, 0))
+                                    : Mat4(1);
         for (const ModelPart& part : r->model->parts) {
             Vec4 color = Tinted(part.color, r->tint);
             Vec3 emissive(part.emissive.r, part.emissive.g, part.emissive.b);
@@ -461,7 +469,8 @@ void Renderer::Collect(Scene& scene, const Vec3& cameraPosition) {
                 color = glm::mix(color, Vec4(Vec3(flashColor), color.a), 0.3f * flash);
                 emissive += Vec3(flashColor) * (0.25f * flash);
             }
-            const Mat4 model = f.draw * f.joints[static_cast<size_t>(part.joint)] * part.matrix;
+            Mat4 model = draw * f.joints[static_cast<size_t>(part.joint)] * part.matrix;
+            if (rise > 0 && part.mesh == PrimitiveMesh::Cone) model = model * spike;
             const DrawItem item{static_cast<int>(part.mesh), model, color, emissive, false, false, r->castShadows, r->animate, 0};
             if (color.a < 0.999f) Push(item, cameraPosition);
             else Batch(item);

@@ -191,12 +191,17 @@ float ModelRenderer::FlashAmount(float now) const {
     return 1 - age / flashSeconds * 0.5f;
 }
 
+float ModelRenderer::WindUpShare() const {
+    if (windUp <= 0 || rest_ <= windUp * 0.3f) return 0;
+    return std::min(1.0f, (rest_ - windUp * 0.3f) / (windUp * 0.7f));
+}
+
 float ModelRenderer::WarningAmount(float now) const {
     float k = 0;
     if (Warning(now))
         k = 0.4f + 0.6f * std::min(1.0f, (now - warnFrom_) / std::max(1e-3f, warnUntil_ - warnFrom_));
-    else if (windUp > 0 && rest_ > windUp * 0.3f)
-        k = std::min(1.0f, (rest_ - windUp * 0.3f) / (windUp * 0.7f));
+    else
+        k = WindUpShare();
     if (k <= 0) return 0;
     return k * (0.6f + 0.4f * std::sin(now * (warnPulse + warnPulseRise * k)));
 }
@@ -204,6 +209,13 @@ float ModelRenderer::WarningAmount(float now) const {
 void ModelRenderer::WarnFor(float now, float seconds) {
     warnFrom_ = now;
     warnUntil_ = now + std::max(0.0f, seconds);
+}
+
+Vec3 ModelRenderer::ShiverOffset(float now) const {
+    const float k = WindUpShare();
+    if (windUpShiver <= 0 || k <= 0 || k >= 0.6f) return Vec3(0);
+    const float a = windUpShiver * std::sin(k / 0.6f * kPi);
+    return Vec3(std::sin(now * 83) * a, 0, std::sin(now * 67 + 1) * a);
 }
 
 Animator* ModelRenderer::FindAnimator() const {
@@ -222,6 +234,10 @@ void ModelRenderer::Pose(float now, std::vector<Mat4>& joints) {
         const Vec3 step = position - lastPosition_;
         const bool still = glm::length(step) < 1e-4f && std::abs(glm::dot(rotation, lastRotation_)) > 0.999999f;
         rest_ = still ? rest_ + dt : 0;
+        // Up quickly near the wind-up's end, back down gently once the trap is on its way.
+        const float k = WindUpShare();
+        const float up = windUpRise * std::clamp((k - 0.55f) / 0.3f, 0.0f, 1.0f);
+        spikeRise_ = std::max(up, spikeRise_ - dt * windUpRise / kSpikeSettleSeconds);
         const float measured = glm::length(Vec2(step.x, step.z)) / dt;
         speed_ += (measured - speed_) * (1 - std::exp(-dt * 12));
         phase_ += dt * std::max(speed_, mdl.motion.fullRunSpeed * 0.45f) / mdl.motion.stride;
@@ -270,6 +286,7 @@ void ModelRenderer::OnEnable() {
     tracking_ = false;
     speed_ = 0;
     rest_ = 0;
+    spikeRise_ = 0;
     lastHit_ = -1e9f;
     warnUntil_ = -1e9f;
     popups_.clear();
@@ -288,7 +305,9 @@ void ModelRenderer::Describe(Fields& f) {
         .Field("windUp", windUp)
         .Field("warnColor", warnColor)
         .Field("warnPulse", warnPulse)
-        .Field("warnPulseRise", warnPulseRise);
+        .Field("warnPulseRise", warnPulseRise)
+        .Field("windUpShiver", windUpShiver)
+        .Field("windUpRise", windUpRise);
 }
 
 } // namespace gm

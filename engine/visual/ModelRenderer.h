@@ -37,6 +37,14 @@ public:
     // The warning's flicker: warnPulse radians a second at its start, warnPulse + warnPulseRise at the strike.
     float warnPulse = 10;
     float warnPulseRise = 20;
+    // Over the same rest the model moves too, so a trap about to strike reads by shape and motion and
+    // not by the glow alone: it shivers side to side (up to windUpShiver world units) in the first part
+    // of the wind-up, then its spikes (its cone parts) shoot up taller by windUpRise of their length
+    // just before the strike, and settle back over the strike's first half second. Only the drawing
+    // moves; the node and its colliders stay where they are.
+    float windUpShiver = 0;
+    float windUpRise = 0;
+    static constexpr float kSpikeSettleSeconds = 0.5f;
 
     struct Popup {
         float amount = 0;
@@ -60,6 +68,10 @@ public:
     void WarnFor(float now, float seconds);
     void StopWarning() { warnUntil_ = -1e9f; }
     bool Warning(float now) const { return now >= warnFrom_ && now < warnUntil_; }
+    // Where the wind-up's shiver has the drawing at game time now (world units, added to its place).
+    Vec3 ShiverOffset(float now) const;
+    // 0..windUpRise: how much taller the spikes stand, as of the last Pose.
+    float SpikeRise() const { return spikeRise_; }
     const std::deque<Popup>& popups() const { return popups_; }
 
     // The joints in the model's axes at game time now (scale applied by the caller). Keeps the
@@ -71,6 +83,8 @@ public:
 
 private:
     Animator* FindAnimator() const;
+    // 0..1 across the part of the rest the wind-up shows over.
+    float WindUpShare() const;
 
     float lastHit_ = -1e9f;
     float warnFrom_ = -1e9f;
@@ -82,6 +96,7 @@ private:
     float speed_ = 0;
     float phase_ = 0;
     float rest_ = 0;  // seconds the node has stood still
+    float spikeRise_ = 0;
     Quat lastRotation_{1, 0, 0, 0};
     std::vector<Mat4> local_;
 };

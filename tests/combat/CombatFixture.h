@@ -40,8 +40,12 @@ namespace combattest {
 class DamageProbe : public gm::Component, public IDamageable {
 public:
     std::vector<float> hits;
-    void TakeHit(float damage, gm::Collider*) override { hits.push_back(damage); }
-    void TakeDamage(float damage) override { hits.push_back(damage); }
+    std::vector<HitFrom> froms;
+    void TakeHit(float damage, gm::Collider*, HitFrom from = std::nullopt) override { TakeDamage(damage, from); }
+    void TakeDamage(float damage, HitFrom from = std::nullopt) override {
+        hits.push_back(damage);
+        froms.push_back(from);
+    }
 };
 
 class CombatTest : public gm::test::EngineTest {

@@ -92,6 +92,22 @@ TEST_F(ProjectileTest, ABulletMovesInItsOwnAxesAndAHitLeavesBlood) {
     EXPECT_EQ(ObjectPooling::dic_PoolingObject()["Blood"].size(), 1u);
 }
 
+// What a round strikes is told where it was fired from, also when the round is one the pool hands out
+// again.
+TEST_F(ProjectileTest, AHitTellsWhereItsRoundWasFiredFrom) {
+    gm::GameObject* target = Box("Target", "Enemy", "Enemy", {0, 1, 4}, {1, 2, 0.5f});
+    auto* probe = target->AddComponent<combattest::DamageProbe>();
+    for (const Vec3 from : {Vec3(0, 1, 0), Vec3(0, 1, 2)}) {
+        BulletController* b = Bullet(from, "Enemy");
+        Seconds(0.5f);
+        ASSERT_FALSE(b->gameObject()->activeSelf()) << "used up, back to the pool";
+    }
+    ASSERT_EQ(probe->froms.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) ASSERT_TRUE(probe->froms[i]);
+    EXPECT_NEAR(probe->froms[0]->z, 0, 0.01f);
+    EXPECT_NEAR(probe->froms[1]->z, 2, 0.01f) << "the second flight's own start";
+}
+
 TEST_F(ProjectileTest, PooledEffectsSwitchOffAfterTheirTimeEveryTimeTheyAreHandedOut) {
     const Vec3 at(0, 1, 0);
     Explosion* blood = factory->CreateDecalBlood<Explosion>(at);

@@ -1,7 +1,9 @@
 // A fight a player can read, at the three window shapes the game is played in: with keys holding the
-// stick the gunman is drawn where he stands (no stick over him), and at a boss map's start the arena's
-// far wall stands below the HUD bar (the advert strip, the hearts and the boss bar).
+// stick the gunman is drawn where he stands (no stick over him), and at a map's start the arena's
+// far wall stands below everything the HUD draws.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,14 +14,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/visual/MeshRenderer.h"
 #include "render/RenderTarget.h"
 #include "support/EngineGlobals.h"
-#include "ui/UI.h"
-#include "ui/UIController.h"
 
 using namespace gunman;
 
@@ -76,30 +77,50 @@ TEST_F(FramingRenderTest, WithKeysOnTheStickTheGunmanIsDrawnWhereHeStands) {
     }
 }
 
-TEST_F(FramingRenderTest, AtABossMapsStartTheFarWallStandsBelowTheHudBar) {
-    for (const Size& size : kSizes) {
-        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
-        Load(5, size);
-        // The far wall: the top of the wall farthest ahead, where it meets the middle of the view.
-        float far = -1e9f, top = 0;
-        for (GameObject* o : scene.FindGameObjectsWithTag("Block"))
-            if (auto* box = o->GetComponent<BoxCollider>();
-                box && box->bounds().size.x > 3 * box->bounds().size.z && box->bounds().max().z > far) {
-                far = box->bounds().max().z;
-                top = box->bounds().max().y;
-            }
-        ASSERT_GT(far, -1e9f) << "no wall across the map";
-        const float wallY = Camera::main()->WorldToScreenPoint(Vec3(0, top, far)).y;
-        // The HUD bar's lowest pixel: the hearts' row and the boss bar, under the advert strip.
-        UIController* hud = UI::Instance();
-        ASSERT_TRUE(hud);
-        float hudBottom = static_cast<float>(Screen::height());
-        for (const char* path : {"/Canvas/PanelIngame/Health", "/Canvas/PanelIngame/BarBoss", "/Canvas/PanelIngame/Money"})
-            if (GameObject* o = scene.Find(path); o && o->activeInHierarchy())
-                hudBottom = std::min(hudBottom, o->GetComponent<RectTransform>()->ScreenRect().yMin());
-        EXPECT_LT(wallY, hudBottom) << "the far wall's top at " << wallY << ", the HUD bar down to " << hudBottom;
-        EXPECT_GT(wallY, Screen::height() * 0.3f) << "and not far down the screen";
+// The lowest pixel of the HUD's bar: every visible picture and text of the canvas in the screen's top
+// half, whatever panel holds it. The drag hint and the stick are drawn low over the near floor, and
+// the boss's name card across the arena on purpose (it fades at the first move): they are not the bar.
+float HudBarBottom(Scene& scene, std::string& lowest) {
+    const float h = static_cast<float>(Screen::height());
+    float bottom = h;
+    GameObject* canvas = scene.Find("/Canvas");
+    if (!canvas) return bottom;
+    std::vector<Graphic*> graphics;
+    canvas->GetComponentsInChildren<Graphic>(graphics);
+    const GameObject* card = scene.Find("/Canvas/PanelIngame/BossCard");
+    for (Graphic* g : graphics) {
+        if (!g->enabled() || g->color.a < 0.02f || !g->rectTransform()) continue;
+        const Rect r = g->rectTransform()->ScreenRect();
+        if (r.center().y < h / 2) continue;
+        bool onCard = false;
+        for (const Transform* t = &g->transform(); t && !onCard; t = t->parent()) onCard = &t->gameObject() == card;
+        if (onCard || r.yMin() >= bottom) continue;
+        bottom = r.yMin();
+        lowest = g->gameObject()->name;
     }
+    return bottom;
+}
+
+TEST_F(FramingRenderTest, AtAMapsStartTheFarWallStandsBelowEveryHudElement) {
+    for (const int map : {2, 5})
+        for (const Size& size : kSizes) {
+            SCOPED_TRACE(testing::Message() << "map " << map << " at " << size.width << "x" << size.height);
+            Load(map, size);
+            // The far wall: the top of the wall farthest ahead, where it meets the middle of the view.
+            float far = -1e9f, top = 0;
+            for (GameObject* o : scene.FindGameObjectsWithTag("Block"))
+                if (auto* box = o->GetComponent<BoxCollider>();
+                    box && box->bounds().size.x > 3 * box->bounds().size.z && box->bounds().max().z > far) {
+                    far = box->bounds().max().z;
+                    top = box->bounds().max().y;
+                }
+            ASSERT_GT(far, -1e9f) << "no wall across the map";
+            const float wallY = Camera::main()->WorldToScreenPoint(Vec3(0, top, far)).y;
+            std::string lowest;
+            const float hudBottom = HudBarBottom(scene, lowest);
+            EXPECT_LT(wallY, hudBottom) << "the far wall's top at " << wallY << ", the HUD down to " << hudBottom << " (" << lowest << ")";
+            EXPECT_GT(wallY, Screen::height() * 0.3f) << "and not far down the screen";
+        }
 }
 
 // Something standing between the camera and the gunman does not hide him: his silhouette shows on it,

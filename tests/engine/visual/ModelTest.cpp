@@ -1,6 +1,7 @@
 // Model files: what a bad one is told, and how the joints pose from the animator's state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -103,6 +104,36 @@ TEST_F(ModelPoseTest, QuickHitsMergeIntoOneRisingNumber) {
     EXPECT_EQ(look->popups().back().amount, 16);
     EXPECT_NE(look->popups().back().side, look->popups().front().side) << "side by side, not on top";
     EXPECT_GT(look->FlashAmount(Time::time()), 0.9f);
+}
+
+// A trap about to strike moves, not only glows: over its rest it first shivers, then its spikes shoot
+// up, and once it is on its way they settle back; moving, or with no wind-up, it stays as modelled.
+TEST_F(ModelPoseTest, AWindUpShiversThenRaisesTheSpikesWhichSettleOnceTheTrapMoves) {
+    look->model = ModelRef(Model::Load("Model/Trap/SpikeBlock"));
+    look->animate = false;
+    look->windUpShiver = 0.07f;
+    look->windUpRise = 0.7f;
+    const auto shiver = [&] { return glm::length(look->ShiverOffset(Time::time())); };
+    Run(1.5f, Vec3(2, 0, 0));
+    EXPECT_EQ(look->SpikeRise(), 0) << "no wind-up set: nothing moves";
+    look->windUp = 1;
+    Run(0.5f, Vec3(2, 0, 0));
+    EXPECT_EQ(shiver(), 0) << "on the move";
+    EXPECT_EQ(look->SpikeRise(), 0);
+    float most = 0;
+    for (int i = 0; i < 12; ++i) {  // 0.3 s to 0.5 s into the rest
+        Run(i == 0 ? 0.3f : 1 / 60.0f);
+        most = std::max(most, shiver());
+    }
+    EXPECT_GT(most, 0.03f) << "early in the wind-up it shivers";
+    EXPECT_EQ(look->SpikeRise(), 0) << "the spikes still down";
+    Run(0.5f);
+    EXPECT_NEAR(look->SpikeRise(), 0.7f, 1e-3f) << "at the end of the rest the spikes are up";
+    EXPECT_EQ(shiver(), 0) << "and the shiver over";
+    Run(0.1f, Vec3(2, 0, 0));
+    EXPECT_GT(look->SpikeRise(), 0.4f) << "still up as it strikes";
+    Run(ModelRenderer::kSpikeSettleSeconds, Vec3(2, 0, 0));
+    EXPECT_EQ(look->SpikeRise(), 0) << "and settled soon after";
 }
 
 TEST_F(ModelPoseTest, RunSwingsTheLegsBothWaysAndDeathLaysTheBodyDown) {
