@@ -30,6 +30,9 @@ using gm::PrefType;
 inline constexpr SavedKey kStageRecord{"stageData", PrefType::String};
 inline constexpr SavedKey kStageRecordUnreadable{"stageData_unreadable", PrefType::String};
 inline constexpr SavedKey kMapIndex{"STAGE_DATA_", PrefType::Int};
+// When the stage record and the map index disagree, the one that loses is kept here.
+inline constexpr SavedKey kStageRecordReplaced{"stageData_replaced", PrefType::String};
+inline constexpr SavedKey kMapIndexReplaced{"STAGE_DATA_replaced", PrefType::Int};
 inline constexpr SavedKey kLevelMarker{"LEVEL_DATA_", PrefType::Int};
 inline constexpr SavedKey kStageText{"STAGE_TEXT_DATA_", PrefType::Int};
 inline constexpr SavedKey kCountLevel{"COUNT_LEVEL_DATA_", PrefType::Int};
@@ -100,7 +103,8 @@ inline constexpr SavedKey kUpdateVersionShown{"update_ver_show", PrefType::Strin
 inline constexpr SavedKey kUpdateTimeShown{"update_memtime_show", PrefType::Int};
 
 inline constexpr SavedKey kAll[] = {
-    kStageRecord, kStageRecordUnreadable, kMapIndex, kLevelMarker, kStageText, kCountLevel, kCountLevelColor,
+    kStageRecord, kStageRecordUnreadable, kMapIndex, kStageRecordReplaced, kMapIndexReplaced, kLevelMarker,
+    kStageText, kCountLevel, kCountLevelColor,
     kEnemiesKilled, kRatingShown, kHealth, kMoney, kDiamonds, kWeapon, kWeaponUnlocked, kMoneyConfig,
     kLevelsPassed, kLevelsPerWindow, kDeaths, kDeathsVeryEasy, kDeathsEasy, kDeathsMedium, kDeathsHard,
     kDeathsVeryHard, kPercentVeryEasy, kPercentEasy, kPercentMedium, kPercentHard, kPercentVeryHard,

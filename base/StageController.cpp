@@ -125,6 +125,8 @@ void StageController::ResetStage() {
     Save(data);
 }
 
+void StageController::SetStageData(const StageData& data) { Save(data); }
+
 void StageController::SaveData() { currentStageData(); }
 
 } // namespace gunman

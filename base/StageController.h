@@ -31,6 +31,8 @@ public:
     static void RemoveLevel();
     static void RemoveStage();
     static void ResetStage();
+    // Stores a whole record, for the one place that mends progress from the map index.
+    static void SetStageData(const StageData& data);
 
 private:
     static StageData currentStageData();

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/visual/MaterialPalette.h"
+#include "game/SavedProgress.h"
 #include "net/LogEventApi.h"
 #include "sdk/AdsHelper.h"
 #include "sdk/AnalyticCommonParam.h"
@@ -76,11 +77,13 @@ void GameManager::LoadStage() {
         Utils::SetStage(indexMapTest);
         index = indexMapTest;
     } else {
+        SavedProgress::Agree();
         int saved = Utils::GetStage();
         savedMapIndexAtLoad = saved;
         if (saved > kLastMap) {
+            // The maps start again; a loss after that saved the levels passed, which name the same map.
             Utils::SetCountLevel(kLastMap);
-            Utils::SetStage(1);
+            Utils::SetStage(SavedProgress::MapOf(saved));
         } else if (saved < 0) {
             // Only a damaged store holds this; start the maps again rather than play no map for ever.
             gm::Log::Warningf("Saved map index {} is not a map; starting again from map 1", saved);

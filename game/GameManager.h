@@ -47,7 +47,7 @@ public:
     // The saved map index the last scene found before it wrapped: 31 after map 30's win, which loads map 1.
     static inline int savedMapIndexAtLoad = -1;
 
-    // The highest map; a saved index above it starts the maps again from 1.
+    // The highest map; past it the maps start again from 1 (SavedProgress::MapOf).
     static constexpr int kLastMap = 30;
     static constexpr float kFullHealth = 5;
 

@@ -33,6 +33,7 @@ const std::map<std::string, int>& Buttons() {
 } // namespace
 
 VirtualPad::~VirtualPad() {
+    if (listener_ >= 0) Log::RemoveListener(listener_);
     if (joystick_) SDL_JoystickClose(joystick_);
     if (device_ >= 0) SDL_JoystickDetachVirtual(device_);
 }
@@ -43,7 +44,9 @@ bool VirtualPad::Attach(const std::string& path, std::string& error) {
         error = fmt::format("the pad script {} cannot be read", path);
         return false;
     }
+    parts_.assign(1, Part{});
     std::string line;
+    size_t steps = 0;
     for (int number = 1; std::getline(in, line); ++number) {
         line = line.substr(0, line.find('#'));
         std::istringstream words(line);
@@ -51,6 +54,19 @@ bool VirtualPad::Attach(const std::string& path, std::string& error) {
         std::string what;
         if (!(words >> a.frame)) {
             if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            words.clear();
+            words.seekg(0);
+            if (words >> what && what == "after") {
+                std::string text;
+                std::getline(words >> std::ws, text);
+                while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.pop_back();
+                if (text.empty()) {
+                    error = fmt::format("{} line {}: \"after\" wants the text of a log line", path, number);
+                    return false;
+                }
+                parts_.push_back(Part{text, {}});
+                continue;
+            }
             error = fmt::format("{} line {}: no frame number", path, number);
             return false;
         }
@@ -67,9 +83,21 @@ bool VirtualPad::Attach(const std::string& path, std::string& error) {
             error = fmt::format("{} line {}: no button or stick \"{}\"", path, number, what);
             return false;
         }
-        script_.push_back(a);
+        parts_.back().actions.push_back(a);
+        ++steps;
     }
-    std::stable_sort(script_.begin(), script_.end(), [](const Action& x, const Action& y) { return x.frame < y.frame; });
+    for (Part& part : parts_)
+        std::stable_sort(part.actions.begin(), part.actions.end(),
+                         [](const Action& x, const Action& y) { return x.frame < y.frame; });
+    if (parts_.size() > 1) {
+        listener_ = Log::AddListener([watch = watch_](LogLevel, std::string_view message) {
+            std::lock_guard<std::mutex> hold(watch->lock);
+            if (!watch->awaited.empty() && message.find(watch->awaited) != std::string_view::npos) {
+                watch->awaited.clear();
+                watch->seen = true;
+            }
+        });
+    }
 
     // A scripted run may have no window in front (a hidden screenshot run, no window manager).
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -91,7 +119,7 @@ bool VirtualPad::Attach(const std::string& path, std::string& error) {
         error = fmt::format("the virtual pad could not be opened: {}", SDL_GetError());
         return false;
     }
-    Log::Infof("Pad: a virtual pad plays {} ({} steps)", path, script_.size());
+    Log::Infof("Pad: a virtual pad plays {} ({} steps, {} waits)", path, steps, parts_.size() - 1);
     return true;
 }
 
@@ -99,14 +127,36 @@ void VirtualPad::Step(long frame) {
     if (!joystick_) return;
     for (int button : held_) SDL_JoystickSetVirtualButton(joystick_, button, SDL_RELEASED);
     held_.clear();
-    for (; next_ < script_.size() && script_[next_].frame <= frame; ++next_) {
-        const Action& a = script_[next_];
-        if (a.button >= 0) {
-            SDL_JoystickSetVirtualButton(joystick_, a.button, SDL_PRESSED);
-            held_.push_back(a.button);
-        } else {
-            SDL_JoystickSetVirtualAxis(joystick_, a.axis, static_cast<Sint16>(a.value * 32767));
+    while (part_ < parts_.size()) {
+        const Part& part = parts_[part_];
+        if (waiting_) {
+            if (!watch_->seen) return;
+            waiting_ = false;
+            partStart_ = frame;
         }
+        for (; next_ < part.actions.size() && partStart_ + part.actions[next_].frame <= frame; ++next_) {
+            const Action& a = part.actions[next_];
+            if (a.button >= 0) {
+                SDL_JoystickSetVirtualButton(joystick_, a.button, SDL_PRESSED);
+                held_.push_back(a.button);
+            } else {
+                SDL_JoystickSetVirtualAxis(joystick_, a.axis, static_cast<Sint16>(a.value * 32767));
+            }
+        }
+        if (next_ < part.actions.size()) return;
+        if (part_ + 1 >= parts_.size()) return;
+        // The wait starts now, so a line the last press brings about in this very frame is not missed.
+        if (!armed_) {
+            std::lock_guard<std::mutex> hold(watch_->lock);
+            watch_->seen = false;
+            watch_->awaited = parts_[part_ + 1].awaited;
+            armed_ = true;
+        }
+        if (!held_.empty()) return;  // the press is let go on the next frame, before the next part
+        ++part_;
+        next_ = 0;
+        armed_ = false;
+        waiting_ = true;
     }
 }
 

@@ -67,7 +67,7 @@ gm::Routine GameCompleted::PlayStarEffect() {
     gm::WaitForSeconds starsIn{0.5f};
     co_await starsIn;
     if (EarnedMoney() <= 0) {
-        ShowButton(btnContinue, true);
+        ShowContinue();
         co_return;
     }
     PlaySound(SoundIndex::Reward);
@@ -80,7 +80,13 @@ gm::Routine GameCompleted::PlayStarEffect() {
     }
     gm::WaitForSeconds offer{2.5f};
     co_await offer;
+    ShowContinue();
+}
+
+void GameCompleted::ShowContinue() {
     ShowButton(btnContinue, true);
+    // Said in the log for whoever plays without looking: the tests that play with the keys or a pad.
+    gm::Log::Info("End panel: the continue button is up");
 }
 
 gm::Routine GameCompleted::DelayEnable(gm::Ref<gm::GameObject> go, float delayTime) {

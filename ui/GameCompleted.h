@@ -42,6 +42,7 @@ public:
     void Describe(gm::Fields& f) override;
 
 private:
+    void ShowContinue();
     // The money picked up in this level.
     static int EarnedMoney();
 };

@@ -8,6 +8,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/MenuController.h"
@@ -54,6 +55,13 @@ void TitlePanel::Awake() {
 }
 
 bool TitlePanel::isOpen() const { return Shown(panel) || away_; }
+
+bool TitlePanel::UpOrDue() {
+    if (showOnNextLoad) return true;
+    gm::Scene* scene = gm::Scene::Active();
+    TitlePanel* title = scene ? scene->FindObjectOfType<TitlePanel>() : nullptr;
+    return title && title->isOpen();
+}
 
 void TitlePanel::Show() {
     if (!panel.Get()) return;

@@ -39,6 +39,8 @@ public:
 
     bool isOpen() const;
     void Play();
+    // The title of this scene is up, or will be once the scene's objects wake.
+    static bool UpOrDue();
 
     void Describe(gm::Fields& f) override;
 

@@ -23,6 +23,7 @@
 #include "sdk/FIRhelper.h"
 #include "sdk/ImageLoader.h"
 #include "ui/LanguageTexts.h"
+#include "ui/TitlePanel.h"
 
 namespace gunman {
 
@@ -112,6 +113,7 @@ void UIController::Awake() {
 }
 
 void UIController::Update() {
+    OpenDueRating();
     auto open = [](const gm::Ref<gm::GameObject>& panel) { return panel.Get() && panel.Get()->activeInHierarchy(); };
     const bool pause = open(panelSetting) || open(panelRating) || open(panelShop);
     if (pause == pausedByPanel_) return;
@@ -133,10 +135,16 @@ void UIController::Init() {
     Utils::ResetTotalEnemyDead();
     const int rated = Utils::GetShowPopupRating();
     if (rated >= 1) ShowObjectOf(btnRating, false);
-    if (StageController::GetTotalLevelPass() == kRatingAtLevelsPassed && rated == 0) {
-        Show(panelRating, true, "panelRating");
-        Utils::SetShowPopupRating(1);
-    }
+    ratingDue_ = StageController::GetTotalLevelPass() == kRatingAtLevelsPassed && rated == 0;
+    OpenDueRating();
+}
+
+void UIController::OpenDueRating() {
+    // Under the title the rating would take the keys' focus from PLAY: it waits until PLAY is pressed.
+    if (!ratingDue_ || TitlePanel::UpOrDue()) return;
+    ratingDue_ = false;
+    Show(panelRating, true, "panelRating");
+    Utils::SetShowPopupRating(1);
 }
 
 void UIController::GamePromo() {

@@ -116,6 +116,7 @@ public:
 
 private:
     void Init();
+    void OpenDueRating();
     void ShowRemaining(int remaining);
     // The end panel's labelled count: enemies killed of those listed, or cases opened.
     std::string ResultLine(bool won) const;
@@ -123,6 +124,7 @@ private:
     int earnedDiamonds_ = 0;
     int casesLeft_ = 0;
     int casesTotal_ = 0;
+    bool ratingDue_ = false;
     bool pausedByPanel_ = false;
     gm::RoutineHandle earningsCount_;
     // The promotion button's click is wired once, however many promotions are shown.

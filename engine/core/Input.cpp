@@ -1,6 +1,7 @@
 #include "engine/core/Input.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/core/Component.h"
 
@@ -13,8 +14,21 @@ void Input::PressKey(KeyCode key) {
 }
 
 void Input::BeginFrame() {
-    down_.swap(pending_);
-    pending_.clear();
+    // The presses become key-downs in the order they came, up to a second press of one key or an
+    // arrow after a key that presses (Return, Space, Escape, Pause); the rest wait for the next
+    // frame. At a low frame rate several presses land between two frames, and taken together a
+    // repeated arrow would count once and a press could act before the moves typed ahead of it.
+    auto isArrow = [](KeyCode k) { return k == KeyCode::Up || k == KeyCode::Down || k == KeyCode::Left || k == KeyCode::Right; };
+    down_.clear();
+    size_t taken = 0;
+    bool pressed = false;
+    for (; taken < pending_.size(); ++taken) {
+        const KeyCode key = pending_[taken];
+        if (std::find(down_.begin(), down_.end(), key) != down_.end() || (pressed && isArrow(key))) break;
+        down_.push_back(key);
+        pressed = pressed || !isArrow(key);
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(taken));
 }
 
 void Input::Consume(KeyCode key) { std::erase(down_, key); }

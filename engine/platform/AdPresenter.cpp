@@ -1,11 +1,14 @@
 #include "engine/platform/AdPresenter.h"
 
+#include "engine/core/Log.h"
+
 #include <cmath>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/SimulatedAdNetwork.h"
@@ -168,6 +171,7 @@ void AdPresenter::Update() {
     if (GameObject* screen = screen_.Get()) screen->SetActive(shown.up);
     if (shown.up && !wasUp_ && !houseAdverts.empty()) creative_ = (creative_ + 1) % houseAdverts.size();
     wasUp_ = shown.up;
+    if (!shown.up) couldClose_ = false;
     const HouseAdvert creative = houseAdverts.empty() ? HouseAdvert{"ADVERT", ""} : houseAdverts[creative_];
     if (shown.up) {
         const bool rewarded = shown.kind == AdKind::Rewarded;
@@ -177,6 +181,8 @@ void AdPresenter::Update() {
             t->text = shown.canClose ? (rewarded ? "REWARD EARNED" : "")
                                      : std::to_string(static_cast<int>(std::ceil(shown.remaining)));
         if (Button* b = close_.Get()) b->gameObject()->SetActive(shown.canClose);
+        if (shown.canClose && !couldClose_) Log::Infof("Advert: the {} advert can be closed", rewarded ? "rewarded" : "full-screen");
+        couldClose_ = shown.canClose;
         if (Button* b = leave_.Get()) b->gameObject()->SetActive(shown.earlyClose);
     }
     const SimulatedAdNetwork::Banner strip = network ? network->banner() : SimulatedAdNetwork::Banner{};

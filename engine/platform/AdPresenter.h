@@ -55,6 +55,7 @@ private:
     Ref<Text> bannerLine_;
     size_t creative_ = 0;  // the house advert shown last; the next screen shows the one after
     bool wasUp_ = false;
+    bool couldClose_ = false;  // the close button was up last frame (said once in the log)
     bool pausedGame_ = false;
     bool soundPausedBefore_ = false;
 };

@@ -1,6 +1,8 @@
 // The game as a user starts it: the loading scene hands over to "Game", which loads the map the saved
 // data names, and the saved progress is there for the next process.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -37,7 +39,39 @@ TEST(GameFlow, AFreshInstallPlaysTheTutorialAndAWrappedIndexStartsAgainFromMap1)
     EXPECT_EQ(second["map"], 1);
     EXPECT_EQ(Pref(data, "COUNT_LEVEL_DATA_"), "30\n");
     EXPECT_EQ(Pref(data, "STAGE_DATA_"), "1\n");
-    EXPECT_EQ(Pref(data, "stageData"), "{\"stage\":1,\"level\":0}\n") << "the wrap leaves the stage record";
+    EXPECT_EQ(Pref(data, "stageData"), "{\"stage\":7,\"level\":1}\n") << "map 31 is the seventh stage's first level";
+    EXPECT_EQ(Pref(data, "stageData_replaced"), "{\"stage\":1,\"level\":0}\n") << "the tutorial's record is kept";
+}
+
+// Saved data edited as a player or a tester does, with `gunman prefs set`, in the game's own file:
+// either key alone names the map that plays, and two that disagree are mended to the one further along.
+TEST(GameFlow, EitherProgressKeyAloneNamesTheMapAndTwoThatDisagreeAreMended) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> saved;
+        int map;
+        std::string record, mapIndex, kept;  // kept: what the losing key's "_replaced" holds
+    };
+    const Case cases[] = {
+        {"the map index alone", {{"STAGE_DATA_", "6"}}, 6, R"({"stage":2,"level":1})", "6", ""},
+        {"the stage record alone", {{"stageData", R"({"stage":3,"level":2})"}}, 12, R"({"stage":3,"level":2})", "12", ""},
+        {"the record ahead of the map index", {{"stageData", R"({"stage":3,"level":2})"}, {"STAGE_DATA_", "6"}}, 12,
+         R"({"stage":3,"level":2})", "12", "6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::TempDir data;
+        for (const auto& [key, value] : c.saved)
+            ASSERT_EQ(RunGunman({"--data-dir", data.Path().string(), "prefs", "set", key, value}).exitCode, 0);
+        auto report = RunAndReport(data);
+        ASSERT_TRUE(report.is_object());
+        EXPECT_EQ(report["map"], c.map);
+        EXPECT_EQ(Pref(data, "stageData"), c.record + "\n");
+        EXPECT_EQ(Pref(data, "STAGE_DATA_"), c.mapIndex + "\n");
+        if (!c.kept.empty()) {
+            EXPECT_EQ(Pref(data, "STAGE_DATA_replaced"), c.kept + "\n");
+        }
+    }
 }
 
 } // namespace

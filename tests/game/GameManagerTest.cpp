@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "game/GameTestContent.h"
+#include "game/SavedProgress.h"
 #include "base/StageController.h"
 #include "base/Utils.h"
 #include "ui/UI.h"
@@ -105,6 +106,7 @@ TEST_F(GameManagerTest, SceneLoadPicksTheMap) {
     struct Case {
         const char* name;
         std::optional<int> savedMap;
+        const char* record;  // saved beside it, in agreement; nullptr: none
         bool isGetMapTest;
         int indexMapTest;
         int loaded;
@@ -112,16 +114,16 @@ TEST_F(GameManagerTest, SceneLoadPicksTheMap) {
         int enemyDead;    // the enemy-dead counter after the load (7 before; the HUD clears it at its start too)
     };
     const Case cases[] = {
-        {"a fresh install plays the tutorial", std::nullopt, false, 0, 0, 0, 0},
-        {"map 30 is loaded as it is", 30, false, 0, 30, 0, 0},
-        {"map 31 starts the maps again from 1", 31, false, 0, 1, 30, 0},
-        {"a loss after the wrap saved more than 30", 46, false, 0, 1, 30, 0},
-        {"the test switch loads and saves its own map", 3, true, 12, 12, 0, 0},
+        {"a fresh install plays the tutorial", std::nullopt, nullptr, false, 0, 0, 0, 0},
+        {"map 30 is loaded as it is", 30, R"({"stage":6,"level":5})", false, 0, 30, 0, 0},
+        {"map 31 starts the maps again from 1", 31, R"({"stage":7,"level":1})", false, 0, 1, 30, 0},
+        {"a loss after the wrap saved the levels passed", 46, R"({"stage":10,"level":1})", false, 0, 16, 30, 0},
+        {"the test switch loads and saves its own map", 3, R"({"stage":1,"level":3})", true, 12, 12, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gm::test::UseMemoryPrefs();
-        gm::PlayerPrefs::SetString("stageData", R"({"stage":7,"level":2})");
+        if (c.record) gm::PlayerPrefs::SetString("stageData", c.record);
         if (c.savedMap) Utils::SetStage(*c.savedMap);
         Utils::SetCountEnemyDead(7);
         std::string s = kGameScene;
@@ -134,8 +136,69 @@ TEST_F(GameManagerTest, SceneLoadPicksTheMap) {
         EXPECT_EQ(Utils::GetStage(), c.loaded) << "the map index is saved as loaded";
         EXPECT_EQ(Utils::GetCountLevel(), c.countLevel);
         EXPECT_EQ(Utils::GetTotalEnemyDead(), c.enemyDead);
-        EXPECT_EQ(gm::PlayerPrefs::GetString("stageData"), R"({"stage":7,"level":2})") << "the wrap leaves the record";
+        EXPECT_EQ(gm::PlayerPrefs::GetString("stageData"), c.record ? c.record : R"({"stage":1,"level":0})")
+            << "the wrap leaves the record";
     }
+}
+
+// The stage record and the map index each say where the player is. A save holding only one of them
+// plays the map it names; two that disagree are mended to the one further along, the other kept.
+TEST_F(GameManagerTest, TheStageRecordAndTheMapIndexAreMadeToAgreeBeforeAMapLoads) {
+    struct Case {
+        const char* name;
+        const char* record;  // nullptr: not saved
+        std::optional<int> map;
+        int loaded;
+        const char* recordAfter;
+        const char* recordKept;  // under "stageData_replaced"
+        std::optional<int> mapKept;  // under "STAGE_DATA_replaced"
+    };
+    const Case cases[] = {
+        {"only the map index: map 6 is stage 2's first level", nullptr, 6, 6, R"({"stage":2,"level":1})", nullptr, {}},
+        {"only the map index, at the tutorial", nullptr, 0, 0, R"({"stage":1,"level":0})", nullptr, {}},
+        {"only the map index, past the last map", nullptr, 33, 3, R"({"stage":7,"level":3})", nullptr, {}},
+        {"only the stage record", R"({"stage":2,"level":3})", {}, 8, R"({"stage":2,"level":3})", nullptr, {}},
+        {"only the stage record, past the last map", R"({"stage":8,"level":2})", {}, 7, R"({"stage":8,"level":2})",
+         nullptr, {}},
+        {"the map index further along", R"({"stage":1,"level":0})", 6, 6, R"({"stage":2,"level":1})",
+         R"({"stage":1,"level":0})", {}},
+        {"the record further along", R"({"stage":3,"level":2})", 6, 12, R"({"stage":3,"level":2})", nullptr, 6},
+        {"a map index that is no map", R"({"stage":2,"level":2})", -4, 7, R"({"stage":2,"level":2})", nullptr, -4},
+        {"an unreadable record gives way to the map index", "{{{", 9, 9, R"({"stage":2,"level":4})",
+         R"({"stage":1,"level":0})", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gm::test::UseMemoryPrefs();
+        if (c.record) gm::PlayerPrefs::SetString("stageData", c.record);
+        if (c.map) Utils::SetStage(*c.map);
+        gm::test::LogCapture log;
+        LoadGame();
+        EXPECT_EQ(MapInScene(), c.loaded);
+        EXPECT_EQ(gm::PlayerPrefs::GetString("stageData"), c.recordAfter);
+        EXPECT_EQ(SavedProgress::MapOf(StageController::GetTotalLevelPass()), c.loaded) << "the two agree";
+        EXPECT_EQ(gm::PlayerPrefs::GetString("stageData_replaced", "<none>"), c.recordKept ? c.recordKept : "<none>");
+        EXPECT_EQ(gm::PlayerPrefs::HasKey("STAGE_DATA_replaced"), c.mapKept.has_value());
+        if (c.mapKept) {
+            EXPECT_EQ(gm::PlayerPrefs::GetInt("STAGE_DATA_replaced"), *c.mapKept);
+        }
+        EXPECT_EQ(log.CountContaining("Progress: the "), c.recordKept || c.mapKept ? 1 : 0)
+            << "a mend of two disagreeing keys is logged once";
+    }
+}
+
+// A save that names map 6 by its map index alone is in stage 2: a death offers the continue, and a
+// loss starts the stage again at map 6, not at the first stage's map 1.
+TEST_F(GameManagerTest, ASaveWithOnlyTheMapIndexOffersTheContinueAndReplaysItsOwnStage) {
+    Utils::SetStage(6);
+    GameManager& game = LoadGame();
+    game.gameStage = GameStage::GameOver;
+    game.CheckAdsShowPopup(true);
+    EXPECT_EQ(game.gameStage, GameStage::WaitContinue);
+    game.CheckAdsShowPopup(false);
+    ExpectProgress(2, 1, 6);
+    LoadGame();
+    EXPECT_EQ(MapInScene(), 6);
 }
 
 TEST_F(GameManagerTest, ALevelStartClearsTheKillCountAndJudgesTheDifficultyWindow) {

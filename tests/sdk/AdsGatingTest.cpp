@@ -191,6 +191,7 @@ TEST_F(AdsGatingTest, ALevelStartPreloadsTheInterstitialOfTheLevelAfterNextAndSh
         SCOPED_TRACE(testing::Message() << c.levelsPassed << " passed, " << c.requestsBefore << " asked");
         Restart();
         PlayerPrefs::SetString("stageData", fmt::format(R"({{"stage":1,"level":{}}})", c.levelsPassed));
+        PlayerPrefs::SetInt("STAGE_DATA_", c.levelsPassed);
         Build();
         for (int i = 0; i < c.requestsBefore; ++i) ads_->showFull(false, 5, true, nullptr);
         const int before = gm::SimulatedAdNetwork::Installed()->stats(gm::AdKind::Interstitial).requests;

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameTestContent.h"
 #include "base/Utils.h"
+#include "ui/TitlePanel.h"
 #include "ui/UIController.h"
 #include "support/EngineGlobals.h"
 
@@ -156,6 +157,7 @@ TEST_F(HudTest, TheTutorialHasNoMarkers) {
 
 TEST_F(HudTest, TheRatingPanelOpensByItselfOnceAtSixLevelsPassed) {
     UIController& ui = Make(2, 1, 6);  // six levels passed: the tutorial and stage 1
+    scene.Tick(1.0f / 60);
     EXPECT_TRUE(Shown("Rating"));
     EXPECT_EQ(Utils::GetShowPopupRating(), 1);
     scene.Tick(1.0f / 60);
@@ -169,6 +171,21 @@ TEST_F(HudTest, TheRatingPanelOpensByItselfOnceAtSixLevelsPassed) {
     EXPECT_EQ(gm::Time::timeScale(), 1) << "a scene that goes with the panel open does not leave the game stopped";
     Make(2, 1, 6);
     EXPECT_FALSE(Shown("Rating")) << "once only";
+}
+
+// Under the title the rating would take the keys' focus from PLAY: it opens once the title is passed.
+TEST_F(HudTest, TheRatingPanelWaitsForTheTitleToBePassed) {
+    gm::GameObject* card = Node("Title", nullptr);
+    auto* title = scene.CreateObject("TitleHost")->AddComponent<TitlePanel>();
+    title->panel = card;
+    Make(2, 1, 6);
+    Step(scene, 0.5f);
+    EXPECT_FALSE(Shown("Rating"));
+    EXPECT_EQ(Utils::GetShowPopupRating(), 0) << "not counted as shown while it waits";
+    title->Play();
+    scene.Tick(1.0f / 60);
+    EXPECT_TRUE(Shown("Rating"));
+    EXPECT_EQ(Utils::GetShowPopupRating(), 1);
 }
 
 } // namespace

@@ -120,8 +120,8 @@ TEST_F(FocusTest, TheTopPanelTakesTheKeysAndWithNoneOpenPlayKeepsThem) {
     Tick();
     EXPECT_EQ(Focus(), "Up") << "back on the panel beneath";
     panel->SetActive(false);
-    Input::PressKey(KeyCode::Escape);
     Input::PressKey(KeyCode::Up);
+    Input::PressKey(KeyCode::Escape);
     Tick();
     EXPECT_EQ(Focus(), "-");
     EXPECT_FALSE(input().TopFocusScope());
