@@ -315,7 +315,10 @@ gm::Vec3 Bot::Avoidance(gm::Scene& scene, const gm::Vec3& at, bool& urgent) {
         const gm::Vec3 nearest = bot::ClosestOnBounds(b, at);
         const float d = glm::distance(nearest, at);
         if (d > kTrapMargin) continue;
-        const gm::Vec3 away = d > 1e-3f ? (at - nearest) / d : bot::Unit(at - bot::Flat(b.center));
+        gm::Vec3 away = d > 1e-3f ? (at - nearest) / d : bot::Unit(at - bot::Flat(b.center));
+        // Caught between a trap and a wall, straight away from the trap is into the wall, and he would
+        // stand in the trap for every blow: he steps out along the wall instead.
+        if (Blocked(at, at + away * kTrapMargin)) away = OpenDirection(at, away);
         push += away * (kTrapMargin - d) * 1.5f;
     }
     return push;
