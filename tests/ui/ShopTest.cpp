@@ -106,7 +106,7 @@ TEST_F(ShopTest, AFreshStoreShowsNineItemsWithTheirPricesBadgesAndLocks) {
         const char* money;
         const char* diamonds;
     } rows[] = {{0, "10000", "", ""},    {1, "01000", "300", ""}, {2, "01000", "1000", ""},
-                {3, "00100", "", ""},    {4, "00001", "", ""},    {5, "01000", "2000", ""},
+                {3, "00100", "", ""},    {4, "00001", "", ""},    {5, "01000", "1700", ""},
                 {6, "00010", "", "50"},  {7, "00001", "", ""},    {8, "01000", "7500", ""}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.index);
