@@ -31,7 +31,8 @@ public:
     static void RemoveLevel();
     static void RemoveStage();
     static void ResetStage();
-    // Stores a whole record, for the one place that mends progress from the map index.
+    // Stores a whole record: for mending progress from the map index, and for a bench that puts a save
+    // at a map.
     static void SetStageData(const StageData& data);
 
 private:

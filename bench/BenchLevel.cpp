@@ -25,9 +25,11 @@
 #include "engine/platform/DeviceLayer.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "base/StageController.h"
 #include "base/Utils.h"
 #include "characters/Player.h"
 #include "game/CreateController.h"
+#include "game/SavedProgress.h"
 
 using namespace gunman;
 
@@ -47,7 +49,13 @@ void LevelFrames(benchmark::State& state, int map, int dropEvery,
     }
     gm::Random::InitState(1);
     gm::Time::Reset();
-    Utils::SetStage(map);
+    // The stage record and the map index both name the map, as a player's save does; a save with the
+    // two apart is mended to the one further along, which would be the next map after a win.
+    auto placeAtMap = [map] {
+        StageController::SetStageData(SavedProgress::RecordOf(map));
+        Utils::SetStage(map);
+    };
+    placeAtMap();
     auto scene = std::make_unique<gm::Scene>("Game");
     gm::Scene::SetActive(scene.get());
     if (!gm::SceneManager::LoadInto(*scene, "Game")) {
@@ -57,7 +65,7 @@ void LevelFrames(benchmark::State& state, int map, int dropEvery,
     Bot bot(1, BotRun(0, -1, 1 << 30));
     int frame = 0;
     for (auto _ : state) {
-        if (Utils::GetStage() != map) Utils::SetStage(map);
+        if (Utils::GetStage() != map) placeAtMap();
         if (dropEvery > 0 && ++frame % dropEvery == 0)
             if (PlayerController* player = Player::Instance(); player && CreateController::Instance())
                 CreateController::Instance()->CreateMoney(player->transform().position() + gm::Vec3(3, 0, 2));
