@@ -32,15 +32,15 @@ void WindUpMark::Set(const gm::Vec3& from, const gm::Vec3& to, bool line, float 
 
 void WindUpMark::Hold(const gm::Vec3& at, float seconds) {
     Show(at, 0);
-    Start(seconds);
+    BeginHold(seconds);
 }
 
 void WindUpMark::HoldLine(const gm::Vec3& from, const gm::Vec3& to, float seconds) {
     ShowLine(from, to, 0);
-    Start(seconds);
+    BeginHold(seconds);
 }
 
-void WindUpMark::Start(float seconds) {
+void WindUpMark::BeginHold(float seconds) {
     hold_ = std::max(seconds, 1e-3f);
     held_ = 0;
 }

@@ -36,7 +36,7 @@ public:
 private:
     void Set(const gm::Vec3& from, const gm::Vec3& to, bool line, float progress);
     void Place();
-    void Start(float seconds);
+    void BeginHold(float seconds);
 
     gm::Vec3 from_{0};
     gm::Vec3 to_{0};
